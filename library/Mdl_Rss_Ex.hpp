@@ -1,0 +1,183 @@
+// The RSS editing library: one object holds the whole state of a session (the byte buffer of the
+// file being read, the namespace prefixes learned from it and the three current documents), so two
+// instances never share anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host.hpp"
+#include "records.hpp"
+#include "scan_cache.hpp"
+
+namespace rssex {
+
+// Feed format codes.
+inline constexpr int32_t kFormatNone = 0;
+inline constexpr int32_t kFormatRss09x = 99;
+inline constexpr int32_t kFormatRss10 = 100;
+inline constexpr int32_t kFormatRss20 = 200;
+inline constexpr int32_t kFormatAtom = 10000;
+
+// Encoding kinds of a feed file.
+inline constexpr int32_t kEncodingShiftJis = 0;
+inline constexpr int32_t kEncodingEucJp = 1;
+inline constexpr int32_t kEncodingIso2022Jp = 2;
+inline constexpr int32_t kEncodingUtf8 = 3;
+
+// One module namespace prefix as found in the file, byte for byte; length 0 means "not set".
+struct PrefixEntry {
+    std::vector<uint8_t> bytes;
+    int32_t length = 0;
+};
+
+struct NamespacePrefixTable {
+    PrefixEntry dublinCore;
+    PrefixEntry syndication;
+    PrefixEntry content;
+    PrefixEntry taxonomy;
+};
+
+class Mdl_Rss_Ex {
+public:
+    Mdl_Rss_Ex();
+    explicit Mdl_Rss_Ex(HostClock clock);  // tests replace the tick and the pause
+
+    // ---- Loading -------------------------------------------------------------------------
+    bool Fnc_ReadFeedFile(const std::u16string& StrPara_FilePath, int32_t& LngPara_FeedFormat,
+                          const int32_t& LngPara_DefaultFormat, const bool& BlnPara_CrLf);
+
+    // ---- Format and encoding detection -------------------------------------------------
+    bool Fnc_GetFeedFormat(int16_t& IntPara_FeedFormat);
+    int32_t Fnc_GetEncodingKind() const;
+    bool Fnc_IsWhiteByte(const int32_t& LngPara_Pos) const;
+
+    // ---- Japanese encoding conversion (file to file) ---------------------------------------
+    bool Fnc_EucToSjisFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                           const bool& BlnPara_LfToCrLf);
+    bool Fnc_JisToSjisFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                           const bool& BlnPara_LfToCrLf);
+    bool Fnc_Utf8ToUnicodeFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath);
+    bool Fnc_UnicodeToSjisFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                               const bool& BlnPara_CheckBom);
+
+    // ---- File utilities and the UTF-8 output stage ------------------------------------------
+    bool Fnc_FileExists(const std::u16string& StrPara_Path) const;
+    bool Fnc_GetTempFolder(std::u16string& StrPara_Path, int16_t& IntPara_ErrorNumber) const;
+    bool Fnc_CreateTempFile(const std::u16string& StrPara_Prefix, std::u16string& StrPara_Path,
+                            int16_t& IntPara_ErrorNumber);
+    bool Fnc_DeleteFile(const std::u16string& StrPara_Path);
+    bool Fnc_SjisToUnicodeFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                               const int32_t& LngPara_BomMode);
+    bool Fnc_UnicodeToUtf8File(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                               const bool& BlnPara_CheckBom);
+    static bool Fnc_IsSjisLeadByte(uint8_t byte);
+    // Stores a writer's finished text at StrPara_FilePath as UTF-8 (characters outside code page 932
+    // become "?"); an existing file is replaced only by a complete new one.
+    bool storeOutputText(const std::u16string& text, const std::u16string& StrPara_FilePath);
+
+    // ---- Byte scanner primitives -------------------------------------------------------------
+    std::u16string Fnc_BytesToText(const int32_t& LngPara_Start, const int32_t& LngPara_End) const;
+    static std::u16string Fnc_TrimLineBreaks(const std::u16string& StrPara_Text);
+    bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
+                            std::u16string& StrPara_Text, int32_t& LngPara_End);
+    bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text, int32_t& LngPara_End);
+    bool Fnc_FindTagEnd(const int32_t& LngPara_Start, int32_t& LngPara_End);
+
+    // ---- Keyword recognizers -----------------------------------------------------------------
+#define RSSEX_RECOGNIZER(name) bool name(const int32_t& LngPara_Pos) const;
+#define RSSEX_MODE_RECOGNIZER(name) bool name(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const;
+#include "recognizer_names.inc"
+#undef RSSEX_RECOGNIZER
+#undef RSSEX_MODE_RECOGNIZER
+
+    // ---- RSS 1.0 namespace prefixes ------------------------------------------------------------
+    bool Fnc_ParseRSS10Namespaces();
+    std::u16string Fnc_GetDublinCorePrefix();
+    std::u16string Fnc_GetSyndicationPrefix();
+    std::u16string Fnc_GetContentPrefix();
+    std::u16string Fnc_GetTaxonomyPrefix();
+    bool Fnc_IsTagDcPrefix(const int32_t& LngPara_Pos) const;
+    bool Fnc_IsTagSyPrefix(const int32_t& LngPara_Pos) const;
+    bool Fnc_IsTagContentPrefix(const int32_t& LngPara_Pos) const;
+
+    // ---- Parsers ------------------------------------------------------------------------------
+    bool Fnc_ParseRSS10();
+    bool Fnc_ParseRSS20();
+    bool Fnc_ParseAtom();
+
+    // ---- Document store -------------------------------------------------------------------------
+    Typ_RSS10Info Fnc_GetRSS10Info() const;
+    bool Fnc_SetRSS10Info(const Typ_RSS10Info& TypPara_Info);
+    Typ_RSS20Info Fnc_GetRSS20Info() const;
+    bool Fnc_SetRSS20Info(const Typ_RSS20Info& TypPara_Info);
+    Typ_AtomInfo Fnc_GetAtomInfo() const;
+    bool Fnc_ClearAtomInfo();
+
+    // ---- Validation ------------------------------------------------------------------------------
+    bool Fnc_CheckRSS10Info(int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo, int32_t& LngPara_SubjectNo) const;
+    bool Fnc_CheckRSS20Info(int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) const;
+
+    // ---- Writers -----------------------------------------------------------------------------------
+    bool Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent);
+    bool Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent);
+
+    // ---- Structural editing ---------------------------------------------------------------------------
+    Typ_RSS10Item Fnc_NewRSS10Item() const;
+    bool Fnc_AddRSS10Item(const Typ_RSS10Item& TypPara_Item, const int32_t& LngPara_Position);
+    bool Fnc_DeleteRSS10Item(const int32_t& LngPara_Position);
+    bool Fnc_AddRSS10Subject(const Typ_DublinCoreSubject& TypPara_Subject, const int32_t& LngPara_Target,
+                             const int32_t& LngPara_ItemIndex, const int32_t& LngPara_Position);
+    bool Fnc_DeleteRSS10Subject(const int32_t& LngPara_Target, const int32_t& LngPara_Position,
+                                const int32_t& LngPara_ItemIndex);
+    Typ_RSS20Item Fnc_NewRSS20Item() const;
+    bool Fnc_AddRSS20Item(const Typ_RSS20Item& TypPara_Item, const int32_t& LngPara_Position);
+    bool Fnc_DeleteRSS20Item(const int32_t& LngPara_Position);
+    bool Fnc_AddRSS20ChannelCategory(const std::u16string& StrPara_CategoryName, const int32_t& LngPara_Position);
+    bool Fnc_DeleteRSS20ChannelCategory(const int32_t& LngPara_Position);
+    bool Fnc_AddRSS20ItemCategory(const int32_t& LngPara_ItemIndex, const std::u16string& StrPara_CategoryName,
+                                  const int32_t& LngPara_Position);
+    bool Fnc_DeleteRSS20ItemCategory(const int32_t& LngPara_ItemIndex, const int32_t& LngPara_Position);
+
+    // ---- State, read-only views for callers and tests ----------------------------------------------------
+    const std::vector<uint8_t>& buffer() const { return buffer_; }
+    int32_t bufferLength() const { return bufferLength_; }
+    bool newlineFlag() const { return newlineFlag_; }
+    int16_t atomRootKind() const { return atomRootKind_; }
+    const NamespacePrefixTable& prefixTable() const { return prefixes_; }
+    // Puts bytes into the buffer as a load would, without a file: the seam for scanner tests,
+    // benchmarks and fuzz targets.
+    void setBuffer(std::vector<uint8_t> bytes, bool newlineFlag);
+
+private:
+    friend class FeedLoader;
+    friend class Scanner;
+    friend class Rss10Parser;
+    friend class Rss20Parser;
+    friend class AtomParser;
+    friend class Rss10Validator;
+    friend class Rss20Validator;
+    friend class Rss10Writer;
+    friend class Rss20Writer;
+    friend class Rss10Editor;
+    friend class Rss20Editor;
+
+    HostClock clock_;
+
+    std::vector<uint8_t> buffer_;
+    int32_t bufferLength_ = 0;
+    bool newlineFlag_ = false;
+    int16_t atomRootKind_ = 0;
+
+    NamespacePrefixTable prefixes_;
+    std::vector<uint8_t> atomDcPrefix_;
+
+    Typ_RSS10Info rss10_;
+    Typ_RSS20Info rss20_;
+    Typ_AtomInfo atom_;
+
+    mutable ScanCache scanCache_;  // remembered scan results; reset whenever the buffer changes
+};
+
+}  // namespace rssex

@@ -1,0 +1,108 @@
+// The host layer: everything the library asks of the operating system (files, temp folder, clock,
+// pause, code page 932 and UTF-8 conversion) sits here, so the rest reads like its algorithms.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rssex {
+
+// The millisecond tick and the pause after a deletion. Programs use the real ones; tests replace
+// them to fix the temporary names and to count pauses without sleeping.
+struct HostClock {
+    std::function<uint32_t()> tick;
+    std::function<void(int milliseconds)> pause;
+    static HostClock real();
+};
+
+namespace host {
+
+// Paths arrive as UTF-16 texts and reach the file system as UTF-8.
+std::string toNativePath(const std::u16string& path);
+std::u16string fromNativePath(const std::string& path);
+
+// A file or folder of exactly this name exists (links are not followed).
+bool pathExists(const std::string& path);
+// The temporary folder: $TMPDIR, else the system's; with a trailing '/'.
+std::string tempFolder();
+
+enum class CreateResult { Created, NameTaken, Failed };
+// Creates an empty file that did not exist before: O_CREAT|O_EXCL, no link followed, mode 0600.
+CreateResult createExclusive(const std::string& path);
+
+// Reads a whole regular file. Fails (nullopt) for folders, unreadable files and files whose length
+// does not fit a 32-bit signed count.
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
+// Size of a file, or -1 when it cannot be had.
+int64_t fileSize(const std::string& path);
+bool removeFile(const std::string& path);
+
+// A file read from its first byte, a chunk at a time.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // The number of bytes read, 0 at the end of the file, -1 on a read error.
+    std::ptrdiff_t read(uint8_t* into, size_t count);
+
+private:
+    int fd_ = -1;
+};
+
+// A new file, created as createExclusive does and kept open for writing.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    CreateResult create(const std::string& path);
+    // Writes all bytes or reports false.
+    bool write(const void* bytes, size_t count);
+    bool close();
+
+private:
+    int fd_ = -1;
+};
+
+// Puts `bytes` at `path` as a complete new file: they are written and synced to a private file in
+// the same folder, which then takes the place of the old one in one rename. On any failure the old
+// file stays as it was and nothing else is left behind. The new file keeps the permissions of the
+// file it replaces, or gets those of a newly created file.
+bool replaceFile(const std::string& path, std::string_view bytes);
+
+// Code page 932 (Shift_JIS with the Windows extensions) through the host's iconv.
+// Undecodable bytes and unrepresentable characters become '?', the default character.
+std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count);
+std::string utf16ToCp932(std::u16string_view text);
+// Strict form for the file converters: nullopt when the host cannot convert at all.
+std::optional<std::string> utf16ToCp932Checked(std::u16string_view text);
+// Unpaired surrogates and malformed UTF-8 become U+FFFD.
+std::string utf16ToUtf8(std::u16string_view text);
+std::u16string utf8ToUtf16(std::string_view text);
+
+// One step of UTF-8 decoding at the front of bytes[0..count). Malformed: the first byte starts no
+// well-formed sequence (stray continuation byte, invalid lead, overlong form, surrogate, beyond
+// U+10FFFF, or a continuation byte missing before the next byte); it alone is bad, the bytes after it
+// start new steps. Incomplete: the bytes are a well-formed start that the end of the bytes cuts short.
+struct Utf8Step {
+    enum class Kind { Character, Malformed, Incomplete } kind;
+    char32_t codePoint;  // for Character
+    size_t length;       // bytes taken: the sequence; 1 for Malformed; all of them for Incomplete
+};
+Utf8Step decodeUtf8(const uint8_t* bytes, size_t count);
+// Appends a code point as one UTF-16 unit or a surrogate pair.
+void appendUtf16(std::u16string& text, char32_t codePoint);
+
+}  // namespace host
+}  // namespace rssex
