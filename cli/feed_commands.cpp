@@ -1,6 +1,7 @@
 #include "feed_commands.hpp"
 
 #include "host.hpp"
+#include "messages.hpp"
 #include "record_json.hpp"
 
 namespace rssex {
@@ -44,6 +45,84 @@ nlohmann::ordered_json dumpJson(const std::string& path, bool crLf) {
         default: answer["document"] = nullptr; break;
     }
     return answer;
+}
+
+namespace {
+
+// RSS 0.9x is read into the RSS 2.0 document and checked and written as RSS 2.0.
+int32_t writableFormat(int32_t format) { return format == kFormatRss09x ? kFormatRss20 : format; }
+
+struct RuleResult {
+    bool valid = false;
+    int32_t code = 0, itemNo = 0, subjectNo = 0;
+};
+
+RuleResult runCheck(Mdl_Rss_Ex& library, int32_t format) {
+    RuleResult rule;
+    rule.valid = format == kFormatRss10 ? library.Fnc_CheckRSS10Info(rule.code, rule.itemNo, rule.subjectNo)
+                                        : library.Fnc_CheckRSS20Info(rule.code, rule.itemNo);
+    return rule;
+}
+
+std::string ruleText(int32_t format, const RuleResult& rule) {
+    if (rule.valid) return {};
+    return host::utf16ToUtf8(messages::ruleMessage(format, rule.code, rule.itemNo, rule.subjectNo));
+}
+
+}  // namespace
+
+CheckOutcome checkFeed(const std::string& path) {
+    Mdl_Rss_Ex library;
+    const LoadOutcome loaded = loadLikeTheWindow(library, path, true);
+    const int32_t format = writableFormat(loaded.format);
+    CheckOutcome outcome;
+    if (!loaded.result) {
+        outcome.message = host::utf16ToUtf8(u"ファイルの読み込みに失敗しました。");
+        return outcome;
+    }
+    if (format == kFormatAtom) {
+        outcome.message = host::utf16ToUtf8(messages::kAtomNotWritable);
+        return outcome;
+    }
+    if (format != kFormatRss10 && format != kFormatRss20) return outcome;
+    const RuleResult rule = runCheck(library, format);
+    outcome.exitStatus = rule.valid ? 0 : 1;
+    outcome.message = ruleText(format, rule);
+    outcome.json["format"] = loaded.format;
+    outcome.json["valid"] = rule.valid;
+    outcome.json["code"] = rule.code;
+    outcome.json["itemNo"] = rule.itemNo;
+    outcome.json["subjectNo"] = rule.subjectNo;
+    outcome.json["message"] = outcome.message;
+    return outcome;
+}
+
+WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, bool indent) {
+    Mdl_Rss_Ex library;
+    const LoadOutcome loaded = loadLikeTheWindow(library, path, true);
+    const int32_t format = writableFormat(loaded.format);
+    WriteOutcome outcome;
+    if (!loaded.result) {
+        outcome.message = host::utf16ToUtf8(u"ファイルの読み込みに失敗しました。");
+        return outcome;
+    }
+    if (format == kFormatAtom) {
+        outcome.message = host::utf16ToUtf8(messages::kAtomNotWritable);
+        return outcome;
+    }
+    if (format != kFormatRss10 && format != kFormatRss20) return outcome;
+    const RuleResult rule = runCheck(library, format);
+    if (!rule.valid) {
+        outcome.exitStatus = 1;
+        outcome.message = ruleText(format, rule);
+        return outcome;
+    }
+    const std::u16string target = host::fromNativePath(outputPath);
+    const bool written = format == kFormatRss10 ? library.Fnc_WriteRSS10File(target, indent)
+                                                : library.Fnc_WriteRSS20File(target, indent);
+    outcome.exitStatus = written ? 0 : 2;
+    outcome.message = host::utf16ToUtf8(written ? messages::kWritten : messages::kWriteFailed);
+    return outcome;
 }
 
 }  // namespace rssex

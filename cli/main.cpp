@@ -14,9 +14,13 @@ constexpr std::string_view kUsage =
     "commands:\n"
     "  info FILE             load FILE and print its format, encoding and buffer length as JSON\n"
     "  dump [--no-crlf] FILE load FILE and print the document read as JSON\n"
+    "  check FILE [--json]   check the document against the rules of its format\n"
+    "  write FILE OUT [--no-indent]\n"
+    "                        write the document of FILE's format to OUT (RSS 1.0 or RSS 2.0, UTF-8)\n"
     "  help                  print this text\n"
     "\n"
-    "Exit status: 0 when the load succeeded, 2 otherwise (and for wrong usage).\n";
+    "Exit status: info and dump: 0 when the load succeeded, 2 otherwise. check and write: 0 valid\n"
+    "(written), 1 a rule failed, 2 not loaded, not checkable or not written. Wrong usage: 2.\n";
 
 int usageError() {
     std::cerr << kUsage;
@@ -50,6 +54,17 @@ int main(int argc, char** argv) {
             }
             if (path.empty()) return usageError();
             return printLoadAnswer(rssex::dumpJson(path, crLf));
+        }
+        if (command == "check" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
+            const rssex::CheckOutcome outcome = rssex::checkFeed(args[1]);
+            if (args.size() == 3 && !outcome.json.is_null()) std::cout << outcome.json.dump(2) << '\n';
+            else if (!outcome.message.empty()) std::cout << outcome.message << '\n';
+            return outcome.exitStatus;
+        }
+        if (command == "write" && (args.size() == 3 || (args.size() == 4 && args[3] == "--no-indent"))) {
+            const rssex::WriteOutcome outcome = rssex::writeFeed(args[1], args[2], args.size() == 3);
+            if (!outcome.message.empty()) std::cout << outcome.message << '\n';
+            return outcome.exitStatus;
         }
     } catch (const std::exception& error) {
         std::cerr << "rssex: " << error.what() << '\n';

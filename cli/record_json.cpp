@@ -1,8 +1,9 @@
 #include "record_json.hpp"
 
 #include <array>
-#include <string>
 #include <vector>
+
+#include "host.hpp"
 
 namespace rssex {
 
@@ -10,40 +11,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The dump must stay valid UTF-8 whatever a record holds, so a surrogate without its partner is
-// shown as U+FFFD rather than refused.
-std::string toUtf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = text[i];
-        const bool high = code >= 0xD800 && code <= 0xDBFF;
-        const bool low = code >= 0xDC00 && code <= 0xDFFF;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (high || low) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
-
-Json value(const std::u16string& text) { return toUtf8(text); }
+// Lone surrogates come out as U+FFFD, so the dump is always valid UTF-8.
+Json value(const std::u16string& text) { return host::utf16ToUtf8(text); }
 Json value(int32_t number) { return number; }
 Json value(bool flag) { return flag; }
 

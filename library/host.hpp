@@ -28,6 +28,8 @@ std::u16string fromNativePath(const std::string& path);
 
 // A file or folder of exactly this name exists (links are not followed).
 bool pathExists(const std::string& path);
+// Both names lead to one and the same existing file (links followed).
+bool sameFile(const std::string& first, const std::string& second);
 // The temporary folder: $TMPDIR, else the system's; with a trailing '/'.
 std::string tempFolder();
 
@@ -83,6 +85,7 @@ bool replaceFile(const std::string& path, std::string_view bytes);
 
 // Code page 932 (Shift_JIS with the Windows extensions) through the host's iconv.
 // Undecodable bytes and unrepresentable characters become '?', the default character.
+bool isCp932LeadByte(uint8_t byte);  // 0x81-0x9F, 0xE0-0xFC: the first byte of a two-byte character
 std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count);
 std::string utf16ToCp932(std::u16string_view text);
 // Strict form for the file converters: nullopt when the host cannot convert at all.

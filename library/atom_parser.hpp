@@ -1,0 +1,149 @@
+// The Atom parser (Atom 0.3 and 1.0 alike) and the readers of the attributes of Atom start tags.
+//
+// The parser walks the buffer one position at a time, asks the keyword recognizers what starts
+// there and stores what it finds in the library's current Atom document. The readers walk one start
+// tag up to its `>` and pick out the attributes they know; each returns the position of that `>`
+// (or its start position when the tag is never closed) so the walk can go on from there.
+//
+// An AtomParser remembers where it has already searched the buffer, so it belongs to the buffer as
+// it was when the parser was made: make a new one after the buffer changes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Mdl_Rss_Ex.hpp"
+
+namespace rssex {
+
+// The first position in [from, limit) that a fixed test accepts, remembered so that asking again
+// from later positions (the walk's habit when a tag is never closed) costs linear time in total.
+class RememberedSearch {
+public:
+    void forget() { known_ = false; }
+
+    template <typename Accepts>
+    int32_t find(int32_t from, int32_t limit, Accepts accepts);
+
+private:
+    template <typename Accepts>
+    static int32_t scan(int32_t from, int32_t to, Accepts& accepts) {
+        for (int32_t p = from; p < to; ++p)
+            if (accepts(p)) return p;
+        return -1;
+    }
+
+    bool known_ = false;
+    int32_t from_ = 0;
+    int32_t at_ = -1;          // first accepted position from from_, or -1
+    int32_t searchedTo_ = 0;   // with at_ == -1: nothing accepted in [from_, searchedTo_)
+};
+
+template <typename Accepts>
+int32_t RememberedSearch::find(int32_t from, int32_t limit, Accepts accepts) {
+    if (from >= limit) return -1;
+    if (known_ && from < from_) {
+        // Only the stretch before the remembered one is new.
+        const int32_t earlier = scan(from, std::min(limit, from_), accepts);
+        if (earlier >= 0) {
+            return at_;
+        }
+        if (limit <= from_) return -1;
+        from_ = from;
+    }
+    if (known_ && from >= from_) {
+        if (at_ >= 0 && from <= at_) return at_ < limit ? at_ : -1;
+        if (at_ < 0 && from <= searchedTo_) {
+            if (limit <= searchedTo_) return -1;
+            at_ = scan(searchedTo_, limit, accepts);
+            searchedTo_ = limit;
+            return at_;
+        }
+    }
+    known_ = true;
+    from_ = from;
+    at_ = scan(from, limit, accepts);
+    searchedTo_ = limit;
+    return at_;
+}
+
+class AtomParser {
+public:
+    explicit AtomParser(Mdl_Rss_Ex& library);
+
+    // Replaces the library's current Atom document by the one in the buffer. False when a run-time
+    // failure stopped the walk; the document then keeps what was stored before.
+    bool parse();
+
+    // `<`, the Dublin Core prefix learned from the feed start tag (bytes compared exactly), `:` and
+    // `subject` (letters in either case); nothing after it is examined.
+    bool Fnc_IsTagAtomDcSubject(const int32_t& LngPara_Pos) const;
+
+    // ---- Attribute readers ---------------------------------------------------------------------
+    // Each walks from LngPara_Start to the first `>` and sets LngPara_End to it (to LngPara_Start
+    // when there is none). Every attribute a reader knows is assigned: its value, or empty text.
+
+    // version, xmlns, xml:lang; each `xmlns:` declaration is appended. Learns the Dublin Core prefix.
+    bool Fnc_ReadAtomAttributes(const int32_t& LngPara_Start, Typ_AtomAttributes& TypPara_Attributes,
+                                int32_t& LngPara_End);
+    // rel, type, length, href, hreflang, title.
+    bool Fnc_ReadAtomLink(const int32_t& LngPara_Start, Typ_Text6& TypPara_Link, int32_t& LngPara_End);
+    // term, scheme, label.
+    bool Fnc_ReadAtomCategory(const int32_t& LngPara_Start, Typ_Text3& TypPara_Category, int32_t& LngPara_End);
+    // uri, version; the third text (the element's own) is left to the caller.
+    bool Fnc_ReadAtomGenerator(const int32_t& LngPara_Start, Typ_Text3& TypPara_Generator, int32_t& LngPara_End);
+    // type, src, mode; each `xml:` attribute is appended.
+    bool Fnc_ReadAtomContentAttributes(const int32_t& LngPara_Start, Typ_AtomContent& TypPara_Content,
+                                       int32_t& LngPara_End);
+    bool Fnc_ReadTitleType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End);
+    bool Fnc_ReadSummaryType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End);
+    bool Fnc_ReadCopyrightType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End);
+    bool Fnc_ReadIntrospectionHref(const int32_t& LngPara_Start, std::u16string& StrPara_Href, int32_t& LngPara_End);
+    bool Fnc_ReadEditHref(const int32_t& LngPara_Start, std::u16string& StrPara_Href, int32_t& LngPara_End);
+
+    // ---- The Dublin Core prefix --------------------------------------------------------------
+    // Set by the first `xmlns:` declaration of the Dublin Core namespace; kept until the next parse.
+    bool atomDcDeclared() const { return !lib_.atomDcPrefix_.empty(); }
+    const std::vector<uint8_t>& atomDcPrefixBytes() const { return lib_.atomDcPrefix_; }
+    std::u16string atomDcPrefix() const;
+
+    // True when no `>` follows LngPara_Start: such a start tag runs to the end of the buffer.
+    bool isUnclosedFrom(int32_t start) const;
+
+private:
+    // Attribute names the readers look for; each has its own remembered search.
+    enum class Attribute : uint8_t {
+        Version, Xmlns, XmlLang, Rel, Type, Length, Href, Hreflang, Title, Term, Scheme, Label, Uri, Src, Mode,
+        Count
+    };
+
+    // One walk of a start tag: from `start` to `close`, its first `>` (-1: none, the walk runs to
+    // the end of the buffer). Attribute names are looked for before `limit`.
+    struct StartTag {
+        int32_t start = 0;
+        int32_t close = -1;
+        int32_t limit = 0;
+        int32_t end() const { return close >= 0 ? close : start; }
+    };
+
+    StartTag startTagFrom(int32_t start) const;
+    std::u16string valueOf(const StartTag& tag, Attribute name);
+    bool readOne(int32_t start, Attribute name, std::u16string& value, int32_t& end);
+    // Calls onPair(nameStart, nameEnd, valueStart, valueEnd) for every attribute named `prefix`
+    // followed by a name, in document order.
+    template <typename OnPair>
+    void collectPrefixed(const StartTag& tag, std::string_view prefix, OnPair onPair) const;
+    void learnDublinCorePrefix(int32_t nameStart, int32_t nameEnd, const std::u16string& namespaceName);
+
+    Mdl_Rss_Ex& lib_;
+    // The buffer the remembered searches belong to; another one makes them start afresh.
+    const uint8_t* searchedData_ = nullptr;
+    int32_t searchedLength_ = -1;
+    std::array<RememberedSearch, static_cast<size_t>(Attribute::Count)> attributeSearches_{};
+};
+
+}  // namespace rssex

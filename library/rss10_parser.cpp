@@ -1,0 +1,513 @@
+#include "rss10_parser.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "byte_match.hpp"
+#include "scanner.hpp"
+
+namespace rssex {
+namespace {
+
+using Recognizer = bool (Mdl_Rss_Ex::*)(const int32_t&) const;
+
+constexpr int32_t kOpening = 0;
+constexpr int32_t kClosing = 1;
+
+const std::u16string kTitle(u"title");
+const std::u16string kLink(u"link");
+const std::u16string kDescription(u"description");
+const std::u16string kUrl(u"url");
+const std::u16string kName(u"name");
+const std::u16string kRdfValue(u"rdf:value");
+
+// The Dublin Core elements in the order the reader tests their names. Only language insists on the
+// `>` right after its name (its recognizer holds that rule).
+struct DublinCoreElement {
+    Recognizer recognizer;
+    std::u16string_view localName;
+    std::u16string Typ_DublinCore::*field;  // none for subject, which repeats
+};
+
+constexpr std::array<DublinCoreElement, 15> kDublinCoreElements{{
+    {&Mdl_Rss_Ex::Fnc_IsNameTitle, u"title", &Typ_DublinCore::title},
+    {&Mdl_Rss_Ex::Fnc_IsNameCreator, u"creator", &Typ_DublinCore::creator},
+    {&Mdl_Rss_Ex::Fnc_IsNameSubject, u"subject", nullptr},
+    {&Mdl_Rss_Ex::Fnc_IsNameDescription, u"description", &Typ_DublinCore::description},
+    {&Mdl_Rss_Ex::Fnc_IsNamePublisher, u"publisher", &Typ_DublinCore::publisher},
+    {&Mdl_Rss_Ex::Fnc_IsNameContributor, u"contributor", &Typ_DublinCore::contributor},
+    {&Mdl_Rss_Ex::Fnc_IsNameDate, u"date", &Typ_DublinCore::date},
+    {&Mdl_Rss_Ex::Fnc_IsNameType, u"type", &Typ_DublinCore::type},
+    {&Mdl_Rss_Ex::Fnc_IsNameFormat, u"format", &Typ_DublinCore::format},
+    {&Mdl_Rss_Ex::Fnc_IsNameIdentifier, u"identifier", &Typ_DublinCore::identifier},
+    {&Mdl_Rss_Ex::Fnc_IsNameSource, u"source", &Typ_DublinCore::source},
+    {&Mdl_Rss_Ex::Fnc_IsNameLanguage, u"language", &Typ_DublinCore::language},
+    {&Mdl_Rss_Ex::Fnc_IsNameRelation, u"relation", &Typ_DublinCore::relation},
+    {&Mdl_Rss_Ex::Fnc_IsNameCoverage, u"coverage", &Typ_DublinCore::coverage},
+    {&Mdl_Rss_Ex::Fnc_IsNameRights, u"rights", &Typ_DublinCore::rights},
+}};
+
+struct SyndicationElement {
+    Recognizer recognizer;
+    std::u16string_view localName;
+    std::u16string Typ_Syndication::*field;
+};
+
+constexpr std::array<SyndicationElement, 3> kSyndicationElements{{
+    {&Mdl_Rss_Ex::Fnc_IsNameUpdatePeriod, u"updatePeriod", &Typ_Syndication::updatePeriod},
+    {&Mdl_Rss_Ex::Fnc_IsNameUpdateFrequency, u"updateFrequency", &Typ_Syndication::updateFrequency},
+    {&Mdl_Rss_Ex::Fnc_IsNameUpdateBase, u"updateBase", &Typ_Syndication::updateBase},
+}};
+
+int32_t lengthOf(std::u16string_view name) { return static_cast<int32_t>(name.size()); }
+
+std::u16string prefixed(const std::u16string& prefix, std::u16string_view localName) {
+    std::u16string name = prefix;
+    name += u':';
+    name += localName;
+    return name;
+}
+
+// The entry's prefix bytes; an entry whose length disagrees with its bytes has none.
+std::span<const uint8_t> prefixBytes(const PrefixEntry& entry) {
+    if (entry.length <= 0 || static_cast<size_t>(entry.length) > entry.bytes.size()) return {};
+    return {entry.bytes.data(), static_cast<size_t>(entry.length)};
+}
+
+// Calls `visit(p)` for the position of every `<` in the buffer, in order.
+template <typename Visit>
+void forEachOpenBracket(ByteView bytes, Visit visit) {
+    for (int32_t p = 0; p < bytes.length; ++p) {
+        const void* hit = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - p));
+        if (!hit) return;
+        p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
+        visit(p);
+    }
+}
+
+}  // namespace
+
+int32_t OccurrenceIndex::nextFrom(int32_t from) const {
+    const auto next = std::lower_bound(positions_.begin(), positions_.end(), from);
+    return next == positions_.end() ? -1 : *next;
+}
+
+// ---- The scan ----------------------------------------------------------------------------------------
+
+bool Rss10Parser::parse() {
+    try {
+        lib_.rss10_ = Typ_RSS10Info{};
+        resetScan();
+        lib_.Fnc_ParseRSS10Namespaces();  // the getters supply defaults for whatever it left unset
+        const std::u16string syndicationPrefix = lib_.Fnc_GetSyndicationPrefix();
+        for (size_t i = 0; i < kSyndicationElements.size(); ++i)
+            syndicationNames_[i] = prefixed(syndicationPrefix, kSyndicationElements[i].localName);
+
+        const int32_t length = Scanner::bytes(lib_).length;
+        for (int32_t pos = 0; pos < length; ++pos) {
+            // Outside the channel's start tag only a `<` can start anything.
+            if (!(phase_ == Phase::InChannel && channelTagOpen_)) {
+                pos = Scanner::nextByte(lib_, pos, '<');
+                if (pos < 0) break;
+            }
+            if (!step(pos)) return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Rss10Parser::resetScan() {
+    phase_ = Phase::SeekingChannel;
+    channelTagOpen_ = false;
+    channelAboutRead_ = false;
+    inItems_ = false;
+    listedItems_ = 0;
+    inItem_ = false;
+    inImage_ = false;
+    inTextinput_ = false;
+    itemsSeen_ = 0;
+    textinputAboutRead_ = false;
+    dublinCoreNames_.reset();
+    subjectMarks_.reset();
+    contentEndTags_.reset();
+}
+
+bool Rss10Parser::step(int32_t& pos) {
+    switch (phase_) {
+        case Phase::SeekingChannel:
+            if (lib_.Fnc_IsTagChannel(pos, kOpening)) {
+                phase_ = Phase::InChannel;
+                channelTagOpen_ = true;
+                pos += 7;
+            }
+            return true;
+        case Phase::InChannel:
+            if (channelTagOpen_) {
+                readChannelStartTag(pos);
+                return true;
+            }
+            return readChannelElement(pos);
+        case Phase::AfterChannel: readAfterChannel(pos); return true;
+    }
+    return true;
+}
+
+// Only the first rdf:about of the channel's start tag is taken.
+void Rss10Parser::readChannelStartTag(int32_t& pos) {
+    if (Scanner::bytes(lib_).data[pos] == '>') {
+        channelTagOpen_ = false;
+    } else if (!channelAboutRead_ && lib_.Fnc_IsNameRdfAbout(pos)) {
+        lib_.Fnc_GetAttributeValue(pos + 9, lib_.rss10_.about, pos);
+        channelAboutRead_ = true;
+    }
+}
+
+namespace {
+
+// A child element whose `<name` starts at pos: its text is read from the last byte of the name.
+bool readChild(Mdl_Rss_Ex& lib, int32_t& pos, Recognizer tag, const std::u16string& name, std::u16string& field) {
+    if (!(lib.*tag)(pos)) return false;
+    lib.Fnc_GetElementText(pos + lengthOf(name), name, field, pos);
+    return true;
+}
+
+}  // namespace
+
+bool Rss10Parser::readChannelElement(int32_t& pos) {
+    Typ_RSS10Info& document = lib_.rss10_;
+    if (lib_.Fnc_IsTagChannel(pos, kClosing)) {
+        closeChannel();
+        pos += 8;
+        return true;
+    }
+    if (readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, document.title) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, document.link) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, document.description) ||
+        Fnc_ParseDublinCore(pos, document.dublinCore) || readSyndication(pos))
+        return true;
+    // The channel's references to the text input and the image: only their tags are passed over.
+    if (lib_.Fnc_IsTagTextinput(pos, kOpening)) {
+        lib_.Fnc_FindTagEnd(pos + 9, pos);
+        return true;
+    }
+    if (lib_.Fnc_IsTagImage(pos, kOpening)) {
+        lib_.Fnc_FindTagEnd(pos + 5, pos);
+        return true;
+    }
+    return readItemList(pos);
+}
+
+bool Rss10Parser::readSyndication(int32_t& pos) {
+    if (!lib_.Fnc_IsTagSyPrefix(pos)) return false;
+    const int32_t localName = pos + lib_.prefixes_.syndication.length + 2;
+    for (size_t i = 0; i < kSyndicationElements.size(); ++i) {
+        const SyndicationElement& element = kSyndicationElements[i];
+        if (!(lib_.*element.recognizer)(localName)) continue;
+        lib_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, syndicationNames_[i],
+                                lib_.rss10_.syndication.*element.field, pos);
+        return true;
+    }
+    return false;
+}
+
+// The channel's `<items>` list: each `<rdf:li` followed by a white byte is one more listed item; the
+// resources themselves are not kept. These comparisons are the parser's own: one that runs off the
+// end of the buffer while matching stops the scan.
+bool Rss10Parser::readItemList(int32_t& pos) {
+    const ByteView bytes = Scanner::bytes(lib_);
+    const int64_t afterBracket = int64_t{pos} + 1;
+    if (!inItems_) {
+        const Spelled opening = spellsAt(bytes, afterBracket, "items");
+        if (opening == Spelled::Yes) {
+            inItems_ = true;
+            pos += 5;
+        }
+        return opening != Spelled::PastEnd;
+    }
+    const Spelled closing = spellsAt(bytes, afterBracket, "/items");
+    if (closing != Spelled::No) {
+        if (closing == Spelled::Yes) {
+            inItems_ = false;
+            pos += 6;
+        }
+        return closing != Spelled::PastEnd;
+    }
+    const Spelled entry = spellsAt(bytes, afterBracket, "rdf:li");
+    if (entry == Spelled::Yes && lib_.Fnc_IsWhiteByte(pos + 7)) {
+        ++listedItems_;
+        lib_.Fnc_FindTagEnd(pos + 7, pos);
+    }
+    return entry != Spelled::PastEnd;
+}
+
+// The item array is made once, here, with one blank item per listed entry; item elements after the
+// channel then fill it in order.
+void Rss10Parser::closeChannel() {
+    Typ_RSS10Info& document = lib_.rss10_;
+    document.items.assign(static_cast<size_t>(std::max(listedItems_, 0)), Typ_RSS10Item{});
+    document.itemCount = listedItems_;
+    phase_ = Phase::AfterChannel;
+}
+
+void Rss10Parser::readAfterChannel(int32_t& pos) {
+    if (inItem_) {
+        readItemElement(pos);
+    } else if (lib_.Fnc_IsTagItem(pos, kOpening)) {  // needs a white byte after `<item`
+        inItem_ = true;
+        ++itemsSeen_;
+        pos += 4;
+    } else if (inImage_) {
+        readImageElement(pos);
+    } else if (lib_.Fnc_IsTagImage(pos, kOpening)) {
+        inImage_ = true;
+        pos += 5;
+    } else if (!inTextinput_) {
+        if (lib_.Fnc_IsTagTextinput(pos, kOpening)) startTextinput(pos);
+    } else {
+        readTextinputElement(pos);
+    }
+}
+
+Typ_RSS10Item* Rss10Parser::listedItem(int32_t index) {
+    Typ_RSS10Info& document = lib_.rss10_;
+    if (index < 0 || index >= document.itemCount || static_cast<size_t>(index) >= document.items.size())
+        return nullptr;
+    return &document.items[static_cast<size_t>(index)];
+}
+
+// Items are paired with the listed entries by order alone; items beyond the list are read over.
+void Rss10Parser::readItemElement(int32_t& pos) {
+    if (lib_.Fnc_IsTagItem(pos, kClosing)) {
+        inItem_ = false;
+        pos += 6;
+        return;
+    }
+    if (itemsSeen_ > listedItems_) return;
+    Typ_RSS10Item* item = listedItem(itemsSeen_ - 1);
+    if (!item) return;
+    readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, item->title) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, item->link) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, item->description) ||
+        Fnc_ParseDublinCore(pos, item->dublinCore) || readContentEncoded(pos, *item);
+}
+
+// Only a start tag written exactly as `<` prefix `:encoded>` is recognised.
+bool Rss10Parser::readContentEncoded(int32_t& pos, Typ_RSS10Item& item) {
+    if (!lib_.Fnc_IsTagContentPrefix(pos)) return false;
+    const int32_t prefixLength = lib_.prefixes_.content.length;
+    if (!lib_.Fnc_IsNameEncoded(pos + prefixLength + 2)) return false;
+    Fnc_GetContentEncoded(pos + prefixLength + 10, item.content.encoded, pos);
+    return true;
+}
+
+void Rss10Parser::readImageElement(int32_t& pos) {
+    if (lib_.Fnc_IsTagImage(pos, kClosing)) {
+        inImage_ = false;
+        pos += 7;
+        return;
+    }
+    Typ_RSS10Image& image = lib_.rss10_.image;
+    readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, image.title) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagUrl, kUrl, image.url) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, image.link) || Fnc_ParseDublinCore(pos, image.dublinCore);
+}
+
+// The first text input start tag that carries an rdf:about gives textinput.about for the whole parse.
+void Rss10Parser::startTextinput(int32_t& pos) {
+    inTextinput_ = true;
+    const int32_t afterKeyword = pos + 10;
+    pos += 9;
+    if (textinputAboutRead_) return;
+    const int32_t tagEnd = Scanner::nextByte(lib_, afterKeyword, '>');
+    const int32_t searchEnd = tagEnd < 0 ? Scanner::bytes(lib_).length : tagEnd;
+    for (int32_t p = afterKeyword; p < searchEnd; ++p) {
+        if (lib_.Fnc_IsNameRdfAbout(p)) {
+            lib_.Fnc_GetAttributeValue(p + 9, lib_.rss10_.textinput.about, pos);
+            textinputAboutRead_ = true;
+            return;
+        }
+    }
+}
+
+void Rss10Parser::readTextinputElement(int32_t& pos) {
+    if (lib_.Fnc_IsTagTextinput(pos, kClosing)) {
+        inTextinput_ = false;
+        pos += 11;
+        return;
+    }
+    Typ_RSS10TextInput& textinput = lib_.rss10_.textinput;
+    readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, textinput.title) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, textinput.description) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagName, kName, textinput.name) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, textinput.link) ||
+        Fnc_ParseDublinCore(pos, textinput.dublinCore);
+}
+
+// ---- Module readers ------------------------------------------------------------------------------------
+
+const std::array<std::u16string, 15>& Rss10Parser::dublinCoreNames() {
+    if (!dublinCoreNames_) {
+        const std::u16string prefix = lib_.Fnc_GetDublinCorePrefix();
+        std::array<std::u16string, 15> names;
+        for (size_t i = 0; i < kDublinCoreElements.size(); ++i)
+            names[i] = prefixed(prefix, kDublinCoreElements[i].localName);
+        dublinCoreNames_ = std::move(names);
+    }
+    return *dublinCoreNames_;
+}
+
+bool Rss10Parser::Fnc_ParseDublinCore(int32_t& LngPara_Pos, Typ_DublinCore& TypPara_DublinCore) {
+    try {
+        if (!lib_.Fnc_IsTagDcPrefix(LngPara_Pos)) return false;
+        const int32_t localName = LngPara_Pos + lib_.prefixes_.dublinCore.length + 2;
+        for (size_t i = 0; i < kDublinCoreElements.size(); ++i) {
+            const DublinCoreElement& element = kDublinCoreElements[i];
+            if (!(lib_.*element.recognizer)(localName)) continue;
+            if (!element.field) {
+                Typ_DublinCoreSubject subject;
+                int32_t end = LngPara_Pos;
+                Fnc_ParseDublinCoreSubject(LngPara_Pos, subject, end);
+                TypPara_DublinCore.subjects.push_back(std::move(subject));
+                ++TypPara_DublinCore.subjectCount;
+                LngPara_Pos = end;
+            } else {
+                lib_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames()[i],
+                                        TypPara_DublinCore.*element.field, LngPara_Pos);
+            }
+            return true;
+        }
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Every place where the subject reader's three questions are answered yes, found in one pass: a
+// subject whose end tag is missing is read to the end of the buffer, and so is the next one, so the
+// reader must not walk those bytes again each time.
+const Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
+    if (!subjectMarks_) {
+        const std::u16string dublinCorePrefix = lib_.Fnc_GetDublinCorePrefix();
+        lib_.Fnc_GetTaxonomyPrefix();  // sets its default when no file declared one
+        const std::string_view dublinCore = asChars(prefixBytes(lib_.prefixes_.dublinCore));
+        const std::string_view taxonomy = asChars(prefixBytes(lib_.prefixes_.taxonomy));
+        const std::string topicStart = "<" + std::string(taxonomy) + ":topic rdf:resource=\"";
+        const std::string endTag = "</" + std::string(dublinCore) + ":subject";
+
+        SubjectMarks marks;
+        marks.endTagName = prefixed(dublinCorePrefix, u"subject");
+        const ByteView bytes = Scanner::bytes(lib_);
+        forEachOpenBracket(bytes, [&](int32_t p) {
+            if (spellsAt(bytes, p, "<rdf:value") == Spelled::Yes) marks.valueStarts.add(p);
+            if (spellsAt(bytes, p, topicStart) == Spelled::Yes) marks.topicStarts.add(p);
+            if (spellsAt(bytes, p, endTag) == Spelled::Yes) marks.endTags.add(p);
+        });
+        subjectMarks_ = std::move(marks);
+    }
+    return *subjectMarks_;
+}
+
+// Walks the content for an rdf:value (its text is the value), a taxonomy topic (its rdf:resource is
+// the topic), each taken once, and the end tag; a subject with neither takes its whole content as the
+// value. Positions skipped by a read are not looked at again. The marks answer "where is the next of
+// these from here", which gives the same walk without visiting each byte.
+bool Rss10Parser::Fnc_ParseDublinCoreSubject(const int32_t& LngPara_Pos, Typ_DublinCoreSubject& TypPara_Subject,
+                                             int32_t& LngPara_End) {
+    const int32_t start = LngPara_Pos;
+    TypPara_Subject = Typ_DublinCoreSubject{};
+    LngPara_End = start;
+    try {
+        const ByteView bytes = Scanner::bytes(lib_);
+        if (start < 0 || start >= bytes.length) return true;
+        const SubjectMarks& marks = subjectMarks();
+        const int32_t startTagEnd = Scanner::nextByte(lib_, start, '>');
+        if (startTagEnd < 0) return true;
+        if (startTagEnd > 0 && bytes.data[startTagEnd - 1] == '/') {
+            LngPara_End = startTagEnd;
+            return true;
+        }
+        bool valueRead = false;
+        bool topicRead = false;
+        for (int32_t k = startTagEnd + 1;;) {
+            const int32_t value = valueRead ? -1 : marks.valueStarts.nextFrom(k);
+            const int32_t topic = topicRead ? -1 : marks.topicStarts.nextFrom(k);
+            const int32_t endTag = marks.endTags.nextFrom(k);
+            // At one position the tests go value, topic, end tag.
+            int32_t next = -1;
+            for (const int32_t candidate : {value, topic, endTag})
+                if (candidate >= 0 && (next < 0 || candidate < next)) next = candidate;
+            if (next < 0) return true;  // no end tag: what was read stays, the end stays at the start
+
+            int32_t readEnd = next;
+            if (next == value) {
+                lib_.Fnc_GetElementText(value + 1, kRdfValue, TypPara_Subject.value, readEnd);
+                valueRead = true;
+            } else if (next == topic) {
+                const int32_t equalsSign = topic + 1 + lib_.prefixes_.taxonomy.length + 19;
+                lib_.Fnc_GetAttributeValue(equalsSign, TypPara_Subject.topic, readEnd);
+                topicRead = true;
+            } else {
+                if (!valueRead && !topicRead)
+                    lib_.Fnc_GetElementText(startTagEnd, marks.endTagName, TypPara_Subject.value, readEnd);
+                LngPara_End = endTag;
+                return true;
+            }
+            k = std::max(readEnd, next) + 1;
+        }
+    } catch (...) {
+        LngPara_End = start;
+        return false;
+    }
+}
+
+const OccurrenceIndex& Rss10Parser::contentEndTags() {
+    if (!contentEndTags_) {
+        const std::span<const uint8_t> prefix = prefixBytes(lib_.prefixes_.content);
+        const ByteView bytes = Scanner::bytes(lib_);
+        OccurrenceIndex ends;
+        forEachOpenBracket(bytes, [&](int32_t p) {
+            const int64_t afterPrefix = int64_t{p} + 2 + static_cast<int64_t>(prefix.size());
+            if (spellsAt(bytes, p, "</") == Spelled::Yes && equalsAt(bytes, p + 2, prefix) == Spelled::Yes &&
+                spellsAt(bytes, afterPrefix, ":encoded") == Spelled::Yes)
+                ends.add(p);
+        });
+        contentEndTags_ = std::move(ends);
+    }
+    return *contentEndTags_;
+}
+
+// The end tag's prefix is compared byte for byte and the text is kept as it stands: its line breaks
+// are not made CR LF, and CDATA markers stay.
+bool Rss10Parser::Fnc_GetContentEncoded(const int32_t& LngPara_Start, std::u16string& StrPara_Text,
+                                        int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;
+    StrPara_Text.clear();
+    LngPara_End = start;
+    try {
+        if (start < 0) return false;
+        const int32_t endTag = contentEndTags().nextFrom(start);
+        if (endTag < 0) return true;
+        StrPara_Text = Mdl_Rss_Ex::Fnc_TrimLineBreaks(lib_.Fnc_BytesToText(start, endTag - 1));
+        LngPara_End = endTag - 1;
+        return true;
+    } catch (...) {
+        StrPara_Text.clear();
+        LngPara_End = start;
+        return false;
+    }
+}
+
+bool Mdl_Rss_Ex::Fnc_ParseRSS10() {
+    try {
+        Rss10Parser parser(*this);
+        return parser.parse();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace rssex

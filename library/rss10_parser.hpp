@@ -1,0 +1,101 @@
+// The RSS 1.0 (RDF) parser: one forward pass over the buffer with a small state machine that fills
+// the library's current RSS 1.0 document. It builds no tree; at each `<` it asks the keyword
+// recognizers what starts there and takes texts out with the scanner's readers. Module elements are
+// recognised by the prefixes learned from the root element.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Mdl_Rss_Ex.hpp"
+
+namespace rssex {
+
+// Positions where a pattern starts, all found in one pass over the buffer, so that "where is the next
+// one from here?" costs a binary search however often and from wherever it is asked.
+class OccurrenceIndex {
+public:
+    void add(int32_t position) { positions_.push_back(position); }  // in increasing order
+    // The first occurrence at or after `from`, or -1.
+    int32_t nextFrom(int32_t from) const;
+
+private:
+    std::vector<int32_t> positions_;
+};
+
+class Rss10Parser {
+public:
+    // Works on the library's buffer, prefix table and current RSS 1.0 document. The prefixes are
+    // taken from the table when a reader first needs them, so one parser serves one buffer.
+    explicit Rss10Parser(Mdl_Rss_Ex& library) : lib_(library) {}
+
+    // Replaces the current RSS 1.0 document with the one in the buffer. true when the scan reached
+    // the end of the buffer; false when it stopped early (the document keeps what was read).
+    bool parse();
+
+    // One Dublin Core element at the `<` at LngPara_Pos, into TypPara_DublinCore: true when one
+    // started there; LngPara_Pos is then where its reading ended.
+    bool Fnc_ParseDublinCore(int32_t& LngPara_Pos, Typ_DublinCore& TypPara_DublinCore);
+    // One dc:subject, plain or structured (rdf:Description with taxo:topic and rdf:value), whose
+    // start tag begins at LngPara_Pos.
+    bool Fnc_ParseDublinCoreSubject(const int32_t& LngPara_Pos, Typ_DublinCoreSubject& TypPara_Subject,
+                                    int32_t& LngPara_End);
+    // The verbatim text of a content:encoded element whose content begins at LngPara_Start.
+    bool Fnc_GetContentEncoded(const int32_t& LngPara_Start, std::u16string& StrPara_Text, int32_t& LngPara_End);
+
+private:
+    enum class Phase { SeekingChannel, InChannel, AfterChannel };
+
+    // What the subject reader looks for, found once per parse.
+    struct SubjectMarks {
+        std::u16string endTagName;  // Dublin Core prefix + ":subject"
+        OccurrenceIndex valueStarts;  // `<rdf:value`
+        OccurrenceIndex topicStarts;  // `<` taxonomy prefix `:topic rdf:resource="`
+        OccurrenceIndex endTags;      // `</` Dublin Core prefix `:subject`
+    };
+
+    void resetScan();
+    // Each step reads at `pos` and leaves `pos` on the last byte it consumed; false stops the scan.
+    bool step(int32_t& pos);
+    void readChannelStartTag(int32_t& pos);
+    bool readChannelElement(int32_t& pos);
+    bool readSyndication(int32_t& pos);
+    bool readItemList(int32_t& pos);
+    void closeChannel();
+    void readAfterChannel(int32_t& pos);
+    void readItemElement(int32_t& pos);
+    void readImageElement(int32_t& pos);
+    void startTextinput(int32_t& pos);
+    void readTextinputElement(int32_t& pos);
+    bool readContentEncoded(int32_t& pos, Typ_RSS10Item& item);
+    Typ_RSS10Item* listedItem(int32_t index);
+
+    const std::array<std::u16string, 15>& dublinCoreNames();
+    const SubjectMarks& subjectMarks();
+    const OccurrenceIndex& contentEndTags();
+
+    Mdl_Rss_Ex& lib_;
+
+    // Scan state of one parse.
+    Phase phase_ = Phase::SeekingChannel;
+    bool channelTagOpen_ = false;
+    bool channelAboutRead_ = false;
+    bool inItems_ = false;
+    int32_t listedItems_ = 0;
+    bool inItem_ = false;
+    bool inImage_ = false;
+    bool inTextinput_ = false;
+    int32_t itemsSeen_ = 0;
+    bool textinputAboutRead_ = false;
+    std::array<std::u16string, 3> syndicationNames_;  // prefix + ":updatePeriod", ...
+
+    // Built from the prefixes on first use.
+    std::optional<std::array<std::u16string, 15>> dublinCoreNames_;  // prefix + ":title", ...
+    std::optional<SubjectMarks> subjectMarks_;
+    std::optional<OccurrenceIndex> contentEndTags_;
+};
+
+}  // namespace rssex

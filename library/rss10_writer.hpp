@@ -1,0 +1,55 @@
+// The RSS 1.0 writer: checks the library's current RSS 1.0 document, builds the whole file as one
+// text and stores it as UTF-8. The parts are built from the inside out (channel, image, items, text
+// input) because only then is it known which module namespaces the root element has to declare.
+//
+// The builders are public so each can be exercised on its own. A builder answers its text, or
+// nothing (nullopt) when it failed at run time, for example on a count larger than its array; the
+// write then fails without storing anything. Every text is written as held, without escaping.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Mdl_Rss_Ex.hpp"
+
+namespace rssex {
+
+class Rss10Writer {
+public:
+    explicit Rss10Writer(Mdl_Rss_Ex& library) : lib_(library) {}
+
+    // Validates, builds and stores the file; true when the file was written. Nothing is written when
+    // the document fails its check.
+    bool Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent);
+
+    // The module flags say which namespaces the root must declare. Builders only ever set them.
+    std::optional<std::u16string> Fnc_MakeRSS10Channel(bool& BlnPara_DublinCoreUsed, bool& BlnPara_SyndicationUsed,
+                                                       bool& BlnPara_TaxonomyUsed, const bool& BlnPara_Indent);
+    // Empty when the image has no title.
+    std::optional<std::u16string> Fnc_MakeRSS10Image(bool& BlnPara_DublinCoreUsed, bool& BlnPara_TaxonomyUsed,
+                                                     const bool& BlnPara_Indent);
+    std::optional<std::u16string> Fnc_MakeRSS10Items(bool& BlnPara_DublinCoreUsed, bool& BlnPara_TaxonomyUsed,
+                                                     bool& BlnPara_ContentUsed, const bool& BlnPara_Indent);
+    // Empty when the text input has no title.
+    std::optional<std::u16string> Fnc_MakeRSS10TextInput(bool& BlnPara_DublinCoreUsed, bool& BlnPara_TaxonomyUsed,
+                                                         const bool& BlnPara_Indent);
+    // The Dublin Core lines of one block, each led by StrPara_Indent (two and three of it inside a
+    // structured subject); empty when no element is set.
+    std::optional<std::u16string> Fnc_MakeDublinCore(const Typ_DublinCore& TypPara_DublinCore,
+                                                      bool& BlnPara_TaxonomyUsed, const std::u16string& StrPara_Indent);
+
+    // "<n>v</n>", or "<n/>" for an empty value; shared with the RSS 2.0 writer.
+    static std::optional<std::u16string> Fnc_MakeElement(const std::u16string& StrPara_Name,
+                                                         const std::u16string& StrPara_Value);
+    // Drops one leading and one trailing double quote where present.
+    static std::optional<std::u16string> Fnc_StripQuotes(const std::u16string& StrPara_Text);
+
+private:
+    std::u16string rootStartTag(bool dublinCoreUsed, bool taxonomyUsed, bool syndicationUsed, bool contentUsed);
+    std::u16string syndicationLines(bool& syndicationUsed, const std::u16string& indent);
+    std::u16string itemSequence(const std::u16string& indent) const;
+
+    Mdl_Rss_Ex& lib_;
+};
+
+}  // namespace rssex

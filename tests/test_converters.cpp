@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "test_support.hpp"
+
+namespace {
+
+using namespace rssex::testing_support;
+using rssex::Mdl_Rss_Ex;
+using namespace std::string_literals;
+
+const std::string kEscTwoByte = "\x1b$B";
+const std::string kEscAscii = "\x1b(B";
+const std::string kEscKatakana = "\x1b(I";
+
+std::string repeat(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += piece;
+    return all;
+}
+
+// UTF-16LE bytes of an ASCII text.
+std::string wide(const std::string& ascii) {
+    std::string bytes;
+    for (const char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+using Converter = std::function<bool(Mdl_Rss_Ex&, const std::u16string&, const std::u16string&)>;
+
+const Converter kEucToSjis = [](Mdl_Rss_Ex& lib, const std::u16string& from, const std::u16string& to) {
+    return lib.Fnc_EucToSjisFile(from, to, true);
+};
+const Converter kJisToSjis = [](Mdl_Rss_Ex& lib, const std::u16string& from, const std::u16string& to) {
+    return lib.Fnc_JisToSjisFile(from, to, true);
+};
+const Converter kUtf8ToUnicode = [](Mdl_Rss_Ex& lib, const std::u16string& from, const std::u16string& to) {
+    return lib.Fnc_Utf8ToUnicodeFile(from, to);
+};
+const Converter kUnicodeToSjis = [](Mdl_Rss_Ex& lib, const std::u16string& from, const std::u16string& to) {
+    return lib.Fnc_UnicodeToSjisFile(from, to, true);
+};
+
+struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+class Converters : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(scratch.leftovers().empty()); }
+
+    // Runs a converter from a fresh source file holding `input`; the converted bytes, or nullopt
+    // when the converter reported failure.
+    std::optional<std::string> run(const Converter& converter, const std::string& input) {
+        const fs::path source = scratch.write("source", input);
+        const fs::path dest = scratch.root() / "dest";
+        fs::remove(dest);
+        if (!converter(lib, u16path(source), u16path(dest))) return std::nullopt;
+        return readFile(dest);
+    }
+
+    void expectTable(const Converter& converter, std::initializer_list<Case> cases) {
+        for (const auto& c : cases) EXPECT_EQ(run(converter, c.input), c.output) << c.name;
+    }
+
+    ScratchFolder scratch;
+    CountingClock clock;
+    Mdl_Rss_Ex lib{clock.clock()};
+};
+
+TEST_F(Converters, eucJpToShiftJis) {
+    expectTable(kEucToSjis, {
+        {"ascii", "<a>x</a>", "<a>x</a>"},
+        {"hiragana", "\xa4\xa2", "\x82\xa0"},
+        {"kanji", "\xb0\xa1", "\x88\x9f"},
+        {"last row", "\xfc\xfe", "\xee\xfc"},
+        {"half-width katakana", "\x8e\xb1", "\xb1"},
+        {"0x8E before a non-katakana byte", "\x8e\x41", "\x8e\x41"},
+        {"JIS X 0212 lead is copied", "\x8f\xb0\xa1", "\x8f\x88\x9f"},
+        {"second byte is not examined", "\xa4\x0a", "\x82\x88"},
+        {"other bytes pass", "\x01\x7f\x80\xa0\xff", "\x01\x7f\x80\xa0\xff"},
+        {"LF", "a\nb", "a\r\nb"},
+        {"CR LF stays", "a\r\nb", "a\r\nb"},
+        {"LF LF", "\n\n", "\r\n\r\n"},
+        {"code cut by the end of the file", "a\xa4", "a\x82\x7d"},
+        {"empty", "", ""},
+    });
+    EXPECT_EQ(run([](Mdl_Rss_Ex& lib, const std::u16string& from,
+                     const std::u16string& to) { return lib.Fnc_EucToSjisFile(from, to, false); },
+                  "a\nb\r\n"),
+              "a\nb\r\n");
+}
+
+TEST_F(Converters, iso2022JpToShiftJis) {
+    expectTable(kJisToSjis, {
+        {"two-byte set", kEscTwoByte + "\x24\x22" + kEscAscii, "\x82\xa0"},
+        {"kanji then ASCII", kEscTwoByte + "\x30\x21" + kEscAscii + "x", "\x88\x9fx"},
+        {"katakana set", kEscKatakana + "\x31" + kEscAscii + "\x31", "\xb1\x31"},
+        {"ESC ( J is ASCII", "\x1b(Jab", "ab"},
+        {"ESC $ @ is not recognised", "\x1b$@\x24\x22", "\x1b$@\x24\x22"},
+        {"LF", "a\nb", "a\r\nb"},
+        {"CR LF stays", "a\r\nb", "a\r\nb"},
+        {"LF in katakana mode", kEscKatakana + "\n", "\r\n"},
+        {"LF in two-byte mode is half a pair", kEscTwoByte + "\n\n", "\x75\x88"},
+        {"pair cut by the end of the file", kEscTwoByte + "\x24", "\x82\x7d"},
+        {"ESC at the end", "a\x1b", "a\x1b"},
+        {"ESC $ at the end", "a\x1b$", "a\x1b$"},
+    });
+    EXPECT_EQ(run([](Mdl_Rss_Ex& lib, const std::u16string& from,
+                     const std::u16string& to) { return lib.Fnc_JisToSjisFile(from, to, false); },
+                  "a\nb"),
+              "a\nb");
+}
+
+TEST_F(Converters, utf8ToUtf16) {
+    const std::string mark = "\xff\xfe";
+    expectTable(kUtf8ToUnicode, {
+        {"empty file gets the mark", "", mark},
+        {"ascii", "a<", mark + wide("a<")},
+        {"three bytes", "\xe3\x81\x82", mark + "\x42\x30"},
+        {"two bytes", "\xc3\xa9", mark + "\xe9" + std::string(1, '\0')},
+        {"four bytes become a surrogate pair", "\xf0\x9f\x98\x80", mark + "\x3d\xd8\x00\xde"s},
+        {"sequence cut by the end of the file is dropped", "a\xe3\x81", mark + wide("a")},
+        {"Latin-1 byte before markup", "\xe9</", mark + "\xfd\xff" + wide("</")},
+        {"stray continuation byte", "\x80" "a", mark + "\xfd\xff" + wide("a")},
+        {"missing continuation byte", "\xe3\x81<", mark + "\xfd\xff\xfd\xff" + wide("<")},
+    });
+}
+
+TEST_F(Converters, utf16ToShiftJis) {
+    const std::string zero(1, '\0');
+    expectTable(kUnicodeToSjis, {
+        {"little-endian mark", "\xff\xfe\x42\x30", "\x82\xa0"},
+        {"big-endian mark", "\xfe\xff\x30\x42" + zero + "a", "\x82\xa0" "a"},
+        {"no mark", "\x42\x30" + wide("<"), "\x82\xa0<"},
+        {"outside the code page", "\xff\xfe\xe9" + zero, "?"},
+        {"surrogate pair", "\xff\xfe\x3d\xd8\x00\xde"s, "?"},
+        {"odd last byte", "\xff\xfe" + wide("a") + "b", "a"},
+        {"mark only", "\xff\xfe", ""},
+        {"empty", "", ""},
+    });
+    EXPECT_EQ(run([](Mdl_Rss_Ex& lib, const std::u16string& from,
+                     const std::u16string& to) { return lib.Fnc_UnicodeToSjisFile(from, to, false); },
+                  "\xff\xfe\x42\x30"),
+              "?\x82\xa0");
+}
+
+// The two steps of a UTF-8 load, as the loader chains them.
+TEST_F(Converters, utf8ReachesShiftJisWithDefaultCharacters) {
+    const auto load = [&](const std::string& utf8) -> std::optional<std::string> {
+        const fs::path source = scratch.write("feed.xml", utf8);
+        const fs::path middle = scratch.root() / "utf16";
+        const fs::path dest = scratch.root() / "sjis";
+        if (!lib.Fnc_Utf8ToUnicodeFile(u16path(source), u16path(middle))) return std::nullopt;
+        if (!lib.Fnc_UnicodeToSjisFile(u16path(middle), u16path(dest), true)) return std::nullopt;
+        return readFile(dest);
+    };
+    EXPECT_EQ(load("<title>\xe3\x81\x82</title>"), "<title>\x82\xa0</title>");
+    EXPECT_EQ(load("<title>caf\xc3\xa9</title>"), "<title>caf?</title>");
+    EXPECT_EQ(load("<title>caf\xe9</title>"), "<title>caf?</title>");
+    EXPECT_EQ(load("<title>\xf0\x9f\x98\x80!</title>"), "<title>?!</title>");
+}
+
+// Every converter reads in chunks of about 256 bytes; wherever a character or an escape sequence
+// falls, the output is that of one pass over the whole file.
+TEST_F(Converters, chunkBoundariesAreInvisible) {
+    struct Boundary {
+        const char* name;
+        Converter converter;
+        std::string lead, leadOut;  // repeated before the piece to move it across the boundaries
+        std::string piece, pieceOut;
+        std::string head = "", headOut = "";
+    };
+    const std::string katakanaRun = kEscKatakana + repeat("\x31", 300) + kEscAscii;
+    const Boundary boundaries[] = {
+        {"EUC-JP two-byte code", kEucToSjis, "a", "a", "\xa4\xa2" "b", "\x82\xa0" "b"},
+        {"EUC-JP katakana", kEucToSjis, "a", "a", "\x8e\xb1" "b", "\xb1" "b"},
+        {"EUC-JP CR LF", kEucToSjis, "a", "a", "\r\n\n", "\r\n\r\n"},
+        {"ISO-2022-JP escapes and mode", kJisToSjis, "a", "a",
+         kEscTwoByte + repeat("\x24\x22", 300) + kEscAscii + "\n", repeat("\x82\xa0", 300) + "\r\n"},
+        {"ISO-2022-JP katakana mode", kJisToSjis, "a", "a", katakanaRun + "b", repeat("\xb1", 300) + "b"},
+        {"UTF-8 three bytes", kUtf8ToUnicode, "a", wide("a"), "\xe3\x81\x82" "b", "\x42\x30" + wide("b"),
+         "", "\xff\xfe"},
+        {"UTF-8 four bytes", kUtf8ToUnicode, "a", wide("a"), "\xf0\x9f\x98\x80" "b",
+         "\x3d\xd8\x00\xde"s + wide("b"), "", "\xff\xfe"},
+        {"UTF-16 surrogate pair", kUnicodeToSjis, wide("a"), "a", "\x3d\xd8\x00\xde\x42\x30"s, "?\x82\xa0",
+         "\xff\xfe", ""},
+        {"UTF-16 big-endian", kUnicodeToSjis, std::string(1, '\0') + "a", "a", std::string("\x30\x42", 2),
+         "\x82\xa0", "\xfe\xff", ""},
+    };
+    for (const auto& b : boundaries) {
+        for (int count = 240; count <= 530; count += (count == 280 ? 210 : 1)) {
+            const std::string input = b.head + repeat(b.lead, count) + b.piece + repeat(b.lead, 3);
+            const std::string expected = b.headOut + repeat(b.leadOut, count) + b.pieceOut + repeat(b.leadOut, 3);
+            const auto output = run(b.converter, input);
+            ASSERT_EQ(output, expected) << b.name << ", " << count << " leading units";
+        }
+    }
+}
+
+TEST_F(Converters, refuseBadPathsAndMissingSources) {
+    const fs::path source = scratch.write("source", "abc");
+    const fs::path other = scratch.write("other", "keep");
+    const std::u16string sourcePath = u16path(source);
+    const std::u16string otherPath = u16path(other);
+    const fs::path link = scratch.root() / "link";
+    fs::create_symlink(source, link);
+    struct Paths {
+        const char* name;
+        std::u16string from, to;
+    };
+    const Paths rows[] = {
+        {"same path", sourcePath, sourcePath},
+        {"same path with blanks", u"  " + sourcePath + u" ", sourcePath},
+        {"blank destination", sourcePath, u"   "},
+        {"empty source", u"", otherPath},
+        {"missing source", u16path(scratch.root() / "missing"), otherPath},
+        {"same file spelt otherwise", sourcePath, u16path(scratch.root() / "." / "source")},
+        {"destination the source links to", u16path(link), sourcePath},
+    };
+    for (const Converter& converter : {kEucToSjis, kJisToSjis, kUtf8ToUnicode, kUnicodeToSjis}) {
+        for (const auto& row : rows) {
+            EXPECT_FALSE(converter(lib, row.from, row.to)) << row.name;
+        }
+    }
+    EXPECT_EQ(readFile(source), "abc");
+    EXPECT_EQ(readFile(other), "keep");
+    EXPECT_EQ(clock.pauses, 0);
+}
+
+TEST_F(Converters, replaceAnExistingDestinationAfterOnePause) {
+    const fs::path source = scratch.write("source", "abc");
+    const fs::path dest = scratch.write("dest", "old contents, longer than the new");
+    EXPECT_TRUE(lib.Fnc_EucToSjisFile(u" " + u16path(source) + u" ", u16path(dest) + u"  ", true));
+    EXPECT_EQ(readFile(dest), "abc");
+    EXPECT_EQ(clock.pauses, 1);
+    EXPECT_EQ(clock.pausedMilliseconds, 100);
+}
+
+TEST_F(Converters, failCleanlyWhenTheDestinationCannotBeCreated) {
+    const fs::path source = scratch.write("source", "abc");
+    EXPECT_FALSE(lib.Fnc_JisToSjisFile(u16path(source), u16path(scratch.root() / "no-folder" / "dest"), true));
+    // A folder cannot be deleted as a file, so it is still there when the destination is created.
+    fs::create_directory(scratch.root() / "folder");
+    EXPECT_FALSE(lib.Fnc_JisToSjisFile(u16path(source), u16path(scratch.root() / "folder"), true));
+    EXPECT_TRUE(fs::is_directory(scratch.root() / "folder"));
+    // A folder as source: it exists but cannot be read.
+    EXPECT_FALSE(lib.Fnc_JisToSjisFile(u16path(scratch.root() / "folder"), u16path(scratch.root() / "d"), true));
+}
+
+// A link at the destination is removed, never written through; one planted in the moment between
+// the deletion and the creation makes the conversion fail.
+TEST_F(Converters, neverWriteThroughALinkAtTheDestination) {
+    const fs::path source = scratch.write("source", "abc");
+    const fs::path victim = scratch.write("victim", "precious");
+    const fs::path dest = scratch.root() / "dest";
+
+    fs::create_symlink(victim, dest);
+    EXPECT_TRUE(lib.Fnc_EucToSjisFile(u16path(source), u16path(dest), true));
+    EXPECT_FALSE(fs::is_symlink(dest));
+    EXPECT_EQ(readFile(dest), "abc");
+    EXPECT_EQ(readFile(victim), "precious");
+
+    // Planted links: one to an existing file (written through, it would be overwritten), one to a
+    // missing file (followed, it would be created).
+    const fs::path missingVictim = scratch.root() / "created-through-the-link";
+    int pauses = 0;
+    Mdl_Rss_Ex racing{rssex::HostClock{[] { return 1u; },
+                                       [&](int) {
+                                           ++pauses;
+                                           fs::create_symlink(pauses % 2 ? victim : missingVictim, dest);
+                                       }}};
+    for (const Converter& converter : {kEucToSjis, kJisToSjis, kUtf8ToUnicode, kUnicodeToSjis}) {
+        EXPECT_FALSE(converter(racing, u16path(source), u16path(dest)));
+        EXPECT_TRUE(fs::is_symlink(dest));
+        EXPECT_EQ(readFile(victim), "precious");
+        EXPECT_FALSE(fs::exists(missingVictim));
+    }
+    EXPECT_EQ(pauses, 4);
+}
+
+}  // namespace

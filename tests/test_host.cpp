@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "test_support.hpp"
+
+namespace {
+
+using namespace rssex::testing_support;
+namespace host = rssex::host;
+
+std::u16string units(std::initializer_list<char16_t> list) { return std::u16string(list); }
+
+class HostFiles : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(scratch.leftovers().empty()); }
+    ScratchFolder scratch;
+};
+
+// ---- Code page 932 ----------------------------------------------------------------------------------
+
+struct Cp932Case {
+    const char* name;
+    std::u16string text;
+    std::string bytes;
+};
+
+TEST(Cp932, convertsBothWays) {
+    const Cp932Case cases[] = {
+        {"ascii", u"<title>abc</title>", "<title>abc</title>"},
+        {"backslash and tilde stay ASCII", u"\\~", "\\~"},
+        {"hiragana", u"あ", "\x82\xa0"},
+        {"kanji", u"亜", "\x88\x9f"},
+        {"half-width katakana", u"ｱ", "\xb1"},
+        {"NEC extension", u"①", "\x87\x40"},
+        {"trail byte in the ASCII range", u"ソ", "\x83\x5c"},
+        {"mixed", u"a<あ>ｱ\nb", "a<\x82\xa0>\xb1\nb"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::utf16ToCp932(c.text), c.bytes) << c.name;
+        EXPECT_EQ(host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.text)
+            << c.name;
+    }
+}
+
+TEST(Cp932, unrepresentableCharactersBecomeOneQuestionMarkEach) {
+    const Cp932Case cases[] = {
+        {"latin small e acute", u"caf\u00e9!", "caf?!"},
+        {"replacement character", u"\uFFFD", "?"},
+        {"surrogate pair is one character", u"a\U0001F600b", "a?b"},
+        {"lone high surrogate before ASCII", units({u'\xD800', u'a'}), "?a"},
+        {"lone high surrogate at the end", units({u'a', u'\xD800'}), "a?"},
+        {"lone low surrogate", units({u'\xDC00', u'あ'}), "?\x82\xa0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::utf16ToCp932(c.text), c.bytes) << c.name;
+        EXPECT_EQ(host::utf16ToCp932Checked(c.text), c.bytes) << c.name;
+    }
+}
+
+TEST(Cp932, undecodableBytesBecomeQuestionMarksWithoutSwallowingASCII) {
+    const Cp932Case cases[] = {
+        {"lone 0x80", u"a?b", "a\x80" "b"},
+        {"lead byte before a space", u"? <", "\x81 <"},
+        {"lead byte before '<'", u"?<", "\x81<"},
+        {"lead byte at the end", u"a?", "a\x82"},
+        {"unassigned pair is one character", u"?x", "\x85\x40x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.text)
+            << c.name;
+    }
+}
+
+TEST(Cp932, longTextsKeepEveryCharacter) {
+    std::u16string text;
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) {
+        text += (i % 3 == 0) ? u"あ" : u"x";
+        bytes += (i % 3 == 0) ? "\x82\xa0" : "x";
+    }
+    EXPECT_EQ(host::utf16ToCp932(text), bytes);
+    EXPECT_EQ(host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), text);
+}
+
+// ---- UTF-8 ---------------------------------------------------------------------------------------------
+
+TEST(Utf8, convertsBothWays) {
+    const Cp932Case cases[] = {
+        {"ascii", u"abc\n", "abc\n"},
+        {"two bytes", u"\u00e9", "\xc3\xa9"},
+        {"three bytes", u"あ", "\xe3\x81\x82"},
+        {"four bytes", u"\U0001F600", "\xf0\x9f\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::utf16ToUtf8(c.text), c.bytes) << c.name;
+        EXPECT_EQ(host::utf8ToUtf16(c.bytes), c.text) << c.name;
+    }
+    EXPECT_EQ(host::utf16ToUtf8(units({u'a', u'\xD800', u'b', u'\xDC00'})), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+    EXPECT_EQ(host::utf8ToUtf16("caf\xe9</x>"), u"caf\uFFFD</x>");
+}
+
+TEST(Utf8, decodesOneStep) {
+    using Kind = host::Utf8Step::Kind;
+    struct Case {
+        const char* bytes;
+        Kind kind;
+        char32_t codePoint;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"A", Kind::Character, U'A', 1},
+        {"\xc3\xa9", Kind::Character, 0xE9, 2},
+        {"\xe3\x81\x82", Kind::Character, 0x3042, 3},
+        {"\xf0\x9f\x98\x80", Kind::Character, 0x1F600, 4},
+        {"\xf4\x8f\xbf\xbf", Kind::Character, 0x10FFFF, 4},
+        {"\x80", Kind::Malformed, 0, 1},             // stray continuation byte
+        {"\xe9</", Kind::Malformed, 0, 1},           // Latin-1 byte before markup
+        {"\xe3\x81<", Kind::Malformed, 0, 1},        // continuation missing
+        {"\xc0\xaf", Kind::Malformed, 0, 1},         // overlong
+        {"\xe0\x80\x80", Kind::Malformed, 0, 1},     // overlong
+        {"\xed\xa0\x80", Kind::Malformed, 0, 1},     // surrogate
+        {"\xf4\x90\x80\x80", Kind::Malformed, 0, 1}, // beyond U+10FFFF
+        {"\xf8\x88\x80\x80", Kind::Malformed, 0, 1}, // no such lead
+        {"\xff", Kind::Malformed, 0, 1},
+        {"\xe3\x81", Kind::Incomplete, 0, 2},
+        {"\xf0\x9f\x98", Kind::Incomplete, 0, 3},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = c.bytes;
+        const auto step = host::decodeUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(step.kind, c.kind) << bytes;
+        EXPECT_EQ(step.length, c.length) << bytes;
+        if (c.kind == Kind::Character) {
+            EXPECT_EQ(step.codePoint, c.codePoint) << bytes;
+        }
+    }
+}
+
+// ---- Files ---------------------------------------------------------------------------------------------
+
+TEST_F(HostFiles, tempFolderComesFromTmpdirWithATrailingSlash) {
+    const std::string folder = scratch.tempFolder().string();
+    EXPECT_EQ(host::tempFolder(), folder + "/");
+    setenv("TMPDIR", (folder + "/").c_str(), 1);
+    EXPECT_EQ(host::tempFolder(), folder + "/");
+    setenv("TMPDIR", "", 1);
+    EXPECT_EQ(host::tempFolder(), std::string(P_tmpdir) + "/");
+    unsetenv("TMPDIR");
+    EXPECT_EQ(host::tempFolder(), std::string(P_tmpdir) + "/");
+}
+
+TEST_F(HostFiles, createExclusiveMakesAnEmptyPrivateFile) {
+    const fs::path path = scratch.root() / "new";
+    ASSERT_EQ(host::createExclusive(path), host::CreateResult::Created);
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_size, 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(host::createExclusive(path), host::CreateResult::NameTaken);
+    EXPECT_EQ(host::createExclusive((scratch.root() / "no-folder" / "x").string()), host::CreateResult::Failed);
+    EXPECT_EQ(host::createExclusive(""), host::CreateResult::Failed);
+}
+
+TEST_F(HostFiles, createExclusiveNeverFollowsALink) {
+    const fs::path victim = scratch.root() / "victim";
+    const fs::path link = scratch.root() / "link";
+    fs::create_symlink(victim, link);  // dangling: following it would create the victim
+    EXPECT_EQ(host::createExclusive(link), host::CreateResult::NameTaken);
+    host::OutputFile file;
+    EXPECT_EQ(file.create(link), host::CreateResult::NameTaken);
+    EXPECT_FALSE(file.write("x", 1));
+    EXPECT_FALSE(fs::exists(victim));
+    EXPECT_TRUE(host::pathExists(link));  // the existence test sees the link itself
+}
+
+TEST_F(HostFiles, readsWholeFilesAndTheirSizes) {
+    std::string content(70000, 'x');
+    content[0] = '\0';
+    content.back() = '\xff';
+    const fs::path path = scratch.write("data", content);
+    const auto bytes = host::readWholeFile(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), content);
+    EXPECT_EQ(host::fileSize(path), 70000);
+
+    EXPECT_EQ(host::readWholeFile(scratch.write("empty", "")), std::vector<uint8_t>{});
+    EXPECT_FALSE(host::readWholeFile(scratch.root()));
+    EXPECT_FALSE(host::readWholeFile((scratch.root() / "missing").string()));
+    EXPECT_EQ(host::fileSize((scratch.root() / "missing").string()), -1);
+}
+
+TEST_F(HostFiles, removesFilesButNotFolders) {
+    const fs::path path = scratch.write("gone", "x");
+    EXPECT_TRUE(host::removeFile(path));
+    EXPECT_FALSE(host::pathExists(path));
+    EXPECT_FALSE(host::removeFile(path));
+    EXPECT_FALSE(host::removeFile(scratch.tempFolder()));
+    EXPECT_FALSE(host::removeFile(""));
+}
+
+TEST_F(HostFiles, nativePathsRoundTrip) {
+    const std::u16string name = u"/tmp/フィード é.xml";
+    EXPECT_EQ(host::toNativePath(name), "/tmp/\xe3\x83\x95\xe3\x82\xa3\xe3\x83\xbc\xe3\x83\x89 \xc3\xa9.xml");
+    EXPECT_EQ(host::fromNativePath(host::toNativePath(name)), name);
+}
+
+// ---- Clock -----------------------------------------------------------------------------------------------
+
+TEST(HostClock, realTickMovesOnByAtLeastThePause) {
+    const rssex::HostClock clock = rssex::HostClock::real();
+    const uint32_t before = clock.tick();
+    clock.pause(20);
+    EXPECT_GE(static_cast<uint32_t>(clock.tick() - before), 20u);
+}
+
+}  // namespace

@@ -1,0 +1,443 @@
+// The byte scanner primitives: element texts, attribute values, tag ends, byte ranges to text, and
+// the remembered searches behind them, checked against a plain walk over the same bytes.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Mdl_Rss_Ex.hpp"
+#include "scanner.hpp"
+
+namespace rssex {
+namespace {
+
+std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::u16string widen(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+
+Mdl_Rss_Ex libraryWith(std::string_view content, bool newlineFlag = false) {
+    Mdl_Rss_Ex lib;
+    lib.setBuffer(bytesOf(content), newlineFlag);
+    return lib;
+}
+
+int32_t at(std::string_view content, std::string_view needle, int32_t offset = 0) {
+    return static_cast<int32_t>(content.find(needle)) + offset;
+}
+
+// ---- Element text ------------------------------------------------------------------------------------
+
+struct ElementCase {
+    const char* label;
+    std::string content;
+    int32_t start;
+    std::u16string name;
+    bool newlineFlag;
+    bool ok;
+    std::u16string text;
+    int32_t end;
+};
+
+class ElementText : public ::testing::TestWithParam<ElementCase> {};
+
+TEST_P(ElementText, readsAsTheWalkSays) {
+    const ElementCase& c = GetParam();
+    Mdl_Rss_Ex lib = libraryWith(c.content, c.newlineFlag);
+    std::u16string text = u"stale";
+    int32_t end = -99;
+    EXPECT_EQ(lib.Fnc_GetElementText(c.start, c.name, text, end), c.ok);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(end, c.end);
+}
+
+const std::string kNested = "<description>x <b>y</b> z</description>";
+const std::string kTwoBreaks = "<title>\n\nabc\n\n</title>";
+const std::string kMixedBreaks = "<title>a\nb\rc\r\nd</title>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ElementText,
+    ::testing::Values(
+        ElementCase{"plain", "<title>abc</title>", 5, u"title", false, true, u"abc", 10},
+        ElementCase{"selfClosing", "<title/>", 5, u"title", false, true, u"", 6},
+        ElementCase{"emptyContent", "<title></title>", 5, u"title", false, true, u"", 7},
+        ElementCase{"endTagInUpperCase", "<title>A</TITLE>", 5, u"title", false, true, u"A", 8},
+        ElementCase{"nameGivenInUpperCase", "<title>A</title>", 5, u"TITLE", false, true, u"A", 8},
+        ElementCase{"longerEndTagEndsIt", "<title>A</titles>B</title>", 5, u"title", false, true, u"A", 8},
+        ElementCase{"nestedMarkupStays", kNested, 11, u"description", false, true, u"x <b>y</b> z",
+                    at(kNested, "</description")},
+        ElementCase{"entitiesStay", "<title>a &amp; b</title>", 5, u"title", false, true, u"a &amp; b", 16},
+        ElementCase{"cdataStays", "<title><![CDATA[x]]></title>", 5, u"title", false, true, u"<![CDATA[x]]>", 20},
+        ElementCase{"spacesStay", "<title> a </title>", 5, u"title", false, true, u" a ", 10},
+        ElementCase{"prefixedName", "<dc:title>x</dc:title>", 8, u"dc:title", false, true, u"x", 11},
+        ElementCase{"prefixMustMatch", "<dc:title>x</title></dc:title>", 8, u"dc:title", false, true, u"x</title>", 19},
+        ElementCase{"oneBreakTrimmedEachEnd", "<title>\nabc\n</title>", 5, u"title", false, true, u"abc", 12},
+        ElementCase{"secondBreakKept", kTwoBreaks, 5, u"title", false, true, u"\nabc\n", at(kTwoBreaks, "</")},
+        ElementCase{"secondBreakKeptAsCrLf", kTwoBreaks, 5, u"title", true, true, u"\r\nabc\r\n", at(kTwoBreaks, "</")},
+        ElementCase{"breaksBecomeCrLf", kMixedBreaks, 5, u"title", true, true, u"a\r\nb\r\nc\r\nd", at(kMixedBreaks, "</")},
+        ElementCase{"breaksLeftWithoutFlag", kMixedBreaks, 5, u"title", false, true, u"a\nb\rc\r\nd", at(kMixedBreaks, "</")},
+        ElementCase{"slashInAttributeEmpties", "<link href=\"a/b\">x</link>", 4, u"link", false, true, u"", 13},
+        ElementCase{"missingEndTag", "<title>abc</b> more", 5, u"title", false, true, u"", 5},
+        ElementCase{"startTagNeverClosed", "<link rel=\"x\"", 4, u"link", false, true, u"", 4},
+        ElementCase{"startPastTheBuffer", "<title>", 40, u"title", false, true, u"", 40},
+        ElementCase{"negativeStart", "<title>a</title>", -1, u"title", false, false, u"", -1},
+        ElementCase{"endTagCutByTheEnd", "<title>abc</tit", 5, u"title", false, false, u"", 5},
+        ElementCase{"lessThanOnTheLastByte", "<title>abc<", 5, u"title", false, false, u"", 5},
+        ElementCase{"completeTagBeatsCutOne", "<title>a</title></tit", 5, u"title", false, true, u"a", 8},
+        ElementCase{"mismatchBeforeTheEndIsSkipped", "<title>a</x", 5, u"title", false, true, u"", 5}),
+    [](const ::testing::TestParamInfo<ElementCase>& info) { return std::string(info.param.label); });
+
+TEST(ElementTextEncoding, convertsShiftJisContent) {
+    // 日本 in code page 932; the trail byte 0x7B is not markup.
+    Mdl_Rss_Ex lib = libraryWith("<title>\x93\xfa\x96\x7b</title>");
+    std::u16string text;
+    int32_t end = 0;
+    ASSERT_TRUE(lib.Fnc_GetElementText(5, u"title", text, end));
+    EXPECT_EQ(text, u"日本");
+    EXPECT_EQ(end, 11);
+}
+
+TEST(ElementTextEncoding, outParametersMayBeTheStartVariable) {
+    Mdl_Rss_Ex lib = libraryWith("<title>abc</title>");
+    int32_t position = 5;
+    std::u16string text;
+    ASSERT_TRUE(lib.Fnc_GetElementText(position, u"title", text, position));
+    EXPECT_EQ(text, u"abc");
+    EXPECT_EQ(position, 10);
+}
+
+// ---- Attribute values ----------------------------------------------------------------------------------
+
+struct AttributeCase {
+    const char* label;
+    std::string content;
+    int32_t start;
+    bool ok;
+    std::u16string text;
+    int32_t end;
+};
+
+class AttributeValue : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(AttributeValue, readsAsTheWalkSays) {
+    const AttributeCase& c = GetParam();
+    Mdl_Rss_Ex lib = libraryWith(c.content);
+    std::u16string text = u"stale";
+    int32_t end = -99;
+    EXPECT_EQ(lib.Fnc_GetAttributeValue(c.start, text, end), c.ok);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(end, c.end);
+}
+
+const std::string kResource = " rdf:resource=\"items/7\"/>";
+const std::string kEmptyResource = " rdf:resource=\"\"/>";
+const std::string kSingleQuotes = " a='x' b=\"y\">";
+const std::string kUnquoted = " a=x y>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttributeValue,
+    ::testing::Values(
+        AttributeCase{"quoted", kResource, 0, true, u"items/7", at(kResource, "7")},
+        AttributeCase{"emptyQuoted", kEmptyResource, 0, true, u"", at(kEmptyResource, "\"")},
+        AttributeCase{"singleQuotesKept", kSingleQuotes, 0, true, u"'x' b=", at(kSingleQuotes, "\"", -1)},
+        AttributeCase{"unquotedRunsToTheTagEnd", kUnquoted, 0, true, u"x y", at(kUnquoted, ">", -1)},
+        AttributeCase{"endsAtTheTagEnd", " a=\"x>", 0, true, u"x", 4},
+        AttributeCase{"lineBreaksTrimmed", " a=\"\nx\n\"", 0, true, u"x", 6},
+        AttributeCase{"searchLeavesTheTag", " a> <b c=\"d\">", 0, true, u"d", 10},
+        AttributeCase{"noEquals", " abc>", 0, true, u"", 0},
+        AttributeCase{"noTerminator", " a=\"xyz", 1, true, u"", 1},
+        AttributeCase{"quoteOnTheLastByte", " a=\"", 1, true, u"", 1},
+        AttributeCase{"equalsOnTheLastByte", " a=", 1, false, u"", 1},
+        AttributeCase{"negativeStart", " a=\"x\"", -3, false, u"", -3},
+        AttributeCase{"startPastTheBuffer", " a=\"x\"", 30, true, u"", 30}),
+    [](const ::testing::TestParamInfo<AttributeCase>& info) { return std::string(info.param.label); });
+
+// ---- Tag ends, byte ranges, line breaks, white bytes ----------------------------------------------------
+
+TEST(FindTagEnd, findsTheNextGreaterThanOrKeepsTheStart) {
+    Mdl_Rss_Ex lib = libraryWith("<a b=\"c\">d");
+    struct Case {
+        int32_t start;
+        bool ok;
+        int32_t end;
+    };
+    for (const Case& c : {Case{0, true, 8}, Case{8, true, 8}, Case{9, true, 9}, Case{10, true, 10},
+                          Case{500, true, 500}, Case{-1, false, -1}}) {
+        int32_t end = -99;
+        EXPECT_EQ(lib.Fnc_FindTagEnd(c.start, end), c.ok) << c.start;
+        EXPECT_EQ(end, c.end) << c.start;
+    }
+}
+
+TEST(BytesToText, convertsInclusiveRangesAndNothingOutside) {
+    Mdl_Rss_Ex lib = libraryWith("ab\x82\xa0z");  // あ in code page 932
+    EXPECT_EQ(lib.Fnc_BytesToText(0, 4), u"abあz");
+    EXPECT_EQ(lib.Fnc_BytesToText(2, 3), u"あ");
+    EXPECT_EQ(lib.Fnc_BytesToText(1, 1), u"b");
+    EXPECT_EQ(lib.Fnc_BytesToText(3, 2), u"");   // end = start - 1
+    EXPECT_EQ(lib.Fnc_BytesToText(4, 1), u"");
+    EXPECT_EQ(lib.Fnc_BytesToText(-1, 2), u"");  // start outside
+    EXPECT_EQ(lib.Fnc_BytesToText(5, 6), u"");
+    EXPECT_EQ(lib.Fnc_BytesToText(3, 5), u"");   // would read past the last byte
+    EXPECT_EQ(libraryWith("").Fnc_BytesToText(0, 0), u"");
+}
+
+TEST(TrimLineBreaks, removesOneBreakAtEachEndOnly) {
+    struct Case {
+        std::u16string in, out;
+    };
+    for (const Case& c : {Case{u"\r\nabc\r\n", u"abc"}, Case{u"\nabc\r", u"abc"}, Case{u"\n\nabc\r\r", u"\nabc\r"},
+                          Case{u"\r\n\r\nabc", u"\r\nabc"}, Case{u"\n\rabc", u"\rabc"}, Case{u"\r", u""},
+                          Case{u"\r\n", u""}, Case{u"\n\r", u""}, Case{u"", u""}, Case{u" \tabc\t ", u" \tabc\t "},
+                          Case{u"a\r\nb", u"a\r\nb"}})
+        EXPECT_EQ(Mdl_Rss_Ex::Fnc_TrimLineBreaks(c.in), c.out) << std::string(c.in.begin(), c.in.end());
+}
+
+TEST(IsWhiteByte, knowsTabLineFeedCarriageReturnAndSpace) {
+    Mdl_Rss_Ex lib = libraryWith(std::string("\t\n\r x\v\f\xa0", 8));
+    for (int32_t p = 0; p < 4; ++p) EXPECT_TRUE(lib.Fnc_IsWhiteByte(p)) << p;
+    for (int32_t p = 4; p < 8; ++p) EXPECT_FALSE(lib.Fnc_IsWhiteByte(p)) << p;
+    EXPECT_FALSE(lib.Fnc_IsWhiteByte(-1));
+    EXPECT_FALSE(lib.Fnc_IsWhiteByte(8));
+}
+
+// ---- Remembered searches ------------------------------------------------------------------------------------
+
+TEST(ScanCache, aNewBufferForgetsOldAnswers) {
+    // Same length and, after the move, possibly the same storage: only the reset keeps this right.
+    Mdl_Rss_Ex lib = libraryWith("<title>a</title>..........");
+    std::u16string text;
+    int32_t end = 0;
+    ASSERT_TRUE(lib.Fnc_GetElementText(5, u"title", text, end));
+    ASSERT_EQ(end, 8);
+    ASSERT_TRUE(lib.Fnc_FindTagEnd(0, end));
+    ASSERT_EQ(end, 6);
+
+    lib.setBuffer(bytesOf("<title>abcdefghijk</title>"), false);
+    ASSERT_TRUE(lib.Fnc_GetElementText(5, u"title", text, end));
+    EXPECT_EQ(text, u"abcdefghijk");
+    EXPECT_EQ(end, 18);
+    ASSERT_TRUE(lib.Fnc_FindTagEnd(0, end));
+    EXPECT_EQ(end, 6);
+}
+
+TEST(ScanCache, namesThatDifferOnlyInCaseShareAnswers) {
+    Mdl_Rss_Ex lib = libraryWith("<a><title>x</TITLE>");
+    std::u16string text;
+    int32_t end = 0;
+    ASSERT_TRUE(lib.Fnc_GetElementText(1, u"TITLE", text, end));
+    EXPECT_EQ(end, 11);
+    ASSERT_TRUE(lib.Fnc_GetElementText(9, u"title", text, end));
+    EXPECT_EQ(text, u"x");
+    EXPECT_EQ(end, 11);
+    ASSERT_TRUE(lib.Fnc_GetElementText(9, u"titl", text, end));  // a different name, its own answer
+    EXPECT_EQ(end, 11);
+}
+
+TEST(ScanCache, nextByteAnswersForwardAndBackwardQueries) {
+    Mdl_Rss_Ex lib = libraryWith("ab<cd<ef");
+    EXPECT_EQ(Scanner::nextByte(lib, 3, '<'), 5);
+    EXPECT_EQ(Scanner::nextByte(lib, 0, '<'), 2);  // before the remembered stretch
+    EXPECT_EQ(Scanner::nextByte(lib, 2, '<'), 2);
+    EXPECT_EQ(Scanner::nextByte(lib, 4, '<'), 5);
+    EXPECT_EQ(Scanner::nextByte(lib, 6, '<'), -1);
+    EXPECT_EQ(Scanner::nextByte(lib, 5, '<'), 5);
+    EXPECT_EQ(Scanner::nextByte(lib, 8, '<'), -1);
+    EXPECT_EQ(Scanner::nextByte(lib, -1, '<'), -1);
+    EXPECT_EQ(Scanner::nextByte(lib, 0, 'z'), -1);
+}
+
+// ---- The same primitives as a plain walk, for comparison -------------------------------------------------
+
+// Each function follows the walk step by step over the bytes, with no shortcut; texts stay bytes
+// (the generated inputs are ASCII, where the conversion changes nothing).
+struct PlainResult {
+    bool ok;
+    std::string text;
+    int32_t end;
+    bool operator==(const PlainResult&) const = default;
+};
+
+bool plainLetterMatch(char actual, char expected) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    const bool letter = (expected >= 'a' && expected <= 'z') || (expected >= 'A' && expected <= 'Z');
+    return letter ? lower(actual) == lower(expected) : actual == expected;
+}
+
+std::string plainTrim(std::string text) {
+    if (text.starts_with("\r\n"))
+        text.erase(0, 2);
+    else if (!text.empty() && (text[0] == '\r' || text[0] == '\n'))
+        text.erase(0, 1);
+    if (text.ends_with("\r\n"))
+        text.erase(text.size() - 2);
+    else if (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+std::string plainReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, from.size(), from) == 0) {
+            out += to;
+            i += from.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string plainBytesToText(const std::string& buf, int32_t start, int32_t end) {
+    if (end - start + 1 <= 0) return "";
+    if (start < 0 || start >= static_cast<int32_t>(buf.size())) return "";
+    return buf.substr(static_cast<size_t>(start), static_cast<size_t>(end - start + 1));
+}
+
+struct PastEnd {};
+
+PlainResult plainElementText(const std::string& buf, int32_t start, const std::string& name, bool newlineFlag) {
+    const int32_t length = static_cast<int32_t>(buf.size());
+    auto byteAt = [&](int32_t p) {
+        if (p < 0 || p >= length) throw PastEnd{};
+        return buf[static_cast<size_t>(p)];
+    };
+    try {
+        std::optional<int32_t> contentStart;
+        int32_t contentEnd = 0;
+        int32_t end = start;
+        for (int32_t p = start; p <= length - 1; ++p) {
+            if (!contentStart) {
+                if (byteAt(p) == '/') {
+                    end = p;
+                    break;
+                }
+                if (byteAt(p) == '>') contentStart = p + 1;
+                continue;
+            }
+            if (byteAt(p) != '<' || byteAt(p + 1) != '/') continue;
+            bool all = true;
+            for (size_t i = 0; i < name.size() && all; ++i)
+                all = plainLetterMatch(byteAt(p + 2 + static_cast<int32_t>(i)), name[i]);
+            if (all) {
+                contentEnd = p - 1;
+                end = p;
+                break;
+            }
+        }
+        if (!contentStart) return {true, "", end};
+        std::string text = plainBytesToText(buf, *contentStart, contentEnd);
+        if (newlineFlag) {
+            text = plainReplaceAll(text, "\r\n", "\n");
+            text = plainReplaceAll(text, "\r", "\n");
+            text = plainReplaceAll(text, "\n", "\r\n");
+        }
+        return {true, plainTrim(text), end};
+    } catch (PastEnd) {
+        return {false, "", start};
+    }
+}
+
+PlainResult plainAttributeValue(const std::string& buf, int32_t start) {
+    const int32_t length = static_cast<int32_t>(buf.size());
+    auto byteAt = [&](int32_t p) {
+        if (p < 0 || p >= length) throw PastEnd{};
+        return buf[static_cast<size_t>(p)];
+    };
+    try {
+        std::optional<int32_t> valueStart;
+        int32_t valueEnd = 0;
+        for (int32_t p = start; p <= length - 1; ++p) {
+            if (!valueStart) {
+                if (byteAt(p) == '=') valueStart = byteAt(p + 1) == '"' ? p + 2 : p + 1;
+                continue;
+            }
+            if (p < *valueStart) continue;
+            if (byteAt(p) == '"' || byteAt(p) == '>') {
+                valueEnd = p - 1;
+                break;
+            }
+        }
+        const std::string text = valueStart ? plainTrim(plainBytesToText(buf, *valueStart, valueEnd)) : "";
+        return {true, text, valueEnd != 0 ? valueEnd : start};
+    } catch (PastEnd) {
+        return {false, "", start};
+    }
+}
+
+PlainResult plainFindTagEnd(const std::string& buf, int32_t start) {
+    const int32_t length = static_cast<int32_t>(buf.size());
+    if (start > length - 1) return {true, "", start};
+    if (start < 0) return {false, "", start};
+    for (int32_t p = start; p < length; ++p)
+        if (buf[static_cast<size_t>(p)] == '>') return {true, "", p};
+    return {true, "", start};
+}
+
+int32_t plainNextByte(const std::string& buf, int32_t from, char byte) {
+    if (from < 0) return -1;
+    for (int32_t p = from; p < static_cast<int32_t>(buf.size()); ++p)
+        if (buf[static_cast<size_t>(p)] == byte) return p;
+    return -1;
+}
+
+std::string narrow(const std::u16string& text) { return {text.begin(), text.end()}; }
+
+// Random mixtures of markup, letters of a few names and line breaks; on each, one library object
+// answers a long series of interleaved queries that mostly move forward and sometimes jump back,
+// so the remembered answers are reused, extended backwards and replaced.
+TEST(ScannerAgreesWithPlainWalk, onGeneratedInputs) {
+    const std::string alphabet = "<<<//>>=\"\"tiTeIlx\r\n ";
+    const std::vector<std::string> names = {"ti", "TI", "tit", "title", "t", "", "x:t"};
+    std::mt19937 random(20240611);
+    auto pick = [&](int n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+
+    for (int round = 0; round < 4000; ++round) {
+        std::string buf;
+        const int32_t length = pick(48);
+        for (int32_t i = 0; i < length; ++i) buf += alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))];
+        const bool newlineFlag = pick(2) == 1;
+        Mdl_Rss_Ex lib = libraryWith(buf, newlineFlag);
+
+        int32_t position = pick(4) - 1;
+        for (int query = 0; query < 40; ++query) {
+            position += pick(6) - (pick(8) == 0 ? 20 : 1);
+            if (position < -2) position = -2;
+            if (position > length + 2) position = pick(length + 1);
+            SCOPED_TRACE("buffer \"" + buf + "\" at " + std::to_string(position));
+
+            std::u16string text;
+            int32_t end = 0;
+            switch (pick(4)) {
+                case 0: {
+                    const std::string& name = names[static_cast<size_t>(pick(static_cast<int>(names.size())))];
+                    const bool ok = lib.Fnc_GetElementText(position, widen(name), text, end);
+                    ASSERT_EQ((PlainResult{ok, narrow(text), end}), plainElementText(buf, position, name, newlineFlag))
+                        << "element " << name;
+                    break;
+                }
+                case 1: {
+                    const bool ok = lib.Fnc_GetAttributeValue(position, text, end);
+                    ASSERT_EQ((PlainResult{ok, narrow(text), end}), plainAttributeValue(buf, position)) << "attribute";
+                    break;
+                }
+                case 2: {
+                    const bool ok = lib.Fnc_FindTagEnd(position, end);
+                    ASSERT_EQ((PlainResult{ok, "", end}), plainFindTagEnd(buf, position)) << "tag end";
+                    break;
+                }
+                default: {
+                    const char byte = "<>/=\"t"[pick(6)];
+                    ASSERT_EQ(Scanner::nextByte(lib, position, static_cast<uint8_t>(byte)), plainNextByte(buf, position, byte))
+                        << "next " << byte;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rssex
