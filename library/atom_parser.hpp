@@ -50,13 +50,15 @@ int32_t RememberedSearch::find(int32_t from, int32_t limit, Accepts accepts) {
         // Only the stretch before the remembered one is new.
         const int32_t earlier = scan(from, std::min(limit, from_), accepts);
         if (earlier >= 0) {
-            return at_;
+            from_ = from;
+            at_ = earlier;
+            return earlier;
         }
         if (limit <= from_) return -1;
         from_ = from;
     }
     if (known_ && from >= from_) {
-        if (at_ >= 0 && from <= at_) return at_ < limit ? at_ : -1;
+        if (at_ >= 0 && from <= at_) return at_;
         if (at_ < 0 && from <= searchedTo_) {
             if (limit <= searchedTo_) return -1;
             at_ = scan(searchedTo_, limit, accepts);

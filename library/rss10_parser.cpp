@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -74,6 +75,12 @@ std::u16string prefixed(const std::u16string& prefix, std::u16string_view localN
 std::span<const uint8_t> prefixBytes(const PrefixEntry& entry) {
     if (entry.length <= 0 || static_cast<size_t>(entry.length) > entry.bytes.size()) return {};
     return {entry.bytes.data(), static_cast<size_t>(entry.length)};
+}
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
 }
 
 // Calls `visit(p)` for the position of every `<` in the buffer, in order.
@@ -395,8 +402,8 @@ const Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
         lib_.Fnc_GetTaxonomyPrefix();  // sets its default when no file declared one
         const std::string_view dublinCore = asChars(prefixBytes(lib_.prefixes_.dublinCore));
         const std::string_view taxonomy = asChars(prefixBytes(lib_.prefixes_.taxonomy));
-        const std::string topicStart = "<" + std::string(taxonomy) + ":topic rdf:resource=\"";
-        const std::string endTag = "</" + std::string(dublinCore) + ":subject";
+        const std::string topicStart = joined({"<", taxonomy, ":topic rdf:resource=\""});
+        const std::string endTag = joined({"</", dublinCore, ":subject"});
 
         SubjectMarks marks;
         marks.endTagName = prefixed(dublinCorePrefix, u"subject");

@@ -36,11 +36,11 @@ Outcome endTagAt(ByteView bytes, int32_t p, std::string_view name) {
     return Outcome::Found;
 }
 
-std::string foldedKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
+// The name with its ASCII letters in lower case: it matches exactly what the name matches.
+std::string folded(std::string name) {
+    for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
+    return name;
 }
 
 }  // namespace
@@ -64,6 +64,7 @@ void ScanCache::bindTo(ByteView bytes) {
 // `search(from, to)` gives the first hit in [from, to), or a hit at -1 when there is none.
 template <typename Search>
 ScanCache::Hit ScanCache::remembered(Remembered& memo, int32_t from, int32_t length, Search search) {
+    memo.known = false;
     if (memo.known && from >= memo.from) {
         if (memo.at < 0 || from <= memo.at) return {memo.at, memo.outcome};
     } else if (memo.known) {
@@ -105,11 +106,13 @@ int32_t ScanCache::nextQuoteOrGreater(ByteView bytes, int32_t from) {
            }).at;
 }
 
-EndTagSearch ScanCache::nextEndTag(ByteView bytes, int32_t from, std::string_view name) {
+EndTagSearch ScanCache::nextEndTag(ByteView bytes, int32_t from, std::string nameBytes) {
     if (!bytes.data || from < 0 || from >= bytes.length) return {};
     bindTo(bytes);
     if (endTags_.size() >= kMaxRememberedNames) endTags_.clear();
-    Remembered& memo = endTags_[foldedKey(name)];
+    const auto [entry, added] = endTags_.try_emplace(folded(std::move(nameBytes)));
+    Remembered& memo = entry->second;
+    const std::string_view name = entry->first;
     // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison
     // runs off the end of the buffer, decides.
     const Hit hit = remembered(memo, from, bytes.length, [&](int32_t a, int32_t b) {

@@ -65,7 +65,7 @@ struct ScanCache {
     // The first `<` at or after `from` that is followed by `/` and the bytes of `name` (letters in
     // either case, see asciiMatches). A `<` on the last byte, or a `</` whose partial match of the
     // name reaches the last byte, is RanPastEnd when no complete end tag came before it.
-    EndTagSearch nextEndTag(ByteView bytes, int32_t from, std::string_view name);
+    EndTagSearch nextEndTag(ByteView bytes, int32_t from, std::string name);
 
 private:
     // From start `from` the first hit is `at` (-1: none up to the end of the buffer).

@@ -49,12 +49,6 @@ bool endsWithLineBreak(std::u16string_view text) { return !text.empty() && (text
 
 // ---- Shared helpers --------------------------------------------------------------------------------
 
-ByteView Scanner::bytes(const Mdl_Rss_Ex& lib) {
-    const size_t held = std::min<size_t>(lib.buffer_.size(), std::numeric_limits<int32_t>::max());
-    const int32_t length = std::clamp<int32_t>(lib.bufferLength_, 0, static_cast<int32_t>(held));
-    return ByteView{lib.buffer_.data(), length};
-}
-
 int32_t Scanner::nextByte(const Mdl_Rss_Ex& lib, int32_t from, uint8_t byte) {
     return lib.scanCache_.nextByte(bytes(lib), from, byte);
 }

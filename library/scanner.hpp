@@ -2,7 +2,9 @@
 // They read the library's buffer directly (Scanner is a friend of Mdl_Rss_Ex).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -41,5 +43,10 @@ public:
     // The form that `mode` chooses matches at `pos`; a mode without a form gives false.
     static bool matchesForm(const Mdl_Rss_Ex& lib, int32_t pos, int32_t mode, std::span<const Keyword> forms);
 };
+
+inline ByteView Scanner::bytes(const Mdl_Rss_Ex& lib) {
+    const size_t held = std::min<size_t>(lib.buffer_.size(), std::numeric_limits<int32_t>::max());
+    return ByteView{lib.buffer_.data(), std::clamp<int32_t>(lib.bufferLength_, 0, static_cast<int32_t>(held))};
+}
 
 }  // namespace rssex

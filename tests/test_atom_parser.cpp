@@ -718,7 +718,40 @@ std::string generatedFeed(std::mt19937& random) {
     if (random() % 3) feed += ">";
     const size_t count = 4 + random() % 40;
     for (size_t i = 0; i < count; ++i) feed += fragments[random() % fragments.size()];
+    // A tail without any `>`: every start tag in it runs to the end of the buffer.
+    if (random() % 3 == 0) {
+        const size_t tail = random() % 30;
+        for (size_t i = 0; i < tail;) {
+            const std::string_view fragment = fragments[random() % fragments.size()];
+            if (fragment.find('>') != std::string_view::npos) continue;
+            feed += fragment;
+            ++i;
+        }
+    }
     return feed;
+}
+
+TEST(AtomFastLoops, rememberedSearchAnswersLikeAPlainScanForAnyQueries) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<bool> accepted(64);
+        for (size_t i = 0; i < accepted.size(); ++i) accepted[i] = random() % 9 == 0;
+        RememberedSearch search;
+        for (int query = 0; query < 60; ++query) {
+            const auto from = static_cast<int32_t>(random() % 70);
+            const auto limit = static_cast<int32_t>(random() % 70);
+            int32_t expected = -1;
+            for (int32_t p = from; p < std::min<int32_t>(limit, 64); ++p)
+                if (accepted[static_cast<size_t>(p)]) {
+                    expected = p;
+                    break;
+                }
+            const int32_t found = search.find(from, std::min<int32_t>(limit, 64), [&](int32_t p) {
+                return accepted.at(static_cast<size_t>(p));
+            });
+            ASSERT_EQ(found, expected) << "round " << round << " query " << query << " [" << from << ", " << limit << ")";
+        }
+    }
 }
 
 TEST(AtomFastLoops, readersAgreeWithThePlainWalkAtEveryStart) {

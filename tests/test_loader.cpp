@@ -29,7 +29,7 @@ protected:
 
 TEST_F(Load, missingOrBlankPathChangesNothing) {
     lib.setBuffer(bytesOf("old"), false);
-    for (const std::u16string path : {u"", u"   ", u16path(scratch.root() / "nothing-here.xml")}) {
+    for (const std::u16string& path : std::vector<std::u16string>{u"", u"   ", u16path(scratch.root() / "nothing-here.xml")}) {
         EXPECT_FALSE(lib.Fnc_ReadFeedFile(path, format, 0, crLf));
         EXPECT_EQ(lib.bufferLength(), 3);
         EXPECT_FALSE(lib.newlineFlag());

@@ -488,19 +488,24 @@ private:
     int32_t itemNumber_ = 0;
 };
 
-// Feeds stitched from the pieces the readers care about, unbalanced on purpose: tags without `>`,
-// values without quotes, hours without digits, end tags that never come, readers started inside the
-// stretch of an earlier one.
-std::string generatedFeed(std::mt19937& random) {
-    static const std::vector<std::string> pieces{
-        "<channel>", "</channel>", "<item>", "</item>", "<item id=\"1\">", "<image>", "</image>", "<textinput>",
-        "</textInput>", "<title>", "</title>", "<link>", "</link>", "<description>", "</description>", "<url>",
-        "<name>", "T", "A/B", " / ", "<category", "<category>", "</category>", " domain=", " DOMAIN=\"", "\"",
-        ">", "<", "/", " ", "\t", "\r\n", "\n", "'", "=", "<guid", " isPermaLink=", "</guid>", "<source", " url=",
-        "</source>", "<enclosure", " length=", " type=", "<cloud", " port=", " path=", " registerProcedure=",
-        " protocol=", "<skipHours>", "<skipHours", "</skipHours>", "<hour>", "</hour>", "1", "23", "7", "0", "24",
-        "00000000000000000009", "99999999999", "x", "<skipDays>", "<skipDays", "</skipDays>", "<day>", "</day>",
-        "Monday", "SUNDAY", " Friday", "<ttl>5</ttl>", "<language>", "</language>", "ja", "日本"};
+// Feeds stitched from pieces, unbalanced on purpose: tags without `>`, values without quotes, hours
+// without digits, end tags that never come, readers started inside the stretch of an earlier one.
+const std::vector<std::string> kAllPieces{
+    "<channel>", "</channel>", "<item>", "</item>", "<item id=\"1\">", "<image>", "</image>", "<textinput>",
+    "</textInput>", "<title>", "</title>", "<link>", "</link>", "<description>", "</description>", "<url>",
+    "<name>", "T", "A/B", " / ", "<category", "<category>", "</category>", " domain=", " DOMAIN=\"", "\"",
+    ">", "<", "/", " ", "\t", "\r\n", "\n", "'", "=", "<guid", " isPermaLink=", "</guid>", "<source", " url=",
+    "</source>", "<enclosure", " length=", " type=", "<cloud", " port=", " path=", " registerProcedure=",
+    " protocol=", "<skipHours>", "<skipHours", "</skipHours>", "<hour>", "</hour>", "1", "23", "7", "0", "24",
+    "00000000000000000009", "99999999999", "x", "<skipDays>", "<skipDays", "</skipDays>", "<day>", "</day>",
+    "Monday", "SUNDAY", " Friday", "<ttl>5</ttl>", "<language>", "</language>", "ja", "日本"};
+
+// The pieces of the skip readers alone, so that readers starting inside an open hour or day are common.
+const std::vector<std::string> kSkipPieces{
+    "<skipHours>", "</skipHours>", "<hour>", "</hour>", "0", "00", "5", "23", "24", "2147483647", "2147483648",
+    "0000000000007", "x", " ", "<skipDays>", "</skipDays>", "<day>", "</day>", "Monday", ">", "\n", "<ttl>1</ttl>"};
+
+std::string generatedFeed(std::mt19937& random, const std::vector<std::string>& pieces) {
     std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
     std::uniform_int_distribution<int> count(1, 60);
     std::string feed = random() % 5 ? "<channel>" : "";
@@ -508,10 +513,12 @@ std::string generatedFeed(std::mt19937& random) {
     return feed;
 }
 
-TEST(Rss20Parse, matchesThePlainWalkOnGeneratedFeeds) {
+class PlainWalkComparison : public ::testing::TestWithParam<const std::vector<std::string>*> {};
+
+TEST_P(PlainWalkComparison, parserMatchesThePlainWalk) {
     std::mt19937 random(20240611);
     for (int round = 0; round < 20000; ++round) {
-        const std::string feed = generatedFeed(random);
+        const std::string feed = generatedFeed(random, *GetParam());
         const bool newlineFlag = round % 2;
         Mdl_Rss_Ex fast;
         fast.setBuffer(bytesOf(feed), newlineFlag);
@@ -522,6 +529,9 @@ TEST(Rss20Parse, matchesThePlainWalkOnGeneratedFeeds) {
         ASSERT_EQ(fast.Fnc_GetRSS20Info(), expected) << "feed: " << feed;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(GeneratedFeeds, PlainWalkComparison, ::testing::Values(&kAllPieces, &kSkipPieces),
+                         [](const auto& info) { return info.index == 0 ? "allPieces" : "skipPieces"; });
 
 }  // namespace
 }  // namespace rssex

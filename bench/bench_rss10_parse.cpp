@@ -1,0 +1,141 @@
+// Throughput of the RSS 1.0 parser (the parse phase alone: the bytes are put into the buffer as a
+// load would leave them, then Fnc_ParseRSS10 runs). An ordinary generated feed is the yardstick;
+// each hostile input (elements that never end, tags that never close) must cost about the same per
+// byte, since a reader that walks to the end of the buffer again at every position would make a
+// load quadratic. Also measures generated Shift_JIS feeds with Japanese texts.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Mdl_Rss_Ex.hpp"
+#include "host.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kHostileSize = 4u << 20;
+
+const std::string kRoot =
+    "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+    "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\"\n"
+    " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:sy=\"http://purl.org/rss/1.0/modules/syndication/\"\n"
+    " xmlns:content=\"http://purl.org/rss/1.0/modules/content/\"\n"
+    " xmlns:taxo=\"http://purl.org/rss/1.0/modules/taxonomy/\">\n";
+
+// A plausible feed of `targetBytes` or a little more: every item listed in the channel, each with the
+// usual elements and modules. `text(i)` supplies the item's title and description words.
+std::u16string ordinaryFeed(size_t targetBytes, const std::function<std::u16string(int)>& text) {
+    std::u16string items;
+    std::u16string list;
+    int count = 0;
+    while (items.size() + list.size() < targetBytes) {
+        const std::u16string id = std::u16string(u"http://bench.example.jp/") + rssex::host::utf8ToUtf16(std::to_string(count));
+        list += u"<rdf:li rdf:resource=\"" + id + u"\" />\n";
+        items += u"<item rdf:about=\"" + id + u"\">\n<title>" + text(count) + u"</title>\n<link>" + id +
+                 u"</link>\n<description>" + text(count + 1) + u"\n" + text(count + 2) +
+                 u"</description>\n<dc:subject>" + text(count + 3) +
+                 u"</dc:subject>\n<dc:date>2024-06-01T10:00:00+09:00</dc:date>\n<dc:creator>" + text(count + 4) +
+                 u"</dc:creator>\n<content:encoded><![CDATA[<p>" + text(count + 5) +
+                 u"</p>]]></content:encoded>\n</item>\n";
+        ++count;
+    }
+    return rssex::host::utf8ToUtf16(kRoot) +
+           u"<channel rdf:about=\"http://bench.example.jp/\">\n<title>Bench</title>\n<link>http://bench.example.jp/</link>\n"
+           u"<description>generated</description>\n<sy:updatePeriod>daily</sy:updatePeriod>\n<items><rdf:Seq>\n" +
+           list + u"</rdf:Seq></items>\n</channel>\n" + items + u"</rdf:RDF>\n";
+}
+
+std::u16string asciiWords(int i) {
+    static const char16_t* kWords[] = {u"alpha beta", u"gamma delta epsilon", u"zeta", u"eta theta iota kappa"};
+    return kWords[i % 4];
+}
+
+std::u16string japaneseWords(int i) {
+    static const char16_t* kWords[] = {u"日本語のタイトル", u"今日は一日中雨でした。", u"ソフトウェアの表示",
+                                       u"明日は晴れるでしょうか。"};
+    return kWords[i % 4];
+}
+
+std::string repeated(const std::string& head, const std::string& unit, const std::string& tail, size_t size) {
+    std::string text = head;
+    while (text.size() + tail.size() < size) text += unit;
+    return text + tail;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Best of a few runs, in seconds.
+double timeParse(const std::vector<uint8_t>& bytes, int runs) {
+    double best = 1e9;
+    for (int r = 0; r < runs; ++r) {
+        rssex::Mdl_Rss_Ex lib;
+        lib.setBuffer(bytes, true);
+        const auto start = Clock::now();
+        lib.Fnc_ParseRSS10();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+double report(const char* label, const std::vector<uint8_t>& bytes, double baselineNsPerByte, int runs = 3) {
+    const double seconds = timeParse(bytes, runs);
+    const double megabytes = static_cast<double>(bytes.size()) / (1u << 20);
+    const double nsPerByte = seconds * 1e9 / static_cast<double>(bytes.size());
+    std::printf("%-46s %8.2f MB %9.1f MB/s %8.2f ns/byte", label, megabytes, megabytes / seconds, nsPerByte);
+    if (baselineNsPerByte > 0) std::printf("   x%.2f of ordinary", nsPerByte / baselineNsPerByte);
+    std::printf("\n");
+    return nsPerByte;
+}
+
+}  // namespace
+
+int main() {
+    using rssex::host::utf16ToCp932;
+    const std::string channelOpen = kRoot + "<channel rdf:about=\"c\">\n";
+    const std::string afterChannel = kRoot + "<channel rdf:about=\"c\"><items><rdf:Seq><rdf:li rdf:resource=\"i\" />"
+                                             "</rdf:Seq></items></channel>\n";
+    const std::string inItem = afterChannel + "<item rdf:about=\"i\">\n";
+
+    const auto ordinary = bytesOf(utf16ToCp932(ordinaryFeed(4u << 20, asciiWords)));
+    const double baseline = report("ordinary feed (ASCII)", ordinary, 0);
+
+    struct Hostile {
+        const char* label;
+        std::string text;
+    };
+    const std::vector<Hostile> hostile = {
+        {"channel: <title> without end tags", repeated(channelOpen, "<title>x", "", kHostileSize)},
+        {"channel: <link without >", repeated(channelOpen, "<link ", "", kHostileSize)},
+        {"channel: <dc:title> without end tags", repeated(channelOpen, "<dc:title>x", "", kHostileSize)},
+        {"channel: <sy:updatePeriod> without end tags", repeated(channelOpen, "<sy:updatePeriod>", "", kHostileSize)},
+        {"channel: <dc:subject> without end tags", repeated(channelOpen, "<dc:subject>x", "", kHostileSize)},
+        {"channel: <dc:subject><rdf:value> no ends",
+         repeated(channelOpen, "<dc:subject><rdf:value>", "", kHostileSize)},
+        {"channel: subject, value, topic, no ends",
+         repeated(channelOpen, "<dc:subject><rdf:value>v</rdf:value><taxo:topic rdf:resource=\"t\"/>", "",
+                  kHostileSize)},
+        {"channel: <image without >", repeated(channelOpen, "<image ", "", kHostileSize)},
+        {"channel: <rdf:li without > in items", repeated(channelOpen + "<items>", "<rdf:li ", "", kHostileSize)},
+        {"channel: start tag never closed", repeated(kRoot + "<channel ", "rdf:about=\"x\" ", "", kHostileSize)},
+        {"item: <title> without end tags", repeated(inItem, "<title>x", "", kHostileSize)},
+        {"item: <content:encoded> without end tags", repeated(inItem, "<content:encoded>x", "", kHostileSize)},
+        {"item: <dc:subject> without end tags", repeated(inItem, "<dc:subject>", "", kHostileSize)},
+        {"after channel: <textinput without >", repeated(afterChannel, "<textinput ", "", kHostileSize)},
+        {"after channel: <image> <url> without ends", repeated(afterChannel + "<image>", "<url>", "", kHostileSize)},
+        {"root: declarations without end", repeated("<rdf:RDF", " xmlns:a=\"x\"", "", kHostileSize)},
+        {"channel: 4 MB of listed items (item array)",
+         repeated(channelOpen + "<items>", "<rdf:li />", "</items></channel>", kHostileSize)},
+    };
+    for (const Hostile& h : hostile) report(h.label, bytesOf(h.text), baseline);
+
+    std::printf("\nShift_JIS feeds with Japanese texts (parse phase only)\n");
+    for (const size_t size : {size_t{1} << 20, size_t{10} << 20}) {
+        const auto sjis = bytesOf(utf16ToCp932(ordinaryFeed(size / 2, japaneseWords)));  // ~2 bytes per character
+        report(size == (1u << 20) ? "Shift_JIS feed ~1 MB" : "Shift_JIS feed ~10 MB", sjis, baseline, 5);
+    }
+    return 0;
+}

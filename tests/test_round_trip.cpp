@@ -1,0 +1,185 @@
+// Read, write, read: every RSS fixture feed that passes its check (the golden corpus and the writer's
+// expected files) gives the same record after being written and read again, apart from what the
+// writer rewrites by design: channel dates in their RFC 822 form, the rounded updateFrequency, the
+// quotes around the channel's about, category names trimmed and joined, and values that are written
+// only when set (blank ones come back empty).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "rss10_writer.hpp"
+#include "test_support.hpp"
+#include "validation.hpp"
+
+namespace {
+
+using namespace rssex;
+using namespace rssex::testing_support;
+using rssex::text_rules::isBlank;
+
+struct Feed {
+    std::string path;
+    int32_t format = 0;
+};
+
+void PrintTo(const Feed& feed, std::ostream* out) { *out << feed.path; }
+
+// Reads a feed as the editor window does (line breaks made CR LF); the format read, or 0.
+int32_t readFeed(Mdl_Rss_Ex& lib, const fs::path& path) {
+    int32_t format = 0;
+    return lib.Fnc_ReadFeedFile(u16path(path), format, 0, true) ? format : 0;
+}
+
+bool passesItsCheck(const Mdl_Rss_Ex& lib, int32_t format) {
+    int32_t code = 0, itemNo = 0, subjectNo = 0;
+    if (format == kFormatRss10) return lib.Fnc_CheckRSS10Info(code, itemNo, subjectNo);
+    return lib.Fnc_CheckRSS20Info(code, itemNo);
+}
+
+// The RSS feeds of the corpus that may be written.
+std::vector<Feed> writableFeeds() {
+    ScratchFolder scratch;  // the loader's temporary files
+    CountingClock clock;
+    std::vector<Feed> feeds;
+    for (const char* folder : {"golden", "writer"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(RSSEX_TEST_DATA) / folder)) {
+            if (entry.path().extension() != ".xml") continue;
+            Mdl_Rss_Ex lib{clock.clock()};
+            const int32_t format = readFeed(lib, entry.path());
+            const bool rss = format == kFormatRss10 || format == kFormatRss20 || format == kFormatRss09x;
+            if (rss && passesItsCheck(lib, format)) feeds.push_back({entry.path().string(), format});
+        }
+    }
+    std::sort(feeds.begin(), feeds.end(), [](const Feed& a, const Feed& b) { return a.path < b.path; });
+    return feeds;
+}
+
+// Only the entries in use are part of a record's value.
+template <typename T>
+void keepEntriesInUse(std::vector<T>& array, int32_t count) {
+    array.resize(static_cast<size_t>(std::max(count, 0)));
+}
+
+void emptyIfBlank(std::u16string& text) {
+    if (isBlank(text)) text.clear();
+}
+
+// ---- RSS 1.0 ------------------------------------------------------------------------------------------
+
+void normalise(Typ_DublinCore& dc) {
+    keepEntriesInUse(dc.subjects, dc.subjectCount);
+    std::erase_if(dc.subjects, [](const Typ_DublinCoreSubject& s) { return isBlank(s.value); });
+    for (Typ_DublinCoreSubject& subject : dc.subjects) {
+        emptyIfBlank(subject.topic);
+        if (!subject.topic.empty()) subject.value = std::u16string(text_rules::trimSpaces(subject.value));
+    }
+    dc.subjectCount = static_cast<int32_t>(dc.subjects.size());
+    for (std::u16string* text : {&dc.title, &dc.creator, &dc.description, &dc.publisher, &dc.contributor, &dc.date,
+                                 &dc.type, &dc.format, &dc.identifier, &dc.source, &dc.language, &dc.relation,
+                                 &dc.coverage, &dc.rights})
+        emptyIfBlank(*text);
+}
+
+Typ_RSS10Info normalised(Typ_RSS10Info doc) {
+    doc.about = Rss10Writer::Fnc_StripQuotes(doc.about).value();
+    normalise(doc.dublinCore);
+    emptyIfBlank(doc.syndication.updatePeriod);
+    emptyIfBlank(doc.syndication.updateBase);
+    if (isBlank(doc.syndication.updateFrequency)) {
+        doc.syndication.updateFrequency.clear();
+    } else {
+        const std::string rounded = std::to_string(text_rules::roundedInt32(doc.syndication.updateFrequency).value());
+        doc.syndication.updateFrequency.assign(rounded.begin(), rounded.end());
+    }
+    if (isBlank(doc.image.title)) doc.image = {};
+    normalise(doc.image.dublinCore);
+    if (isBlank(doc.textinput.title)) doc.textinput = {};
+    normalise(doc.textinput.dublinCore);
+    keepEntriesInUse(doc.items, doc.itemCount);
+    for (Typ_RSS10Item& item : doc.items) {
+        normalise(item.dublinCore);
+        emptyIfBlank(item.content.encoded);
+    }
+    return doc;
+}
+
+// ---- RSS 2.0 ------------------------------------------------------------------------------------------
+
+void normalise(Typ_RSS20CategoryList& category) {
+    keepEntriesInUse(category.names, category.nameCount);
+    std::erase_if(category.names, [](const std::u16string& name) { return isBlank(name); });
+    for (std::u16string& name : category.names) name = std::u16string(text_rules::trimSpaces(name));
+    category.nameCount = static_cast<int32_t>(category.names.size());
+    if (category.names.empty()) category.domain.clear();
+    emptyIfBlank(category.domain);
+}
+
+void normaliseDate(std::u16string& date) {
+    std::u16string normal;
+    if (isBlank(date) || !Rss20Validator::Fnc_CheckRFC822Date(date, normal, u"")) normal.clear();
+    date = normal;
+}
+
+Typ_RSS20Info normalised(Typ_RSS20Info doc) {
+    for (std::u16string* text : {&doc.language, &doc.copyright, &doc.managingEditor, &doc.webMaster, &doc.generator,
+                                 &doc.docs, &doc.ttl, &doc.rating})
+        emptyIfBlank(*text);
+    normaliseDate(doc.pubDate);
+    normaliseDate(doc.lastBuildDate);
+    normalise(doc.category);
+    keepEntriesInUse(doc.items, doc.itemCount);
+    for (Typ_RSS20Item& item : doc.items) normalise(item.category);
+    return doc;
+}
+
+// ---- The round trip -------------------------------------------------------------------------------------
+
+class RoundTrip : public testing::TestWithParam<Feed> {
+protected:
+    void TearDown() override { EXPECT_TRUE(scratch.leftovers().empty()) << "a temporary file survived"; }
+
+    ScratchFolder scratch;
+    CountingClock clock;
+};
+
+TEST_P(RoundTrip, writtenFeedReadsBackAsTheSameRecord) {
+    const fs::path written = scratch.root() / "written.xml";
+    Mdl_Rss_Ex first{clock.clock()};
+    ASSERT_EQ(readFeed(first, GetParam().path), GetParam().format);
+    Mdl_Rss_Ex second{clock.clock()};
+    if (GetParam().format == kFormatRss10) {
+        ASSERT_TRUE(first.Fnc_WriteRSS10File(u16path(written), true));
+        ASSERT_EQ(readFeed(second, written), kFormatRss10);
+        EXPECT_EQ(normalised(second.Fnc_GetRSS10Info()), normalised(first.Fnc_GetRSS10Info()));
+    } else {
+        ASSERT_TRUE(first.Fnc_WriteRSS20File(u16path(written), true));
+        ASSERT_EQ(readFeed(second, written), kFormatRss20);
+        EXPECT_EQ(normalised(second.Fnc_GetRSS20Info()), normalised(first.Fnc_GetRSS20Info()));
+    }
+    // Written once, a record is written the same way again.
+    const std::string bytes = readFile(written);
+    const bool rewritten = GetParam().format == kFormatRss10 ? second.Fnc_WriteRSS10File(u16path(written), true)
+                                                             : second.Fnc_WriteRSS20File(u16path(written), true);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(readFile(written), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RoundTrip, testing::ValuesIn(writableFeeds()),
+                         [](const testing::TestParamInfo<Feed>& info) {
+                             std::string name = fs::path(info.param.path).parent_path().filename().string() + "_" +
+                                                fs::path(info.param.path).stem().string();
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+// Without feeds of both formats the round trip above would pass without testing anything.
+TEST(RoundTripCorpus, holdsWritableFeedsOfBothFormats) {
+    const std::vector<Feed> feeds = writableFeeds();
+    const auto count = [&](int32_t format) {
+        return std::count_if(feeds.begin(), feeds.end(), [&](const Feed& f) { return f.format == format; });
+    };
+    EXPECT_GE(count(kFormatRss10), 1);
+    EXPECT_GE(count(kFormatRss20), 1);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// What the six cascading lists of the window show: one browser per format turns the selections of
+// List1 .. ListN into the node they reach, and the window shows that node (the entries of the next
+// list, or a value in Text2) or, for a data change, stores into it.
+#pragma once
+
+#include <QStringList>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace rssex::window {
+
+// The entries a selection opens in the next list.
+struct ChildList {
+    QStringList entries;
+    bool selectFirst = false;  // entry 0 is selected at once (when there is one), which opens it in turn
+};
+
+// A text field of the shown copy: its value goes to Text2, and a data change stores into it.
+struct TextField {
+    std::u16string* text;
+};
+
+// A Boolean field of the shown copy (an RSS 2.0 skip flag): shown as "-1" or "0".
+struct FlagField {
+    bool* flag;
+};
+
+// A value that is only shown, made from the copy rather than held in it.
+struct ShownText {
+    std::u16string text;
+};
+
+// std::monostate: the selections lead nowhere, nothing is shown.
+using BrowserNode = std::variant<std::monostate, ChildList, TextField, FlagField, ShownText>;
+
+// The selected row of List1, List2, ... up to the list in question; -1 where nothing is selected.
+using SelectionPath = std::vector<int>;
+
+// Walks a selection path one list at a time.
+class PathCursor {
+public:
+    explicit PathCursor(const SelectionPath& path) : path_(path) {}
+    bool atEnd() const { return next_ >= path_.size(); }
+    int next() { return atEnd() ? -1 : path_[next_++]; }
+
+private:
+    const SelectionPath& path_;
+    size_t next_ = 0;
+};
+
+class ElementBrowser {
+public:
+    virtual ~ElementBrowser() = default;
+    // List1's entries, filled by the format switch.
+    virtual QStringList topEntries() const = 0;
+    // The node that the selections reach. Throws std::out_of_range when a selection names an element
+    // that the copy does not hold (a count larger than its array, or no selection where one is needed).
+    virtual BrowserNode resolve(const SelectionPath& path) = 0;
+    // The node a data change stores into; the same as resolve unless the format asks more.
+    virtual BrowserNode target(const SelectionPath& path) { return resolve(path); }
+};
+
+// The fixed word followed by each index from 0 to count - 1 ("Item0", "Item1", ...).
+QStringList numberedEntries(const QString& word, int32_t count);
+
+// Checked access by a list's row, for arrays whose count may disagree with their size.
+template <typename T>
+T& element(std::vector<T>& array, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= array.size()) throw std::out_of_range("no such element");
+    return array[static_cast<size_t>(index)];
+}
+
+}  // namespace rssex::window

@@ -1,0 +1,372 @@
+// The frame of the editor window: its controls and their places, the format switch, the cascade of
+// the lists, the read command, file drops and the data change command.
+#include "form1.hpp"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+
+#include <type_traits>
+
+#include "controls.hpp"
+#include "window_support.hpp"
+
+namespace rssex::window {
+
+namespace {
+
+// ---- Layout ---------------------------------------------------------------------------------------
+// Places and sizes are in layout units of 1/1440 inch (left, top, width, height), turned into pixels
+// by the screen's logical resolution so the window keeps its proportions on any screen.
+struct Place {
+    int left, top, width, height;
+};
+
+constexpr Place kWindowPlace = {840, 735, 11550, 8820};  // outer size, frame included
+// The title bar and borders of a classic frame, which the outer size includes.
+constexpr int kFrameWidth = 120;
+constexpr int kFrameHeight = 375;
+
+struct LabelSpec {
+    const char* caption;
+    Place place;
+};
+// Label1 (0) .. (8).
+const LabelSpec kLabels[] = {
+    {"ファイル名", {180, 90, 795, 180}}, {"バージョン", {180, 1260, 795, 180}}, {"項目", {180, 1680, 360, 180}},
+    {"要素1", {180, 2580, 450, 180}},    {"要素2", {180, 3480, 450, 180}},      {"要素3", {180, 4380, 450, 180}},
+    {"要素4", {180, 5280, 450, 180}},    {"要素5", {180, 6180, 450, 180}},      {"データ", {180, 7080, 495, 180}},
+};
+
+struct CommandSpec {
+    const char* caption;
+    Place place;
+};
+// Command1 .. Command9.
+const CommandSpec kCommands[] = {
+    {"読み込み", {9360, 180, 1815, 800}},
+    {"書き込み", {9360, 7380, 1815, 1065}},
+    {"データ変更", {7020, 6660, 1695, 375}},
+    {"itemの追加", {9360, 1260, 1815, 800}},
+    {"itemの削除", {9360, 2100, 1815, 800}},
+    {"categoryの追加(Version2.0)", {9360, 3060, 1815, 800}},
+    {"categoryの削除(Version2.0)", {9360, 3900, 1815, 800}},
+    {"Subjectの追加(Version1.0)", {9360, 4860, 1815, 800}},
+    {"Subjectの削除(Version1.0)", {9360, 5700, 1815, 800}},
+};
+
+constexpr Place kText1Place = {1260, 90, 7755, 1035};
+constexpr Place kCombo1Place = {1260, 1260, 2715, 300};
+constexpr Place kText2Place = {1260, 7080, 7455, 1335};
+// List1 .. List6 stand one under the other, 900 units apart.
+constexpr Place listPlace(int index) { return {1260, 1680 + 900 * index, 3675, 780}; }
+
+const QStringList kFormatEntries = {QStringLiteral("Version 1.0"), QStringLiteral("Version 2.0"),
+                                    QStringLiteral("Atom")};
+enum FormatEntry { Version10 = 0, Version20 = 1, AtomEntry = 2 };
+
+// ---- Read messages ------------------------------------------------------------------------------------
+constexpr std::u16string_view kNoFileGiven = u"ファイルが指定されていません。";
+constexpr std::u16string_view kReadFailed = u"ファイルの読み込みに失敗しました。";
+
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+void storeValue(const BrowserNode& node, const std::u16string& value) {
+    if (const auto* field = std::get_if<TextField>(&node)) *field->text = value;
+    else if (const auto* flag = std::get_if<FlagField>(&node)) *flag->flag = Form1::Fnc_Cbool(value);
+}
+
+}  // namespace
+
+Form1::Form1(MessageBoxes& messageBoxes, HostClock clock, QWidget* parent)
+    : QWidget(parent), messageBoxes_(messageBoxes), library_(std::move(clock)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kApplicationTitle);
+    QFont font = this->font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic"), font.family()});
+    font.setPointSize(9);
+    setFont(font);
+    createControls();
+    placeControls();
+    connectControls();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls() {
+    for (size_t index = 0; index < label1_.size(); ++index) {
+        label1_[index] = new QLabel(QString::fromUtf8(kLabels[index].caption), this);
+        label1_[index]->setObjectName(QStringLiteral("Label1_%1").arg(index));
+        label1_[index]->setProperty("index", static_cast<int>(index));
+    }
+
+    text1_ = new FileDropBox(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setEditable(false);
+    combo1_->addItems(kFormatEntries);
+    combo1_->setCurrentIndex(-1);
+
+    for (int index = 0; index < kListCount; ++index) {
+        lists_[index] = new QListWidget(this);
+        lists_[index]->setObjectName(QStringLiteral("List%1").arg(index + 1));
+        lists_[index]->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+
+    text2_ = new QPlainTextEdit(this);
+    text2_->setObjectName(QStringLiteral("Text2"));
+    text2_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    for (size_t index = 0; index < commands_.size(); ++index) {
+        commands_[index] = new CaptionButton(QString::fromUtf8(kCommands[index].caption), this);
+        commands_[index]->setObjectName(QStringLiteral("Command%1").arg(index + 1));
+    }
+}
+
+void Form1::placeControls() {
+    const double perUnitX = logicalDpiX() / 1440.0;
+    const double perUnitY = logicalDpiY() / 1440.0;
+    const auto pixels = [&](const Place& place) {
+        return QRect(qRound(place.left * perUnitX), qRound(place.top * perUnitY), qRound(place.width * perUnitX),
+                     qRound(place.height * perUnitY));
+    };
+
+    const QRect window = pixels(kWindowPlace);
+    move(window.topLeft());
+    resize(qRound((kWindowPlace.width - kFrameWidth) * perUnitX),
+           qRound((kWindowPlace.height - kFrameHeight) * perUnitY));
+
+    for (size_t index = 0; index < label1_.size(); ++index) {
+        QLabel* label = label1_[index];
+        QRect area = pixels(kLabels[index].place);
+        // Label1 (0) is sized to its caption; the others never cut theirs off.
+        const QSize caption = label->sizeHint();
+        if (index == 0) area.setSize(caption);
+        else area.setSize(area.size().expandedTo(caption));
+        label->setGeometry(area);
+    }
+    text1_->setGeometry(pixels(kText1Place));
+    combo1_->setGeometry(pixels(kCombo1Place));
+    for (int index = 0; index < kListCount; ++index) lists_[index]->setGeometry(pixels(listPlace(index)));
+    text2_->setGeometry(pixels(kText2Place));
+    for (size_t index = 0; index < commands_.size(); ++index) commands_[index]->setGeometry(pixels(kCommands[index].place));
+}
+
+void Form1::connectControls() {
+    connect(combo1_, &QComboBox::currentIndexChanged, this, &Form1::switchFormat);
+    for (int index = 0; index < kListCount; ++index) {
+        const int level = index + 1;
+        // One signal per list, raised for a user's click and for a selection made in code alike.
+        connect(lists_[index], &QListWidget::currentRowChanged, this, [this, level] { listClicked(level); });
+    }
+    connect(text1_, &FileDropBox::fileDropped, this, &Form1::takeDroppedFile);
+
+    const std::array<void (Form1::*)(), 9> handlers = {
+        &Form1::readFeed,       &Form1::writeFeed,  &Form1::changeData,     &Form1::addItem,      &Form1::deleteItem,
+        &Form1::addCategory,    &Form1::deleteCategory, &Form1::addSubject, &Form1::deleteSubject};
+    for (size_t index = 0; index < commands_.size(); ++index)
+        connect(commands_[index], &QPushButton::clicked, this, handlers[index]);
+}
+
+// ---- Format switch ------------------------------------------------------------------------------------
+
+void Form1::switchFormat(int comboIndex) {
+    switch (comboIndex) {
+    case Version10: Fnc_SetRSS10InfoControl(); break;
+    case Version20: Fnc_SetRSS20InfoControl(); break;
+    case AtomEntry: Fnc_SetAtomInfoControl(); break;
+    default: break;
+    }
+}
+
+bool Form1::Fnc_SetRSS10InfoControl() {
+    return trapFailures([&] {
+        rss10Copy = library_.Fnc_GetRSS10Info();
+        showFormat(Version10, kFormatRss10);
+    });
+}
+
+bool Form1::Fnc_SetRSS20InfoControl() {
+    return trapFailures([&] {
+        rss20Copy = library_.Fnc_GetRSS20Info();
+        showFormat(Version20, kFormatRss20);
+    });
+}
+
+bool Form1::Fnc_SetAtomInfoControl() {
+    return trapFailures([&] {
+        atomCopy = library_.Fnc_GetAtomInfo();
+        showFormat(AtomEntry, kFormatAtom);
+    });
+}
+
+void Form1::showFormat(int comboIndex, int32_t format) {
+    {
+        // The combo's own handler is this switch.
+        const QSignalBlocker quiet(combo1_);
+        combo1_->setCurrentIndex(comboIndex);
+    }
+    currentFormat = format;
+    fillList(1, ChildList{shownBrowser()->topEntries(), true});
+}
+
+ElementBrowser* Form1::shownBrowser() {
+    switch (currentFormat) {
+    case kFormatRss10: return &rss10Browser_;
+    case kFormatRss20: return &rss20Browser_;
+    case kFormatAtom: return &atomBrowser_;
+    default: return nullptr;
+    }
+}
+
+// ---- Cascade of the lists --------------------------------------------------------------------------------
+
+void Form1::listClicked(int level) {
+    trapFailures([&] {
+        clearListsFrom(level + 1);
+        ElementBrowser* browser = shownBrowser();
+        if (!browser) return;
+        const BrowserNode node = browser->resolve(selectionPath(level));
+        std::visit(Overloaded{
+                       [](std::monostate) {},
+                       [&](const ChildList& children) { fillList(level + 1, children); },
+                       [&](const TextField& field) { showValue(*field.text); },
+                       [&](const FlagField& field) { showValue(*field.flag ? u"-1" : u"0"); },
+                       [&](const ShownText& shown) { showValue(shown.text); },
+                   },
+                   node);
+    });
+}
+
+// Empties List<level> .. List6 and, unless List6 was the one clicked, Text2.
+void Form1::clearListsFrom(int level) {
+    if (level > kListCount) return;
+    for (int index = level - 1; index < kListCount; ++index) {
+        const QSignalBlocker quiet(lists_[index]);
+        lists_[index]->clear();
+    }
+    text2_->clear();
+}
+
+void Form1::fillList(int level, const ChildList& children) {
+    if (level < 1 || level > kListCount) return;
+    QListWidget* list = lists_[level - 1];
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItems(children.entries);
+    }
+    if (children.selectFirst && list->count() > 0) list->setCurrentRow(0);  // runs this list's click handling
+}
+
+void Form1::showValue(const std::u16string& text) { setBoxText(*text2_, text); }
+
+int Form1::selectedRow(int level) const {
+    if (level < 1 || level > kListCount) return -1;
+    return lists_[level - 1]->currentRow();
+}
+
+SelectionPath Form1::selectionPath(int level) const {
+    SelectionPath path;
+    for (int upper = 1; upper <= level; ++upper) path.push_back(selectedRow(upper));
+    return path;
+}
+
+// ---- Read and drop ---------------------------------------------------------------------------------------------
+
+void Form1::readFeed() {
+    trapFailures([&] {
+        const std::u16string path = trimSpaces(filePath());
+        if (path.empty()) {
+            inform(kNoFileGiven);
+            return;
+        }
+        if (!library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true)) {
+            inform(kReadFailed);
+            return;
+        }
+        switch (currentFormat) {
+        case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
+        // An RSS 0.9x feed is read into the RSS 2.0 document, so it is shown as RSS 2.0. Left at 99 the
+        // window would go on showing the previous document while a write would do nothing at all.
+        case kFormatRss09x:
+        case kFormatRss20: Fnc_SetRSS20InfoControl(); break;
+        case kFormatAtom: Fnc_SetAtomInfoControl(); break;
+        default: break;
+        }
+    });
+}
+
+void Form1::takeDroppedFile(const QString& path) {
+    trapFailures([&] { text1_->setPlainText(path); });
+}
+
+void Form1::setFilePath(const QString& path) { text1_->setPlainText(path); }
+
+std::u16string Form1::filePath() const { return boxText(*text1_); }
+
+std::u16string Form1::dataText() const { return boxText(*text2_); }
+
+// ---- Data change --------------------------------------------------------------------------------------------
+
+void Form1::changeData() {
+    trapFailures([&] {
+        const std::u16string value = trimSpaces(dataText());
+        // The selections from List1 down to the last list that has one.
+        SelectionPath path;
+        for (int level = 1; level <= kListCount && selectedRow(level) >= 0; ++level) path.push_back(selectedRow(level));
+
+        switch (currentFormat) {
+        case kFormatRss10:
+            storeValue(rss10Browser_.target(path), value);
+            library_.Fnc_SetRSS10Info(rss10Copy);
+            break;
+        case kFormatRss20:
+            storeValue(rss20Browser_.target(path), value);
+            library_.Fnc_SetRSS20Info(rss20Copy);
+            break;
+        default: break;  // Atom is only shown
+        }
+    });
+}
+
+bool Form1::Fnc_Cbool(const std::u16string& StrPara_Data) {
+    try {
+        const QString text = QString::fromStdU16String(StrPara_Data).trimmed();
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+        // A decimal number is true unless every digit of its mantissa is 0.
+        static const QRegularExpression number(
+            QStringLiteral("^[+-]?(?<mantissa>[0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+        const QRegularExpressionMatch match = number.match(text);
+        if (!match.hasMatch()) return false;
+        static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+        return match.captured(QStringLiteral("mantissa")).contains(nonZeroDigit);
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- Message boxes ----------------------------------------------------------------------------------------------
+
+void Form1::inform(std::u16string_view text) {
+    messageBoxes_.inform(this, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+bool Form1::confirm(std::u16string_view text) {
+    return messageBoxes_.confirm(this, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace rssex::window

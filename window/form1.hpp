@@ -1,0 +1,114 @@
+// Form1, the editor window: the file box and its read command, the version combo box that switches
+// between the library's three current documents, six cascading lists with the data box that walk the
+// shown document, and the write and editing commands.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Mdl_Rss_Ex.hpp"
+#include "atom_browser.hpp"
+#include "message_boxes.hpp"
+#include "rss10_browser.hpp"
+#include "rss20_browser.hpp"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace rssex::window {
+
+class FileDropBox;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    // The window shows its messages through messageBoxes, which must outlive it. The clock is the
+    // library's (tests replace its pause).
+    explicit Form1(MessageBoxes& messageBoxes, HostClock clock = HostClock::real(), QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // ---- Window state ------------------------------------------------------------------------------
+    int32_t currentFormat = kFormatNone;  // the format code of the shown document; 0 before any switch
+    Typ_RSS10Info rss10Copy;
+    Typ_RSS20Info rss20Copy;
+    Typ_AtomInfo atomCopy;
+
+    // ---- Format switch: show the library's current document of one format ------------------------
+    bool Fnc_SetRSS10InfoControl();
+    bool Fnc_SetRSS20InfoControl();
+    bool Fnc_SetAtomInfoControl();
+
+    // True, False (any letter case) or a number (0 false, any other true); anything else is false.
+    static bool Fnc_Cbool(const std::u16string& StrPara_Data);
+
+    // Puts a path into the file box, as typing it would.
+    void setFilePath(const QString& path);
+
+    // The library the window reads into and writes from.
+    Mdl_Rss_Ex& library() { return library_; }
+
+private:
+    static constexpr int kListCount = 6;
+
+    void createControls();
+    void placeControls();
+    void connectControls();
+
+    // Combo1: selection 0, 1 or 2 runs the switch of that format.
+    void switchFormat(int comboIndex);
+    // The switch common to the three formats, once the copy is taken.
+    void showFormat(int comboIndex, int32_t format);
+    ElementBrowser* shownBrowser();
+
+    // List1 .. List6 (level 1 .. 6): the click handling, also run when code selects an entry.
+    void listClicked(int level);
+    void clearListsFrom(int level);
+    void fillList(int level, const ChildList& children);
+    void showValue(const std::u16string& text);
+    SelectionPath selectionPath(int level) const;
+    int selectedRow(int level) const;
+
+    // Commands.
+    void readFeed();      // Command1
+    void writeFeed();     // Command2
+    void changeData();    // Command3
+    void addItem();       // Command4
+    void deleteItem();    // Command5
+    void addCategory();   // Command6
+    void deleteCategory();  // Command7
+    void addSubject();    // Command8
+    void deleteSubject();   // Command9
+    void takeDroppedFile(const QString& path);
+    struct CategoryCommand;
+    void runCategoryCommand(const CategoryCommand& command);
+    void refreshRss10Copy();
+    void refreshRss20Copy();
+
+    // The texts of Text1 and Text2 with CR LF line breaks, as the commands read them.
+    std::u16string filePath() const;
+    std::u16string dataText() const;
+    void inform(std::u16string_view text);
+    bool confirm(std::u16string_view text);
+
+    MessageBoxes& messageBoxes_;
+    Mdl_Rss_Ex library_;
+    Rss10Browser rss10Browser_{rss10Copy};
+    Rss20Browser rss20Browser_{rss20Copy};
+    AtomBrowser atomBrowser_{atomCopy};
+
+    std::array<QLabel*, 9> label1_{};
+    FileDropBox* text1_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    std::array<QListWidget*, kListCount> lists_{};
+    QPlainTextEdit* text2_ = nullptr;
+    std::array<QPushButton*, 9> commands_{};  // Command1 .. Command9 at 0 .. 8
+};
+
+}  // namespace rssex::window
