@@ -93,8 +93,11 @@ double report(const char* label, const std::vector<uint8_t>& bytes, double basel
 
 }  // namespace
 
-int main() {
+// An argument picks the inputs whose label contains it (for profiling one of them).
+int main(int argc, char** argv) {
     using rssex::host::utf16ToCp932;
+    const std::string only = argc > 1 ? argv[1] : "";
+    const auto wanted = [&](const char* label) { return only.empty() || std::string(label).find(only) != std::string::npos; };
     const std::string channelOpen = kRoot + "<channel rdf:about=\"c\">\n";
     const std::string afterChannel = kRoot + "<channel rdf:about=\"c\"><items><rdf:Seq><rdf:li rdf:resource=\"i\" />"
                                              "</rdf:Seq></items></channel>\n";
@@ -130,12 +133,16 @@ int main() {
         {"channel: 4 MB of listed items (item array)",
          repeated(channelOpen + "<items>", "<rdf:li />", "</items></channel>", kHostileSize)},
     };
-    for (const Hostile& h : hostile) report(h.label, bytesOf(h.text), baseline);
+    for (const Hostile& h : hostile)
+        if (wanted(h.label)) report(h.label, bytesOf(h.text), baseline);
 
     std::printf("\nShift_JIS feeds with Japanese texts (parse phase only)\n");
     for (const size_t size : {size_t{1} << 20, size_t{10} << 20}) {
-        const auto sjis = bytesOf(utf16ToCp932(ordinaryFeed(size / 2, japaneseWords)));  // ~2 bytes per character
-        report(size == (1u << 20) ? "Shift_JIS feed ~1 MB" : "Shift_JIS feed ~10 MB", sjis, baseline, 5);
+        const char* label = size == (1u << 20) ? "Shift_JIS feed, 1 MB" : "Shift_JIS feed, 10 MB";
+        if (!wanted(label)) continue;
+        // The markup is ASCII, so a character of the generated text is about one byte.
+        const auto sjis = bytesOf(utf16ToCp932(ordinaryFeed(size, japaneseWords)));
+        report(label, sjis, baseline, 5);
     }
     return 0;
 }

@@ -58,7 +58,7 @@ int32_t RememberedSearch::find(int32_t from, int32_t limit, Accepts accepts) {
         from_ = from;
     }
     if (known_ && from >= from_) {
-        if (at_ >= 0 && from <= at_) return at_;
+        if (at_ >= 0 && from <= at_) return at_ < limit ? at_ : -1;
         if (at_ < 0 && from <= searchedTo_) {
             if (limit <= searchedTo_) return -1;
             at_ = scan(searchedTo_, limit, accepts);

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "counted_array.hpp"
 #include "validation.hpp"
 #include "writer_text.hpp"
 
@@ -16,6 +15,7 @@ using writer_text::appendLine;
 using writer_text::decimal;
 using writer_text::element;
 using writer_text::guarded;
+using writer_text::inUse;
 using writer_text::isSet;
 using writer_text::quoted;
 
@@ -142,7 +142,7 @@ std::u16string Rss10Writer::itemSequence(const std::u16string& indent) const {
     std::u16string text;
     appendLine(text, indent, u"<items>");
     appendLine(text, twice, u"<rdf:Seq>");
-    for (const Typ_RSS10Item& item : entriesInUse(doc.items, doc.itemCount).value())
+    for (const Typ_RSS10Item& item : inUse(doc.items, doc.itemCount))
         appendLine(text, twice + indent, u"<rdf:li rdf:resource=" + quoted(item.link) + u"/>");
     appendLine(text, twice, u"</rdf:Seq>");
     appendLine(text, indent, u"</items>");
@@ -172,7 +172,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_Dubl
         const Typ_RSS10Info& doc = lib_.rss10_;
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text;
-        for (const Typ_RSS10Item& item : entriesInUse(doc.items, doc.itemCount).value()) {
+        for (const Typ_RSS10Item& item : inUse(doc.items, doc.itemCount)) {
             text += u"<item rdf:about=" + quoted(item.link) + u">\n";
             appendLine(text, indent, element(u"title", item.title));
             appendLine(text, indent, element(u"link", item.link));
@@ -224,7 +224,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeDublinCore(const Typ_DublinCo
         };
         line(u"title", dc.title);
         line(u"creator", dc.creator);
-        for (const Typ_DublinCoreSubject& subject : entriesInUse(dc.subjects, dc.subjectCount).value()) {
+        for (const Typ_DublinCoreSubject& subject : inUse(dc.subjects, dc.subjectCount)) {
             if (!isSet(subject.value)) continue;  // also a topic without value, which validation rejects
             if (!isSet(subject.topic)) {
                 line(u"subject", subject.value);

@@ -310,7 +310,7 @@ struct Rss20Parser::HourPairs {
     bool tailIsHourNumber(ByteView bytes, int32_t index, int32_t from) {
         if (digitsOfPair != index) collectDigits(bytes, index);
         const auto k = static_cast<size_t>(
-            std::lower_bound(digitPositions.begin(), digitPositions.end(), from) - digitPositions.begin());
+            std::upper_bound(digitPositions.begin(), digitPositions.end(), from) - digitPositions.begin());
         if (k == digits.size()) return false;  // no digit after its own "<hour>"
         // Leading zeros are skipped first, so a long run of digits costs nothing to judge.
         const auto significant = static_cast<size_t>(firstNonZero[k]);

@@ -322,9 +322,9 @@ std::optional<Failure> itemFailure(const Typ_RSS20Item& item) {
     if (!dateHolds(item.pubDate)) return failWith(202);
     if (isBlank(item.source.text1) != isBlank(item.source.text2)) return failWith(203);
     if (!isBlank(item.category.domain)) {
+        const auto names = entriesInUse(item.category.names, item.category.nameCount).value();
         bool named = false;
-        for (const std::u16string& name : entriesInUse(item.category.names, item.category.nameCount).value())
-            named = named || !isBlank(name);
+        for (const std::u16string& name : names) named = named || !isBlank(name);
         if (!named) return failWith(204);
     }
     return std::nullopt;

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "counted_array.hpp"
 #include "validation.hpp"
 #include "writer_text.hpp"
 
@@ -18,6 +17,7 @@ using writer_text::appendLine;
 using writer_text::decimal;
 using writer_text::element;
 using writer_text::guarded;
+using writer_text::inUse;
 using writer_text::isSet;
 using writer_text::quoted;
 
@@ -37,7 +37,7 @@ std::u16string attribute(std::u16string_view name, std::u16string_view value) {
 std::u16string categoryLine(const Typ_RSS20CategoryList& category, std::u16string_view indent) {
     std::u16string names;
     int32_t written = 0;
-    for (const std::u16string& name : entriesInUse(category.names, category.nameCount).value()) {
+    for (const std::u16string& name : inUse(category.names, category.nameCount)) {
         if (!isSet(name)) continue;
         if (written++ > 0) names += u'/';
         names += text_rules::trimSpaces(name);
@@ -202,7 +202,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Items(const std::u16stri
         const Typ_RSS20Info& doc = lib_.rss20_;
         const std::u16string lineIndent = StrPara_Indent + writer_text::indentUnit(BlnPara_Indent);
         std::u16string text;
-        for (const Typ_RSS20Item& item : entriesInUse(doc.items, doc.itemCount).value()) {
+        for (const Typ_RSS20Item& item : inUse(doc.items, doc.itemCount)) {
             std::u16string lines;
             const auto lineIfHeld = [&](const std::u16string& content) {
                 if (!content.empty()) appendLine(lines, lineIndent, content);

@@ -64,7 +64,6 @@ void ScanCache::bindTo(ByteView bytes) {
 // `search(from, to)` gives the first hit in [from, to), or a hit at -1 when there is none.
 template <typename Search>
 ScanCache::Hit ScanCache::remembered(Remembered& memo, int32_t from, int32_t length, Search search) {
-    memo.known = false;
     if (memo.known && from >= memo.from) {
         if (memo.at < 0 || from <= memo.at) return {memo.at, memo.outcome};
     } else if (memo.known) {

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "counted_array.hpp"
 #include "validation.hpp"
 
 namespace rssex::writer_text {
@@ -53,9 +56,16 @@ inline std::u16string decimal(int32_t number) {
 // One indent unit: a space when indenting, nothing otherwise.
 inline std::u16string indentUnit(bool indent) { return indent ? u" " : u""; }
 
+// The entries in use, by value so that a range-for over it holds no reference into a temporary.
+// Throws when the array is shorter than its count.
+template <typename T>
+std::span<const T> inUse(const std::vector<T>& array, int32_t count) {
+    return entriesInUse(array, count).value();
+}
+
 // Runs a builder and answers its text, or nothing when it failed at run time: a count beyond its
 // array, a nested builder that failed, or memory running out. Inside a builder such failures travel
-// as exceptions (the empty optional of entriesInUse or of a nested builder, taken with value()).
+// as exceptions (from inUse, or from value() on a nested builder's answer).
 template <typename Build>
 std::optional<std::u16string> guarded(Build&& build) noexcept {
     try {

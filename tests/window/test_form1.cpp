@@ -1,0 +1,354 @@
+// The window's frame: its controls, the read command and its messages, the format switch, file drops,
+// the cascade of the lists and the failure trap of the handlers.
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include "window_fixtures.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using namespace rssex;
+using namespace rssex::window;
+using namespace rssex::window::testing_support;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const QStringList kRss10Top = {"channel", "image", "item", "textinput"};
+const QStringList kRss20Top = {"channel", "category", "item"};
+const QStringList kAtomTop = {"feed", "head", "entry"};
+const QStringList kRss10Channel = {"about", "title", "link", "description", "Dubin Core", "Syndication"};
+const QStringList kRss20Channel = {"title",     "link",    "description",   "language", "copyright", "managingEditor",
+                                   "webMaster", "pubDate", "lastBuildDate", "generator", "docs",     "cloud",
+                                   "ttl",       "image",   "rating",        "textinput", "skipHours", "skipDays"};
+
+class Frame : public WindowTest {
+protected:
+    // Layout units of 1/1440 inch in pixels of this screen.
+    QRect pixels(int left, int top, int width, int height) {
+        const double x = form.logicalDpiX() / 1440.0;
+        const double y = form.logicalDpiY() / 1440.0;
+        return QRect(qRound(left * x), qRound(top * y), qRound(width * x), qRound(height * y));
+    }
+};
+
+struct ControlPlace {
+    const char* name;
+    const char* caption;  // empty for controls without one
+    int left, top, width, height;
+};
+
+TEST_F(Frame, controlsHaveTheirCaptionsPlacesAndSizes) {
+    const ControlPlace controls[] = {
+        {"Text1", "", 1260, 90, 7755, 1035},
+        {"Command1", "読み込み", 9360, 180, 1815, 800},
+        {"Combo1", "", 1260, 1260, 2715, 300},
+        {"List1", "", 1260, 1680, 3675, 780},
+        {"List2", "", 1260, 2580, 3675, 780},
+        {"List3", "", 1260, 3480, 3675, 780},
+        {"List4", "", 1260, 4380, 3675, 780},
+        {"List5", "", 1260, 5280, 3675, 780},
+        {"List6", "", 1260, 6180, 3675, 780},
+        {"Command3", "データ変更", 7020, 6660, 1695, 375},
+        {"Text2", "", 1260, 7080, 7455, 1335},
+        {"Command4", "itemの追加", 9360, 1260, 1815, 800},
+        {"Command5", "itemの削除", 9360, 2100, 1815, 800},
+        {"Command6", "categoryの追加(Version2.0)", 9360, 3060, 1815, 800},
+        {"Command7", "categoryの削除(Version2.0)", 9360, 3900, 1815, 800},
+        {"Command8", "Subjectの追加(Version1.0)", 9360, 4860, 1815, 800},
+        {"Command9", "Subjectの削除(Version1.0)", 9360, 5700, 1815, 800},
+        {"Command2", "書き込み", 9360, 7380, 1815, 1065},
+    };
+    for (const ControlPlace& expected : controls) {
+        SCOPED_TRACE(expected.name);
+        QWidget* widget = control<QWidget>(expected.name);
+        EXPECT_EQ(widget->geometry(), pixels(expected.left, expected.top, expected.width, expected.height));
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(button->text(), QString(expected.caption));
+        }
+    }
+
+    // Label1 (0) is sized to its caption; the others have at least their size, never cutting a caption.
+    const ControlPlace labels[] = {
+        {"Label1_0", "ファイル名", 180, 90, 795, 180}, {"Label1_1", "バージョン", 180, 1260, 795, 180},
+        {"Label1_2", "項目", 180, 1680, 360, 180},     {"Label1_3", "要素1", 180, 2580, 450, 180},
+        {"Label1_4", "要素2", 180, 3480, 450, 180},    {"Label1_5", "要素3", 180, 4380, 450, 180},
+        {"Label1_6", "要素4", 180, 5280, 450, 180},    {"Label1_7", "要素5", 180, 6180, 450, 180},
+        {"Label1_8", "データ", 180, 7080, 495, 180},
+    };
+    for (int index = 0; index < 9; ++index) {
+        const ControlPlace& expected = labels[index];
+        SCOPED_TRACE(expected.name);
+        auto* label = control<QLabel>(expected.name);
+        EXPECT_EQ(label->text(), QString(expected.caption));
+        EXPECT_EQ(label->property("index").toInt(), index);
+        const QRect place = pixels(expected.left, expected.top, expected.width, expected.height);
+        EXPECT_EQ(label->pos(), place.topLeft());
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        if (index == 0) {
+            EXPECT_EQ(label->size(), label->sizeHint());
+        } else {
+            EXPECT_GE(label->width(), place.width());
+        }
+    }
+
+    EXPECT_EQ(form.windowTitle(), "rssex");
+    EXPECT_EQ(form.pos(), pixels(840, 735, 0, 0).topLeft());
+    EXPECT_EQ(text2()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(text2()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_FALSE(combo1()->isEditable());
+}
+
+TEST_F(Frame, startsWithNothingShownAndNoFormatChosen) {
+    EXPECT_EQ(combo1()->count(), 3);
+    EXPECT_EQ(combo1()->itemText(0), "Version 1.0");
+    EXPECT_EQ(combo1()->itemText(1), "Version 2.0");
+    EXPECT_EQ(combo1()->itemText(2), "Atom");
+    EXPECT_EQ(combo1()->currentIndex(), -1);
+    EXPECT_EQ(form.currentFormat, 0);
+    EXPECT_EQ(filledLists(), 0);
+    EXPECT_TRUE(text1()->toPlainText().isEmpty());
+    EXPECT_TRUE(text2()->toPlainText().isEmpty());
+}
+
+TEST_F(Frame, readWithoutAReadableFileSaysSo) {
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "ファイルが指定されていません。"},
+        {"    ", "ファイルが指定されていません。"},
+        {(scratch.root() / "missing.xml").string(), "ファイルの読み込みに失敗しました。"},
+        {"  " + (scratch.root() / "missing.xml").string() + " ", "ファイルの読み込みに失敗しました。"},
+        {scratch.root().string(), "ファイルの読み込みに失敗しました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        boxes.shown.clear();
+        text1()->setPlainText(QString::fromStdString(c.path));
+        press(1);
+        EXPECT_THAT(boxes.shown, ElementsAre(message(c.message)));
+        EXPECT_EQ(form.currentFormat, 0);
+        EXPECT_EQ(combo1()->currentIndex(), -1);
+        EXPECT_EQ(filledLists(), 0);
+    }
+}
+
+TEST_F(Frame, readShowsTheFormatReadWithItsFirstLevelsOpen) {
+    const fs::path rss20 = scratch.write("minato.xml", kJapaneseRss20);
+    struct Case {
+        fs::path file;
+        QString comboEntry;
+        int32_t format;
+        QStringList list1;
+        QStringList list2;
+        std::string data;  // what the automatic selections put into Text2
+    };
+    const Case cases[] = {
+        {golden("rss10.xml"), "Version 1.0", 100, kRss10Top, kRss10Channel, "http://news.example.jp/rss10.rdf"},
+        {rss20, "Version 2.0", 200, kRss20Top, kRss20Channel, ""},
+        {golden("atom10.xml"), "Atom", 10000, kAtomTop, {"version", "xmlns", "xml:lang", "xmlns:"}, ""},
+        {golden("rss10_eucjp.xml"), "Version 1.0", 100, kRss10Top, kRss10Channel, "http://nikki.example.jp/index.rdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        read(c.file);
+        EXPECT_THAT(boxes.shown, IsEmpty()) << "no message confirms a read";
+        EXPECT_EQ(combo1()->currentText(), c.comboEntry);
+        EXPECT_EQ(form.currentFormat, c.format);
+        EXPECT_EQ(entries(1), c.list1);
+        EXPECT_EQ(selected(1), 0);
+        EXPECT_EQ(entries(2), c.list2);
+        if (!c.data.empty()) {
+            EXPECT_EQ(data(), c.data);
+        }
+    }
+    EXPECT_EQ(walk({"channel", "title"}), "日本語の日記") << "the last RSS 1.0 file read, converted from EUC-JP";
+}
+
+TEST_F(Frame, readJapaneseRss20ShowsItsTexts) {
+    read(scratch.write("minato.xml", kJapaneseRss20));
+    EXPECT_EQ(walk({"channel", "title"}), "港町だより");
+    EXPECT_EQ(walk({"item", "item1", "guid", "url"}), "minato-2024-05-toudai");
+    EXPECT_EQ(walk({"category", "category2", "name"}), "天気");
+}
+
+// Reading an RSS 0.9x feed puts it into the RSS 2.0 document; the window shows it as RSS 2.0 at once,
+// so what is shown, and what a write writes, is the file just read.
+TEST_F(Frame, rss09xFeedIsShownAndWrittenAsRss20) {
+    read(golden("rss10.xml"));
+    read(scratch.write("old.xml", kRss091));
+    EXPECT_THAT(boxes.shown, IsEmpty());
+    EXPECT_EQ(combo1()->currentText(), "Version 2.0");
+    EXPECT_EQ(form.currentFormat, 200);
+    EXPECT_EQ(entries(1), kRss20Top);
+    EXPECT_EQ(walk({"channel", "title"}), "Old Style News");
+    EXPECT_EQ(walk({"item", "item0", "link"}), "http://old.example.com/still-here.html");
+
+    const fs::path written = scratch.root() / "written.xml";
+    setPath(written);
+    boxes.setNextAnswer(true);
+    press(2);
+    EXPECT_EQ(boxes.shown.back(), message("書き込みました。"));
+    EXPECT_THAT(readFile(written), testing::HasSubstr("<title>Old Style News</title>"));
+}
+
+TEST_F(Frame, unrecognisedFileReshowsTheShownFormatFromTheLibrary) {
+    const fs::path note = scratch.write("note.xml", kNotAFeed);
+    read(note);
+    EXPECT_THAT(boxes.shown, IsEmpty());
+    EXPECT_EQ(form.currentFormat, 0);
+    EXPECT_EQ(filledLists(), 0);
+
+    read(golden("rss10.xml"));
+    walk({"item", "Item1", "Dubin Core", "creator"});
+    form.rss10Copy.title = u"only in the window's copy";
+    read(note);
+    EXPECT_THAT(boxes.shown, IsEmpty());
+    EXPECT_EQ(form.currentFormat, 100);
+    EXPECT_EQ(form.rss10Copy.title, u"Example News (サンプル)") << "the copy is taken afresh";
+    EXPECT_EQ(entries(2), kRss10Channel);
+    EXPECT_EQ(filledLists(), 2);
+    EXPECT_EQ(data(), "http://news.example.jp/rss10.rdf");
+}
+
+TEST_F(Frame, comboShowsTheLibrarysDocumentOfEachFormat) {
+    read(golden("rss10.xml"));
+    chooseFormat("Version 2.0");
+    EXPECT_EQ(form.currentFormat, 200);
+    EXPECT_EQ(entries(1), kRss20Top);
+    EXPECT_EQ(walk({"channel", "title"}), "") << "no RSS 2.0 file was read: a blank document";
+    EXPECT_THAT(entries(2), testing::SizeIs(18));
+
+    chooseFormat("Atom");
+    EXPECT_EQ(form.currentFormat, 10000);
+    EXPECT_EQ(entries(1), kAtomTop);
+
+    chooseFormat("Version 1.0");
+    EXPECT_EQ(form.currentFormat, 100);
+    EXPECT_EQ(form.rss10Copy, form.library().Fnc_GetRSS10Info());
+    EXPECT_EQ(walk({"item", "Item1", "titel"}), "Second headline");
+}
+
+TEST_F(Frame, aClickOnAListIsHandledOnce) {
+    read(golden("rss10.xml"));
+    QSignalSpy filledList2(list(2)->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy filledList3(list(3)->model(), &QAbstractItemModel::rowsInserted);
+    click(1, "image");
+    EXPECT_EQ(filledList2.count(), 1);
+    EXPECT_EQ(filledList3.count(), 0);
+    click(2, "Dubin Core");
+    EXPECT_EQ(filledList2.count(), 1);
+    EXPECT_EQ(filledList3.count(), 1);
+    EXPECT_EQ(selected(3), 0);
+
+    // A selection made in code is handled exactly as a click.
+    list(1)->setCurrentRow(2);
+    EXPECT_EQ(filledList2.count(), 2);
+    EXPECT_EQ(entries(2), QStringList({"Item0", "Item1"}));
+    EXPECT_EQ(data(), "First headline");
+}
+
+TEST_F(Frame, dropTakesTheFirstDroppedFile) {
+    const fs::path first = scratch.write("first.xml", kJapaneseRss20);
+    const fs::path second = scratch.write("second.xml", kRss091);
+    const fs::path third = scratch.write("third.xml", kNotAFeed);
+    const auto drop = [&](QMimeData& data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(text1()->viewport(), &enter);
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(text1()->viewport(), &dropped);
+        return enter.isAccepted();
+    };
+
+    text1()->setPlainText("typed before");
+    QMimeData words;
+    words.setText("dropped words");
+    EXPECT_FALSE(drop(words));
+    EXPECT_EQ(text1()->toPlainText(), "typed before") << "a drop without a file changes nothing";
+
+    QMimeData files;
+    files.setUrls({QUrl("http://example.com/feed.xml"), QUrl::fromLocalFile(QString::fromStdString(first.string())),
+                   QUrl::fromLocalFile(QString::fromStdString(second.string())),
+                   QUrl::fromLocalFile(QString::fromStdString(third.string()))});
+    EXPECT_TRUE(drop(files));
+    EXPECT_EQ(text1()->toPlainText().toStdString(), first.string());
+
+    press(1);
+    EXPECT_EQ(form.currentFormat, 200);
+    EXPECT_EQ(walk({"channel", "title"}), "港町だより");
+}
+
+TEST_F(Frame, cboolTakesTrueFalseAndNumbers) {
+    struct Case {
+        std::u16string text;
+        bool value;
+    };
+    const Case cases[] = {
+        {u"True", true},  {u"tRUE", true},   {u"False", false}, {u"FALSE", false}, {u"0", false},
+        {u"1", true},     {u"-1", true},     {u"2.5", true},    {u"0.000", false}, {u"+0", false},
+        {u".5", true},    {u"1e3", true},    {u"0e7", false},   {u" true ", true}, {u"x", false},
+        {u"", false},     {u"yes", false},   {u"nan", false},   {u"1 2", false},   {u"Truee", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Form1::Fnc_Cbool(c.text), c.value) << utf8(c.text);
+}
+
+// A record whose counts promise more than its arrays hold lists by its counts, and every click or
+// data change that reaches a missing element stops there without touching anything.
+TEST_F(Frame, handlersStopAtElementsThatAreNotThere) {
+    Typ_RSS20Info rss20;
+    rss20.title = u"Short arrays";
+    rss20.itemCount = 3;
+    rss20.items.resize(1);
+    rss20.items[0].title = u"the only item";
+    rss20.category.nameCount = 2;
+    ASSERT_TRUE(form.library().Fnc_SetRSS20Info(rss20));
+    chooseFormat("Version 2.0");
+    click(1, "item");
+    EXPECT_EQ(entries(2), QStringList({"item0", "item1", "item2"}));
+    EXPECT_EQ(data(), "the only item");
+    click(2, "item2");
+    EXPECT_EQ(entries(3).size(), 10);
+    EXPECT_EQ(data(), "") << "item 2 is not there to show";
+    typeData("changed");
+    form.rss20Copy.title = u"copy changed";
+    press(3);
+    EXPECT_EQ(form.library().Fnc_GetRSS20Info(), rss20) << "nothing was stored";
+    click(1, "category");
+    EXPECT_EQ(entries(2), QStringList({"category0", "category1"}));
+    EXPECT_EQ(entries(3), QStringList({"name", "domain"}));
+    EXPECT_EQ(data(), "");
+
+    Typ_RSS10Info rss10;
+    rss10.dublinCore.subjectCount = 2;
+    rss10.itemCount = 1;
+    ASSERT_TRUE(form.library().Fnc_SetRSS10Info(rss10));
+    chooseFormat("Version 1.0");
+    EXPECT_EQ(walk({"channel", "Dubin Core", "subject", "Subject1"}), "");
+    EXPECT_EQ(entries(5), QStringList({"value", "topic"}));
+    click(5, "topic");
+    EXPECT_EQ(data(), "");
+    EXPECT_EQ(walk({"item", "Item0", "titel"}), "");
+
+    chooseFormat("Atom");
+    Typ_AtomInfo atom;
+    atom.feed.namespaceCount = 2;
+    atom.entryCount = 2;
+    form.atomCopy = atom;  // the library never holds such an Atom record; the window's copy may
+    click(1, "entry");
+    EXPECT_EQ(entries(2), QStringList({"Entry0", "Entry1"}));
+    click(2, "Entry1");
+    EXPECT_EQ(entries(3).size(), 17);
+    click(3, "title");
+    EXPECT_EQ(filledLists(), 3);
+    click(1, "feed");
+    click(2, "xmlns:");
+    EXPECT_EQ(filledLists(), 2);
+}
+
+}  // namespace

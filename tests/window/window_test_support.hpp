@@ -1,0 +1,151 @@
+// The window tests' fixture: a real Form1, shown on the offscreen platform, with its own temporary
+// folder, a library clock that does not sleep, and message boxes that record every text and answer
+// questions from a queue. Controls are found by their object names and driven as a user would.
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form1.hpp"
+#include "test_support.hpp"
+#include "window_support.hpp"
+
+// Readable failure output for Qt texts (found by argument-dependent lookup in the global namespace).
+inline void PrintTo(const QString& text, std::ostream* out) { *out << testing::PrintToString(text.toStdString()); }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << "{";
+    for (qsizetype index = 0; index < texts.size(); ++index)
+        *out << (index ? ", " : "") << testing::PrintToString(texts[index].toStdString());
+    *out << "}";
+}
+
+namespace rssex::window::testing_support {
+
+using namespace rssex::testing_support;
+
+inline std::string utf8(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+}
+
+// One box as the window showed it.
+struct Box {
+    std::string text;  // UTF-8
+    bool question;     // Yes and No buttons rather than OK
+    bool operator==(const Box&) const = default;
+};
+
+inline void PrintTo(const Box& box, std::ostream* out) {
+    *out << (box.question ? "question " : "message ") << testing::PrintToString(box.text);
+}
+
+inline Box message(std::string text) { return {std::move(text), false}; }
+inline Box message(std::u16string_view text) { return {utf8(text), false}; }
+inline Box question(std::string text) { return {std::move(text), true}; }
+inline Box question(std::u16string_view text) { return {utf8(text), true}; }
+
+class FakeMessageBoxes : public MessageBoxes {
+public:
+    // The answer to the next question: Yes (true) or No.
+    void setNextAnswer(bool yes) { answers_.push_back(yes); }
+
+    void inform(QWidget*, const QString& text) override { shown.push_back(message(text.toStdString())); }
+    bool confirm(QWidget*, const QString& text) override {
+        shown.push_back(question(text.toStdString()));
+        if (answers_.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return false;
+        }
+        const bool yes = answers_.front();
+        answers_.pop_front();
+        return yes;
+    }
+
+    std::vector<Box> shown;
+
+private:
+    std::deque<bool> answers_;
+};
+
+class WindowTest : public testing::Test {
+protected:
+    WindowTest() { form.show(); }
+
+    void TearDown() override {
+        EXPECT_THAT(scratch.leftovers(), testing::IsEmpty()) << "a temporary file survived";
+    }
+
+    template <typename Control>
+    Control* control(const QString& name) {
+        auto* found = form.findChild<Control*>(name);
+        if (!found) throw std::runtime_error("no control " + name.toStdString());
+        return found;
+    }
+    QListWidget* list(int number) { return control<QListWidget>(QStringLiteral("List%1").arg(number)); }
+    QPushButton* command(int number) { return control<QPushButton>(QStringLiteral("Command%1").arg(number)); }
+    QPlainTextEdit* text1() { return control<QPlainTextEdit>(QStringLiteral("Text1")); }
+    QPlainTextEdit* text2() { return control<QPlainTextEdit>(QStringLiteral("Text2")); }
+    QComboBox* combo1() { return control<QComboBox>(QStringLiteral("Combo1")); }
+
+    void press(int number) { QTest::mouseClick(command(number), Qt::LeftButton); }
+
+    void setPath(const fs::path& path) { text1()->setPlainText(QString::fromStdString(path.string())); }
+    void read(const fs::path& path) {
+        setPath(path);
+        press(1);
+    }
+    static fs::path golden(const std::string& name) { return fs::path(RSSEX_TEST_DATA) / "golden" / name; }
+
+    // Chooses a format in the combo box as a user does.
+    void chooseFormat(const QString& entry) { combo1()->setCurrentIndex(combo1()->findText(entry)); }
+
+    QStringList entries(int number) {
+        QStringList texts;
+        for (int row = 0; row < list(number)->count(); ++row) texts.push_back(list(number)->item(row)->text());
+        return texts;
+    }
+    int selected(int number) { return list(number)->currentRow(); }
+
+    // Clicks the entry of List<number> with this text, with the mouse.
+    void click(int number, const QString& entry) {
+        QListWidget* box = list(number);
+        const QList<QListWidgetItem*> found = box->findItems(entry, Qt::MatchExactly);
+        if (found.isEmpty()) throw std::runtime_error("List" + std::to_string(number) + " has no " + entry.toStdString());
+        box->scrollToItem(found.front());
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(found.front()).center());
+    }
+    // Clicks one entry in each list from List1 on; answers what Text2 then shows.
+    std::string walk(std::initializer_list<const char*> path) {
+        int number = 1;
+        for (const char* entry : path) click(number++, QString::fromUtf8(entry));
+        return data();
+    }
+    // Text2 as the commands read it (CR LF line breaks), in UTF-8.
+    std::string data() { return utf8(boxText(*text2())); }
+    void typeData(const std::string& text) { text2()->setPlainText(QString::fromStdString(text)); }
+
+    // The lists that hold anything, List1 first.
+    int filledLists() {
+        int count = 0;
+        while (count < 6 && list(count + 1)->count() > 0) ++count;
+        return count;
+    }
+
+    ScratchFolder scratch;  // first: the library's temporary files go to its folder
+    CountingClock clock;
+    FakeMessageBoxes boxes;
+    Form1 form{boxes, clock.clock()};
+};
+
+}  // namespace rssex::window::testing_support
