@@ -54,29 +54,33 @@ std::string ordinaryFeed(size_t size, bool japanese) {
     return rssex::host::utf16ToCp932(rssex::host::utf8ToUtf16(feed));
 }
 
-struct Input {
+// A hostile input of a given size: markup that is never closed or never ended, repeated.
+struct Hostile {
     std::string name;
-    std::string bytes;
+    std::function<std::string(size_t)> make;
 };
 
-std::vector<Input> hostileInputs(size_t size) {
+std::vector<Hostile> hostileInputs() {
     const std::string feed = R"(<feed xmlns="http://www.w3.org/2005/Atom" xmlns:dc="http://purl.org/dc/elements/1.1/">)";
-    const std::string unclosedFeed = R"(<feed xmlns="http://www.w3.org/2005/Atom" xmlns:dc="http://purl.org/dc/elements/1.1/" )";
+    const std::string openFeed = R"(<feed xmlns="http://www.w3.org/2005/Atom" xmlns:dc="http://purl.org/dc/elements/1.1/" )";
+    const auto repeated = [](std::string head, std::string unit, std::string tail = "") {
+        return [=](size_t size) { return repeatToSize(head, unit, tail, size); };
+    };
     return {
-        {"title without end tags", repeatToSize(feed, "<title>x", "", size)},
-        {"title never closed", repeatToSize(feed, "<title x ", "", size)},
-        {"link never closed", repeatToSize(feed, "<link rel=\"r\" href=\"h\" ", "", size)},
-        {"link values never ended", repeatToSize(feed, "<link href=", "", size)},
-        {"category never closed", repeatToSize(feed, "<category term=\"t\" ", "", size)},
-        {"introspection in one long tag", repeatToSize(feed + "<x", " <introspection href=\"i\"", ">", size)},
-        {"generator never closed", repeatToSize(feed, "<generator uri=\"u\" ", "", size)},
-        {"content never closed", repeatToSize(feed + "<entry>", "<content type=\"t\" xml:a=\"b\" ", "", size)},
-        {"summary never closed", repeatToSize(feed + "<entry>", "<summary type=\"t\" ", "", size)},
-        {"author names without end", repeatToSize(feed + "<author>", "<name>x<uri>y", "", size)},
-        {"dc:subject without end", repeatToSize(feed, "<dc:subject>x", "", size)},
-        {"feed tag of declarations", repeatToSize(unclosedFeed, " xmlns:a=\"b\"", ">", size)},
-        {"empty contributors", repeatToSize(feed, "<contributor></contributor>", "", size)},
-        {"bare entry tags", repeatToSize(feed, "<entry>", "", size)},
+        {"title without end tags", repeated(feed, "<title>x")},
+        {"title never closed", repeated(feed, "<title x ")},
+        {"link never closed", repeated(feed, "<link rel=\"r\" href=\"h\" ")},
+        {"link values never ended", repeated(feed, "<link href=")},
+        {"category never closed", repeated(feed, "<category term=\"t\" ")},
+        {"introspection in one long tag", repeated(feed + "<x", " <introspection href=\"i\"", ">")},
+        {"generator never closed", repeated(feed, "<generator uri=\"u\" ")},
+        {"content never closed", repeated(feed + "<entry>", "<content type=\"t\" xml:a=\"b\" ")},
+        {"summary never closed", repeated(feed + "<entry>", "<summary type=\"t\" ")},
+        {"author names without end", repeated(feed + "<author>", "<name>x<uri>y")},
+        {"dc:subject without end", repeated(feed, "<dc:subject>x")},
+        {"feed tag of declarations", repeated(openFeed, " xmlns:a=\"b\"", ">")},
+        {"empty contributors", repeated(feed, "<contributor></contributor>")},
+        {"bare entry tags", repeated(feed, "<entry>")},
     };
 }
 
@@ -110,14 +114,20 @@ int main(int argc, char** argv) {
     const std::string only = argc > 2 ? argv[2] : "";
     const auto chosen = [&](const std::string& name) { return name.find(only) != std::string::npos; };
 
-    const std::string ordinary = ordinaryFeed(4 * kMiB, false);
+    const std::string ordinary = ordinaryFeed(4 * kMiB, false);  // the baseline, always measured
     const double ordinarySeconds = secondsToParse(ordinary, repetitions);
     const double baseline = ordinarySeconds * 1e9 / static_cast<double>(ordinary.size());
     report("ordinary Atom feed", ordinary.size(), ordinarySeconds, 0);
 
-    std::printf("\nhostile inputs (time per byte against the ordinary feed):\n");
-    for (const Input& input : hostileInputs(4 * kMiB))
-        if (chosen(input.name)) report(input.name, input.bytes.size(), secondsToParse(input.bytes, repetitions), baseline);
+    // A cost that grows with the input shows as the same time per byte at both sizes.
+    std::printf("\nhostile inputs (time per byte against the ordinary feed; 1 MB then 4 MB):\n");
+    for (const Hostile& input : hostileInputs()) {
+        if (!chosen(input.name)) continue;
+        for (const size_t size : {1 * kMiB, 4 * kMiB}) {
+            const std::string bytes = input.make(size);
+            report(input.name, bytes.size(), secondsToParse(bytes, repetitions), baseline);
+        }
+    }
 
     std::printf("\nJapanese feeds in Shift_JIS:\n");
     for (const size_t size : {1 * kMiB, 10 * kMiB}) {

@@ -30,7 +30,7 @@ std::u16string generateFeed(size_t targetBytes) {
                           u"<title>ベンチマーク用のフィード</title>\n<link>http://example.jp/</link>\n"
                           u"<description>読み込み速度の測定</description>\n";
     for (int n = 0; text.size() * 2 < targetBytes; ++n) {
-        const std::u16string number = host::utf8ToUtf16(std::to_string(n));
+        const std::u16string number = rssex::host::utf8ToUtf16(std::to_string(n));
         text += u"<item>\n<title>記事その" + number + u"：日本語のタイトル</title>\n<link>http://example.jp/a/" + number +
                 u"</link>\n<description>本文の要約です。漢字、ひらがな、カタカナ、ASCII text mixed in. " +
                 u"</description>\n<pubDate>Tue, 15 Dec 2026 12:00:00 +0900</pubDate>\n</item>\n";

@@ -2,8 +2,10 @@
 //   - an ordinary generated 4 MB feed, and 4 MB hostile inputs built so that a reader finds no end and
 //     the walk asks again at the next tag (each should cost about as much per byte as the ordinary feed);
 //   - generated Japanese feeds of 1 MB and 10 MB in Shift_JIS.
+// Times are the CPU time of the parsing thread (best of a few runs), so that other work on a shared
+// machine does not distort them.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -14,7 +16,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 constexpr size_t kMegabyte = 1024 * 1024;
 
 std::string repeatedTo(size_t size, const std::string& head, const std::string& unit, const std::string& tail) {
@@ -86,9 +93,9 @@ double parseSeconds(const std::vector<uint8_t>& bytes, bool newlineFlag, int rep
     for (int i = 0; i < repeats; ++i) {
         rssex::Mdl_Rss_Ex lib;
         lib.setBuffer(bytes, newlineFlag);
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         lib.Fnc_ParseRSS20();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        best = std::min(best, threadSeconds() - start);
     }
     return best;
 }
@@ -97,7 +104,9 @@ double megabytesPerSecond(size_t size, double seconds) { return static_cast<doub
 
 }  // namespace
 
-int main() {
+// An argument limits the hostile inputs to those whose name contains it (for profiling one of them).
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
     const std::string ordinary = ordinaryFeed(4 * kMegabyte);
     const std::vector<uint8_t> ordinaryBytes(ordinary.begin(), ordinary.end());
     const double ordinarySeconds = parseSeconds(ordinaryBytes, true, 5);
@@ -107,6 +116,7 @@ int main() {
 
     double worstRatio = 0;
     for (const Input& input : hostileInputs(4 * kMegabyte)) {
+        if (input.name.find(only) == std::string::npos) continue;
         const std::vector<uint8_t> bytes(input.bytes.begin(), input.bytes.end());
         const double seconds = parseSeconds(bytes, true, 3);
         const double nsPerByte = seconds * 1e9 / static_cast<double>(bytes.size());

@@ -55,6 +55,13 @@ void appendAtCount(std::vector<Element>& array, int32_t& count, Element element)
     count = static_cast<int32_t>(at) + 1;
 }
 
+// Element names as the text reader takes them, made once.
+const std::u16string kTitle = u"title", kId = u"id", kUpdated = u"updated", kModified = u"modified",
+                     kCopyright = u"copyright", kTagline = u"tagline", kGenerator = u"generator", kInfo = u"info",
+                     kSubtitle = u"subtitle", kRights = u"rights", kCreated = u"created", kIssued = u"issued",
+                     kPublished = u"published", kSummary = u"summary", kContent = u"content", kName = u"name",
+                     kUri = u"uri", kEmail = u"email";
+
 // One walk over the buffer, filling `document`.
 class AtomWalk {
 public:
@@ -111,8 +118,8 @@ private:
     }
 
     // Direct reads start on the last letter of the element name.
-    std::u16string readTextAfterName(std::u16string_view name) {
-        return readText(pos_ + static_cast<int32_t>(name.size()), std::u16string(name));
+    std::u16string readTextAfterName(const std::u16string& name) {
+        return readText(pos_ + static_cast<int32_t>(name.size()), name);
     }
 
     Typ_AtomEntry* entryAt(int32_t index) {
@@ -191,7 +198,7 @@ private:
     // The elements a head and an entry share, in the order they are tried.
     template <typename Target>
     void commonElements(Target& target) {
-        if (lib_.Fnc_IsTagTitle(pos_)) target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, u"title");
+        if (lib_.Fnc_IsTagTitle(pos_)) target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, kTitle);
         if (lib_.Fnc_IsTagLink(pos_)) {
             Typ_Text6 link;
             int32_t end = pos_;
@@ -201,7 +208,7 @@ private:
         }
         authorBlock(target);
         contributorBlock(target);
-        if (lib_.Fnc_IsTagId(pos_)) target.id.text1 = readTextAfterName(u"id");
+        if (lib_.Fnc_IsTagId(pos_)) target.id.text1 = readTextAfterName(kId);
         if (lib_.Fnc_IsTagCategory(pos_)) {
             Typ_Text3 category;
             int32_t end = pos_;
@@ -209,14 +216,15 @@ private:
             appendAtCount(target.category, target.categoryCount, std::move(category));
             moveTo(end);
         }
-        if (lib_.Fnc_IsTagUpdated(pos_)) target.updated = readTextAfterName(u"updated");
-        if (lib_.Fnc_IsTagModified(pos_)) target.modified = readTextAfterName(u"modified");
+        if (lib_.Fnc_IsTagUpdated(pos_)) target.updated = readTextAfterName(kUpdated);
+        if (lib_.Fnc_IsTagModified(pos_)) target.modified = readTextAfterName(kModified);
         if (lib_.Fnc_IsTagCopyright(pos_))
-            target.copyright = readTypedText(pos_ + 10, &AtomParser::Fnc_ReadCopyrightType, u"copyright");
+            target.copyright = readTypedText(pos_ + 10, &AtomParser::Fnc_ReadCopyrightType, kCopyright);
         if (parser_.atomDcDeclared() && parser_.Fnc_IsTagAtomDcSubject(pos_)) {
-            const std::u16string name = parser_.atomDcPrefix() + u":subject";
+            // The prefix is learned once per parse and never changes after that.
+            if (dcSubjectName_.empty()) dcSubjectName_ = parser_.atomDcPrefix() + u":subject";
             const int32_t lastLetter = pos_ + static_cast<int32_t>(parser_.atomDcPrefixBytes().size()) + 8;
-            target.dcSubject = readText(lastLetter, name);
+            target.dcSubject = readText(lastLetter, dcSubjectName_);
         }
     }
 
@@ -225,17 +233,17 @@ private:
             int32_t end = pos_;
             parser_.Fnc_ReadIntrospectionHref(pos_ + 14, head.introspection.text1, end);  // the walk stays put
         }
-        if (lib_.Fnc_IsTagTagline(pos_)) head.tagline.text1 = readTextAfterName(u"tagline");
+        if (lib_.Fnc_IsTagTagline(pos_)) head.tagline.text1 = readTextAfterName(kTagline);
         if (lib_.Fnc_IsTagGenerator(pos_)) {
             Typ_Text3 generator;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomGenerator(pos_ + 10, generator, end);
-            generator.text3 = readText(end - 1, u"generator");
+            generator.text3 = readText(end - 1, kGenerator);
             head.generator = std::move(generator);
         }
-        if (lib_.Fnc_IsTagInfo(pos_)) head.info.text1 = readTextAfterName(u"info");
-        if (lib_.Fnc_IsTagSubtitle(pos_)) head.subtitle.text1 = readTextAfterName(u"subtitle");
-        if (lib_.Fnc_IsTagRights(pos_)) head.rights.text1 = readTextAfterName(u"rights");
+        if (lib_.Fnc_IsTagInfo(pos_)) head.info.text1 = readTextAfterName(kInfo);
+        if (lib_.Fnc_IsTagSubtitle(pos_)) head.subtitle.text1 = readTextAfterName(kSubtitle);
+        if (lib_.Fnc_IsTagRights(pos_)) head.rights.text1 = readTextAfterName(kRights);
     }
 
     void entryElements(Typ_AtomEntry& entry) {
@@ -244,11 +252,11 @@ private:
             parser_.Fnc_ReadEditHref(pos_ + 5, entry.edit.text1, end);
             moveTo(end);
         }
-        if (lib_.Fnc_IsTagCreated(pos_)) entry.created = readTextAfterName(u"created");
-        if (lib_.Fnc_IsTagIssued(pos_)) entry.issued = readTextAfterName(u"issued");
-        if (lib_.Fnc_IsTagPublished(pos_)) entry.published = readTextAfterName(u"published");
+        if (lib_.Fnc_IsTagCreated(pos_)) entry.created = readTextAfterName(kCreated);
+        if (lib_.Fnc_IsTagIssued(pos_)) entry.issued = readTextAfterName(kIssued);
+        if (lib_.Fnc_IsTagPublished(pos_)) entry.published = readTextAfterName(kPublished);
         if (lib_.Fnc_IsTagSummary(pos_))
-            entry.summary = readTypedText(pos_ + 8, &AtomParser::Fnc_ReadSummaryType, u"summary");
+            entry.summary = readTypedText(pos_ + 8, &AtomParser::Fnc_ReadSummaryType, kSummary);
         if (lib_.Fnc_IsTagContent(pos_)) readContent(pos_ + 8);
     }
 
@@ -269,7 +277,7 @@ private:
     // nothing can leave the entry without a `>`. So the attributes are read once, for that one.
     void readContent(int32_t start) {
         if (parser_.isUnclosedFrom(start)) {
-            std::u16string text = readText(start - 1, u"content");
+            std::u16string text = readText(start - 1, kContent);
             deferred_ = DeferredContent{entryIndex_, start, std::move(text)};
             return;
         }
@@ -277,7 +285,7 @@ private:
         Typ_AtomContent content;
         int32_t end = start;
         parser_.Fnc_ReadAtomContentAttributes(start, content, end);
-        content.text = readText(end - 1, u"content");
+        content.text = readText(end - 1, kContent);
         if (Typ_AtomEntry* entry = entryAt(entryIndex_)) entry->content = std::move(content);
     }
 
@@ -289,9 +297,9 @@ private:
             if (lib_.Fnc_IsTagAuthorGroup(pos_, 1)) {
                 inAuthor_ = false;
             } else {
-                if (lib_.Fnc_IsTagName(pos_)) target.author.text1 = readTextAfterName(u"name");
-                if (lib_.Fnc_IsTagUri(pos_)) target.author.text2 = readTextAfterName(u"uri");
-                if (lib_.Fnc_IsTagEmail(pos_)) target.author.text3 = readTextAfterName(u"email");
+                if (lib_.Fnc_IsTagName(pos_)) target.author.text1 = readTextAfterName(kName);
+                if (lib_.Fnc_IsTagUri(pos_)) target.author.text2 = readTextAfterName(kUri);
+                if (lib_.Fnc_IsTagEmail(pos_)) target.author.text3 = readTextAfterName(kEmail);
             }
         }
         if (!inAuthor_ && lib_.Fnc_IsTagAuthorGroup(pos_, 0)) inAuthor_ = true;
@@ -306,10 +314,10 @@ private:
             if (lib_.Fnc_IsTagContributor(pos_, 1)) {
                 inContributor_ = false;
             } else {
-                if (lib_.Fnc_IsTagName(pos_)) storeContributorText(target, &Typ_Text3::text1, readTextAfterName(u"name"));
-                if (lib_.Fnc_IsTagUri(pos_)) storeContributorText(target, &Typ_Text3::text2, readTextAfterName(u"uri"));
+                if (lib_.Fnc_IsTagName(pos_)) storeContributorText(target, &Typ_Text3::text1, readTextAfterName(kName));
+                if (lib_.Fnc_IsTagUri(pos_)) storeContributorText(target, &Typ_Text3::text2, readTextAfterName(kUri));
                 if (lib_.Fnc_IsTagEmail(pos_))
-                    storeContributorText(target, &Typ_Text3::text3, readTextAfterName(u"email"));
+                    storeContributorText(target, &Typ_Text3::text3, readTextAfterName(kEmail));
             }
         }
         if (!inContributor_ && lib_.Fnc_IsTagContributor(pos_, 0)) {
@@ -340,6 +348,7 @@ private:
     int32_t entryIndex_ = 0;  // the number of entry end tags passed
     int32_t contributorIndex_ = 0;
     std::optional<DeferredContent> deferred_;
+    std::u16string dcSubjectName_;
 };
 
 }  // namespace

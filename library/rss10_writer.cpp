@@ -108,9 +108,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Channel(bool& BlnPara_Du
         appendLine(text, indent, element(u"title", doc.title));
         appendLine(text, indent, element(u"link", doc.link));
         appendLine(text, indent, element(u"description", doc.description));
-        const std::u16string dublinCore = Fnc_MakeDublinCore(doc.dublinCore, BlnPara_TaxonomyUsed, indent).value();
-        if (!dublinCore.empty()) BlnPara_DublinCoreUsed = true;
-        text += dublinCore;
+        text += dublinCoreBlock(doc.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
         text += syndicationLines(BlnPara_SyndicationUsed, indent);
         if (isSet(doc.image.title)) appendLine(text, indent, u"<image rdf:resource=" + quoted(doc.image.url) + u" />");
         text += itemSequence(indent);
@@ -118,6 +116,14 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Channel(bool& BlnPara_Du
             appendLine(text, indent, u"<textinput rdf:resource=" + quoted(doc.textinput.about) + u" />");
         return text += u"</channel>\n";
     });
+}
+
+// A block that is not empty puts the Dublin Core namespace on the root.
+std::u16string Rss10Writer::dublinCoreBlock(const Typ_DublinCore& dc, bool& dublinCoreUsed, bool& taxonomyUsed,
+                                            const std::u16string& indent) {
+    std::u16string block = Fnc_MakeDublinCore(dc, taxonomyUsed, indent).value();
+    if (!block.empty()) dublinCoreUsed = true;
+    return block;
 }
 
 std::u16string Rss10Writer::syndicationLines(bool& syndicationUsed, const std::u16string& indent) {
@@ -159,9 +165,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_Dubl
         appendLine(text, indent, element(u"title", image.title));
         appendLine(text, indent, element(u"url", image.url));
         appendLine(text, indent, element(u"link", image.link));
-        const std::u16string dublinCore = Fnc_MakeDublinCore(image.dublinCore, BlnPara_TaxonomyUsed, indent).value();
-        if (!dublinCore.empty()) BlnPara_DublinCoreUsed = true;
-        text += dublinCore;
+        text += dublinCoreBlock(image.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
         return text += u"</image>\n";
     });
 }
@@ -177,10 +181,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_Dubl
             appendLine(text, indent, element(u"title", item.title));
             appendLine(text, indent, element(u"link", item.link));
             appendLine(text, indent, element(u"description", item.description));
-            const std::u16string dublinCore =
-                Fnc_MakeDublinCore(item.dublinCore, BlnPara_TaxonomyUsed, indent).value();
-            if (!dublinCore.empty()) BlnPara_DublinCoreUsed = true;
-            text += dublinCore;
+            text += dublinCoreBlock(item.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
             if (isSet(item.content.encoded)) {
                 appendLine(text, indent, element(prefixed(lib_.Fnc_GetContentPrefix(), u"encoded"), item.content.encoded));
                 BlnPara_ContentUsed = true;
@@ -203,10 +204,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10TextInput(bool& BlnPara_
         appendLine(text, indent, element(u"description", textInput.description));
         appendLine(text, indent, element(u"name", textInput.name));
         appendLine(text, indent, element(u"link", textInput.link));
-        const std::u16string dublinCore =
-            Fnc_MakeDublinCore(textInput.dublinCore, BlnPara_TaxonomyUsed, indent).value();
-        if (!dublinCore.empty()) BlnPara_DublinCoreUsed = true;
-        text += dublinCore;
+        text += dublinCoreBlock(textInput.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
         return text += u"</textinput>\n";
     });
 }

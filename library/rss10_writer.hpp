@@ -46,6 +46,9 @@ public:
 
 private:
     std::u16string rootStartTag(bool dublinCoreUsed, bool taxonomyUsed, bool syndicationUsed, bool contentUsed);
+    // Throw where the builders answer nothing; the public builders turn that into nullopt.
+    std::u16string dublinCoreBlock(const Typ_DublinCore& dc, bool& dublinCoreUsed, bool& taxonomyUsed,
+                                   const std::u16string& indent);
     std::u16string syndicationLines(bool& syndicationUsed, const std::u16string& indent);
     std::u16string itemSequence(const std::u16string& indent) const;
 

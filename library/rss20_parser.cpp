@@ -44,8 +44,8 @@ constexpr int32_t kExactOpenTag = 2;
 
 constexpr int32_t kNone = -1;
 
-// One row of an element table: the recognizer, the element's name as its end tag spells it, and
-// either the text field it fills or the reader that takes it.
+// One row of an element table: the recognizer, the element's name as the recognizer and the end tag
+// spell it, and either the text field it fills or the reader that takes it.
 template <typename Record>
 struct ElementRow {
     IsTag isTag;
@@ -60,8 +60,8 @@ ElementRow<Record> textRow(IsTag isTag, std::u16string name, std::u16string Reco
 }
 
 template <typename Record>
-ElementRow<Record> readerRow(IsTag isTag, Reader reader) {
-    return {isTag, {}, reader, nullptr};
+ElementRow<Record> readerRow(IsTag isTag, std::u16string name, Reader reader) {
+    return {isTag, std::move(name), reader, nullptr};
 }
 
 using M = Mdl_Rss_Ex;
@@ -78,14 +78,14 @@ const std::vector<ElementRow<Typ_RSS20Info>>& channelRows() {
         textRow<C>(&M::Fnc_IsTagWebMaster, u"webMaster", &C::webMaster),
         textRow<C>(&M::Fnc_IsTagPubDate, u"pubDate", &C::pubDate),
         textRow<C>(&M::Fnc_IsTagLastBuildDate, u"lastBuildDate", &C::lastBuildDate),
-        readerRow<C>(&M::Fnc_IsTagCategory, Reader::Category),
+        readerRow<C>(&M::Fnc_IsTagCategory, u"category", Reader::Category),
         textRow<C>(&M::Fnc_IsTagGenerator, u"generator", &C::generator),
         textRow<C>(&M::Fnc_IsTagDocs, u"docs", &C::docs),
-        readerRow<C>(&M::Fnc_IsTagCloud, Reader::Cloud),
+        readerRow<C>(&M::Fnc_IsTagCloud, u"cloud", Reader::Cloud),
         textRow<C>(&M::Fnc_IsTagTtl, u"ttl", &C::ttl),
         textRow<C>(&M::Fnc_IsTagRating, u"rating", &C::rating),
-        readerRow<C>(&M::Fnc_IsTagSkipHours, Reader::SkipHours),
-        readerRow<C>(&M::Fnc_IsTagSkipDays, Reader::SkipDays),
+        readerRow<C>(&M::Fnc_IsTagSkipHours, u"skipHours", Reader::SkipHours),
+        readerRow<C>(&M::Fnc_IsTagSkipDays, u"skipDays", Reader::SkipDays),
     };
     return rows;
 }
@@ -97,12 +97,12 @@ const std::vector<ElementRow<Typ_RSS20Item>>& itemRows() {
         textRow<I>(&M::Fnc_IsTagLink, u"link", &I::link),
         textRow<I>(&M::Fnc_IsTagDescription, u"description", &I::description),
         textRow<I>(&M::Fnc_IsTagAuthor, u"author", &I::author),
-        readerRow<I>(&M::Fnc_IsTagCategory, Reader::Category),
+        readerRow<I>(&M::Fnc_IsTagCategory, u"category", Reader::Category),
         textRow<I>(&M::Fnc_IsTagComments, u"comments", &I::comments),
-        readerRow<I>(&M::Fnc_IsTagEnclosure, Reader::Enclosure),
-        readerRow<I>(&M::Fnc_IsTagGuid, Reader::Guid),
+        readerRow<I>(&M::Fnc_IsTagEnclosure, u"enclosure", Reader::Enclosure),
+        readerRow<I>(&M::Fnc_IsTagGuid, u"guid", Reader::Guid),
         textRow<I>(&M::Fnc_IsTagPubDate, u"pubDate", &I::pubDate),
-        readerRow<I>(&M::Fnc_IsTagSource, Reader::Source),
+        readerRow<I>(&M::Fnc_IsTagSource, u"source", Reader::Source),
     };
     return rows;
 }
@@ -138,6 +138,12 @@ int32_t nextLessThan(ByteView bytes, int32_t from) {
     if (from < 0 || from >= bytes.length) return kNone;
     const void* hit = std::memchr(bytes.data + from, '<', static_cast<size_t>(bytes.length - from));
     return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : kNone;
+}
+
+// Whether a tag whose name (after the `<`, or the `/` of an end tag) begins with `letter` may start
+// at the `<` at p. Most tags fail here, which spares asking their recognizers, which decide.
+bool mayStart(ByteView bytes, int32_t p, char letter) {
+    return p + 1 < bytes.length && asciiMatches(bytes.data[p + 1], static_cast<uint8_t>(letter));
 }
 
 // A pattern that would run past the last byte is not there.
@@ -361,7 +367,7 @@ bool Rss20Parser::parse() {
         // Every "<item>" of the file counts, wherever it stands; the walk never grows the array.
         int32_t itemStarts = 0;
         for (int32_t p = nextLessThan(bytes, 0); p != kNone; p = nextLessThan(bytes, p + 1))
-            if (lib_.Fnc_IsTagItem(p, kExactOpenTag)) ++itemStarts;
+            if (mayStart(bytes, p, 'i') && lib_.Fnc_IsTagItem(p, kExactOpenTag)) ++itemStarts;
         document.items.resize(static_cast<size_t>(std::max(itemStarts, 1)));
         document.itemCount = itemStarts;
     } catch (...) {
@@ -391,7 +397,7 @@ void Rss20Parser::walk() {
             w.inChannel = lib_.Fnc_IsTagChannel(p, kOpenTag);
         } else {
             // Everything after the first channel end tag is ignored.
-            if (lib_.Fnc_IsTagChannel(p, kCloseTag)) return;
+            if (mayStart(w.bytes, p, '/') && lib_.Fnc_IsTagChannel(p, kCloseTag)) return;
             last = std::max(stepInChannel(p), p);
         }
         p = last < w.bytes.length - 1 ? nextLessThan(w.bytes, last + 1) : kNone;
@@ -401,31 +407,32 @@ void Rss20Parser::walk() {
 int32_t Rss20Parser::stepInChannel(int32_t p) {
     WalkState& w = *walk_;
     Typ_RSS20Info& document = lib_.rss20_;
+    const bool endTag = mayStart(w.bytes, p, '/');
     if (w.inItem) return stepInItem(p);
-    if (lib_.Fnc_IsTagItem(p, kExactOpenTag)) {
+    if (mayStart(w.bytes, p, 'i') && lib_.Fnc_IsTagItem(p, kExactOpenTag)) {
         w.inItem = true;
         ++w.itemNumber;
         return p + 5;
     }
     if (w.inImage) {
-        if (lib_.Fnc_IsTagImage(p, kCloseTag)) {
+        if (endTag && lib_.Fnc_IsTagImage(p, kCloseTag)) {
             w.inImage = false;
             return p + 6;
         }
         return readElement(p, imageRows(), document.image);
     }
-    if (lib_.Fnc_IsTagImage(p, kOpenTag)) {
+    if (mayStart(w.bytes, p, 'i') && lib_.Fnc_IsTagImage(p, kOpenTag)) {
         w.inImage = true;
         return p + 5;
     }
     if (w.inTextinput) {
-        if (lib_.Fnc_IsTagTextinput(p, kCloseTag)) {
+        if (endTag && lib_.Fnc_IsTagTextinput(p, kCloseTag)) {
             w.inTextinput = false;
             return p + 9;
         }
         return readElement(p, textinputRows(), document.textinput);
     }
-    if (lib_.Fnc_IsTagTextinput(p, kOpenTag)) {
+    if (mayStart(w.bytes, p, 't') && lib_.Fnc_IsTagTextinput(p, kOpenTag)) {
         w.inTextinput = true;
         return p + 9;
     }
@@ -433,7 +440,7 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
 }
 
 int32_t Rss20Parser::stepInItem(int32_t p) {
-    if (lib_.Fnc_IsTagItem(p, kCloseTag)) {
+    if (mayStart(walk_->bytes, p, '/') && lib_.Fnc_IsTagItem(p, kCloseTag)) {
         completeItemReads();
         walk_->inItem = false;
         return p + 5;
@@ -447,7 +454,7 @@ int32_t Rss20Parser::stepInItem(int32_t p) {
 template <typename Rows, typename Record>
 int32_t Rss20Parser::readElement(int32_t p, const Rows& rows, Record& record) {
     for (const auto& row : rows) {
-        if (!(lib_.*row.isTag)(p)) continue;
+        if (!mayStart(walk_->bytes, p, static_cast<char>(row.name[0])) || !(lib_.*row.isTag)(p)) continue;
         if (row.reader != Reader::Text) {
             deferRead(row.reader, p);
             return readerEnd(row.reader, p);

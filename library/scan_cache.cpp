@@ -109,7 +109,7 @@ EndTagSearch ScanCache::nextEndTag(ByteView bytes, int32_t from, std::string nam
     if (!bytes.data || from < 0 || from >= bytes.length) return {};
     bindTo(bytes);
     if (endTags_.size() >= kMaxRememberedNames) endTags_.clear();
-    const auto [entry, added] = endTags_.try_emplace(folded(std::move(nameBytes)));
+    const auto entry = endTags_.try_emplace(folded(std::move(nameBytes))).first;
     Remembered& memo = entry->second;
     const std::string_view name = entry->first;
     // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison

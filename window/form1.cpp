@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include <type_traits>
+#include <utility>
 
 #include "controls.hpp"
 #include "window_support.hpp"
@@ -165,7 +166,16 @@ void Form1::placeControls() {
 }
 
 void Form1::connectControls() {
-    connect(combo1_, &QComboBox::currentIndexChanged, this, &Form1::switchFormat);
+    // A change of the selection, by the user or by code, runs the switch. Choosing the entry that is
+    // already selected changes nothing, yet the user asked for it again: that pick alone arrives only as
+    // `activated`, which follows the change signal of every other pick.
+    connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        switchFormat(index);
+        comboChangeHandled_ = true;
+    });
+    connect(combo1_, &QComboBox::activated, this, [this](int index) {
+        if (!std::exchange(comboChangeHandled_, false)) switchFormat(index);
+    });
     for (int index = 0; index < kListCount; ++index) {
         const int level = index + 1;
         // One signal per list, raised for a user's click and for a selection made in code alike.

@@ -233,6 +233,21 @@ TEST_F(Frame, comboShowsTheLibrarysDocumentOfEachFormat) {
     EXPECT_EQ(form.currentFormat, 100);
     EXPECT_EQ(form.rss10Copy, form.library().Fnc_GetRSS10Info());
     EXPECT_EQ(walk({"item", "Item1", "titel"}), "Second headline");
+
+    // Choosing the shown format again shows it afresh; a pick runs the switch once.
+    form.rss10Copy.title = u"only in the window's copy";
+    QSignalSpy filledList1(list(1)->model(), &QAbstractItemModel::rowsInserted);
+    chooseFormat("Version 1.0");
+    EXPECT_EQ(filledList1.count(), 1);
+    EXPECT_EQ(form.rss10Copy.title, u"Example News (サンプル)");
+    EXPECT_EQ(entries(2), kRss10Channel);
+    chooseFormat("Atom");
+    EXPECT_EQ(filledList1.count(), 2);
+
+    // A selection made in code switches as well.
+    combo1()->setCurrentIndex(1);
+    EXPECT_EQ(form.currentFormat, 200);
+    EXPECT_EQ(filledList1.count(), 3);
 }
 
 TEST_F(Frame, aClickOnAListIsHandledOnce) {

@@ -107,8 +107,13 @@ protected:
     }
     static fs::path golden(const std::string& name) { return fs::path(RSSEX_TEST_DATA) / "golden" / name; }
 
-    // Chooses a format in the combo box as a user does.
-    void chooseFormat(const QString& entry) { combo1()->setCurrentIndex(combo1()->findText(entry)); }
+    // Chooses a format in the combo box as a user's pick does: the selection changes (when it is
+    // another entry), then the pick is reported.
+    void chooseFormat(const QString& entry) {
+        const int index = combo1()->findText(entry);
+        combo1()->setCurrentIndex(index);
+        emit combo1()->activated(index);
+    }
 
     QStringList entries(int number) {
         QStringList texts;
