@@ -255,7 +255,8 @@ bool Rss10Parser::readItemList(int32_t& pos) {
 // channel then fill it in order.
 void Rss10Parser::closeChannel() {
     Typ_RSS10Info& document = lib_.rss10_;
-    document.items.assign(static_cast<size_t>(std::max(listedItems_, 0)), Typ_RSS10Item{});
+    document.items.clear();
+    document.items.resize(static_cast<size_t>(std::max(listedItems_, 0)));
     document.itemCount = listedItems_;
     phase_ = Phase::AfterChannel;
 }

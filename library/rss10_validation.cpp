@@ -51,7 +51,8 @@ bool secondHolds(std::u16string_view text) {
     return value >= 0 && value <= 99.99;
 }
 
-// The date part, read field by field: year, month, day, hour, minute, each ended by any non-digit.
+// The fields of the date, each checked when it ends: year to minute are ended by any non-digit,
+// the second (digits and ".") by anything else.
 class W3cdtfFields {
 public:
     enum Field { Year, Month, Day, Hour, Minute, Second };

@@ -341,10 +341,11 @@ TEST_F(Commands, subjectDeleteTakesTheSubjectSelectedInTheSubjectList) {
     EXPECT_EQ(rss10().textinput.dublinCore.subjectCount, 1);
     EXPECT_EQ(rss10().textinput.dublinCore.subjects.at(0).value, u"海");
 
-    walk({"item", "Item0", "Dubin Core", "subject", "Subject1"});
+    // An item's subjects are one list further down: List5.
+    walk({"item", "Item0", "Dubin Core", "subject", "Subject0"});
     press(9);
     EXPECT_EQ(rss10().items.at(0).dublinCore.subjectCount, 1);
-    EXPECT_EQ(rss10().items.at(0).dublinCore.subjects.at(0).value, u"海");
+    EXPECT_EQ(rss10().items.at(0).dublinCore.subjects.at(0).value, u"山");
     EXPECT_EQ(form.rss10Copy, rss10());
     EXPECT_THAT(boxes.shown, IsEmpty());
 }
