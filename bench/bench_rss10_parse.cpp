@@ -81,14 +81,23 @@ double timeParse(const std::vector<uint8_t>& bytes, int runs) {
     return best;
 }
 
-double report(const char* label, const std::vector<uint8_t>& bytes, double baselineNsPerByte, int runs = 3) {
-    const double seconds = timeParse(bytes, runs);
-    const double megabytes = static_cast<double>(bytes.size()) / (1u << 20);
-    const double nsPerByte = seconds * 1e9 / static_cast<double>(bytes.size());
-    std::printf("%-46s %8.2f MB %9.1f MB/s %8.2f ns/byte", label, megabytes, megabytes / seconds, nsPerByte);
-    if (baselineNsPerByte > 0) std::printf("   x%.2f of ordinary", nsPerByte / baselineNsPerByte);
-    std::printf("\n");
-    return nsPerByte;
+void printRate(const char* label, size_t bytes, double seconds) {
+    const double megabytes = static_cast<double>(bytes) / (1u << 20);
+    std::printf("%-46s %6.2f MB %8.1f MB/s %7.2f ns/byte", label, megabytes, megabytes / seconds,
+                seconds * 1e9 / static_cast<double>(bytes));
+}
+
+// One input at two sizes: the cost per byte must not grow with the size (a reader that walks to the
+// end of the buffer again and again would make it grow about fourfold here), and at the larger size
+// it is compared with the ordinary feed.
+void reportHostile(const char* label, const std::function<std::string(size_t)>& make, double baselineNsPerByte) {
+    const auto small = bytesOf(make(kHostileSize / 4));
+    const auto large = bytesOf(make(kHostileSize));
+    const double smallNs = timeParse(small, 3) * 1e9 / static_cast<double>(small.size());
+    const double largeSeconds = timeParse(large, 3);
+    const double largeNs = largeSeconds * 1e9 / static_cast<double>(large.size());
+    printRate(label, large.size(), largeSeconds);
+    std::printf("   x%.2f of ordinary, x%.2f of its 1 MB cost per byte\n", largeNs / baselineNsPerByte, largeNs / smallNs);
 }
 
 }  // namespace
@@ -103,38 +112,41 @@ int main(int argc, char** argv) {
                                              "</rdf:Seq></items></channel>\n";
     const std::string inItem = afterChannel + "<item rdf:about=\"i\">\n";
 
-    const auto ordinary = bytesOf(utf16ToCp932(ordinaryFeed(4u << 20, asciiWords)));
-    const double baseline = report("ordinary feed (ASCII)", ordinary, 0);
+    const auto ordinary = bytesOf(utf16ToCp932(ordinaryFeed(kHostileSize, asciiWords)));
+    const double ordinarySeconds = timeParse(ordinary, 3);
+    const double baseline = ordinarySeconds * 1e9 / static_cast<double>(ordinary.size());
+    printRate("ordinary feed (ASCII)", ordinary.size(), ordinarySeconds);
+    std::printf("\n\n");
 
     struct Hostile {
         const char* label;
-        std::string text;
+        std::string head, unit, tail;
     };
     const std::vector<Hostile> hostile = {
-        {"channel: <title> without end tags", repeated(channelOpen, "<title>x", "", kHostileSize)},
-        {"channel: <link without >", repeated(channelOpen, "<link ", "", kHostileSize)},
-        {"channel: <dc:title> without end tags", repeated(channelOpen, "<dc:title>x", "", kHostileSize)},
-        {"channel: <sy:updatePeriod> without end tags", repeated(channelOpen, "<sy:updatePeriod>", "", kHostileSize)},
-        {"channel: <dc:subject> without end tags", repeated(channelOpen, "<dc:subject>x", "", kHostileSize)},
-        {"channel: <dc:subject><rdf:value> no ends",
-         repeated(channelOpen, "<dc:subject><rdf:value>", "", kHostileSize)},
-        {"channel: subject, value, topic, no ends",
-         repeated(channelOpen, "<dc:subject><rdf:value>v</rdf:value><taxo:topic rdf:resource=\"t\"/>", "",
-                  kHostileSize)},
-        {"channel: <image without >", repeated(channelOpen, "<image ", "", kHostileSize)},
-        {"channel: <rdf:li without > in items", repeated(channelOpen + "<items>", "<rdf:li ", "", kHostileSize)},
-        {"channel: start tag never closed", repeated(kRoot + "<channel ", "rdf:about=\"x\" ", "", kHostileSize)},
-        {"item: <title> without end tags", repeated(inItem, "<title>x", "", kHostileSize)},
-        {"item: <content:encoded> without end tags", repeated(inItem, "<content:encoded>x", "", kHostileSize)},
-        {"item: <dc:subject> without end tags", repeated(inItem, "<dc:subject>", "", kHostileSize)},
-        {"after channel: <textinput without >", repeated(afterChannel, "<textinput ", "", kHostileSize)},
-        {"after channel: <image> <url> without ends", repeated(afterChannel + "<image>", "<url>", "", kHostileSize)},
-        {"root: declarations without end", repeated("<rdf:RDF", " xmlns:a=\"x\"", "", kHostileSize)},
-        {"channel: 4 MB of listed items (item array)",
-         repeated(channelOpen + "<items>", "<rdf:li />", "</items></channel>", kHostileSize)},
+        {"channel: <title> without end tags", channelOpen, "<title>x", ""},
+        {"channel: <link without >", channelOpen, "<link ", ""},
+        {"channel: <dc:title> without end tags", channelOpen, "<dc:title>x", ""},
+        {"channel: <sy:updatePeriod> without end tags", channelOpen, "<sy:updatePeriod>", ""},
+        {"channel: <dc:subject> without end tags", channelOpen, "<dc:subject>x", ""},
+        {"channel: <dc:subject><rdf:value> no ends", channelOpen, "<dc:subject><rdf:value>", ""},
+        {"channel: subject, value, topic, no ends", channelOpen,
+         "<dc:subject><rdf:value>v</rdf:value><taxo:topic rdf:resource=\"t\"/>", ""},
+        {"channel: <image without >", channelOpen, "<image ", ""},
+        {"channel: <rdf:li without > in items", channelOpen + "<items>", "<rdf:li ", ""},
+        {"channel: start tag never closed", kRoot + "<channel ", "rdf:about=\"x\" ", ""},
+        {"item: <title> without end tags", inItem, "<title>x", ""},
+        {"item: <content:encoded> without end tags", inItem, "<content:encoded>x", ""},
+        {"item: <dc:subject> without end tags", inItem, "<dc:subject>", ""},
+        {"after channel: <textinput without >", afterChannel, "<textinput ", ""},
+        {"after channel: <image> <url> without ends", afterChannel + "<image>", "<url>", ""},
+        {"root: declarations without end", "<rdf:RDF", " xmlns:a=\"x\"", ""},
+        // Not a scan at all: each 10-byte entry becomes a blank item of several hundred bytes.
+        {"channel: 4 MB of listed items (item array)", channelOpen + "<items>", "<rdf:li />", "</items></channel>"},
     };
-    for (const Hostile& h : hostile)
-        if (wanted(h.label)) report(h.label, bytesOf(h.text), baseline);
+    for (const Hostile& h : hostile) {
+        if (!wanted(h.label)) continue;
+        reportHostile(h.label, [&](size_t size) { return repeated(h.head, h.unit, h.tail, size); }, baseline);
+    }
 
     std::printf("\nShift_JIS feeds with Japanese texts (parse phase only)\n");
     for (const size_t size : {size_t{1} << 20, size_t{10} << 20}) {
@@ -142,7 +154,8 @@ int main(int argc, char** argv) {
         if (!wanted(label)) continue;
         // The markup is ASCII, so a character of the generated text is about one byte.
         const auto sjis = bytesOf(utf16ToCp932(ordinaryFeed(size, japaneseWords)));
-        report(label, sjis, baseline, 5);
+        printRate(label, sjis.size(), timeParse(sjis, 5));
+        std::printf("\n");
     }
     return 0;
 }

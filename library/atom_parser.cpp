@@ -37,11 +37,12 @@ Shape feedShape(const Mdl_Rss_Ex& lib) {
     Shape shape;
     const ByteView bytes = Scanner::bytes(lib);
     for (int32_t p = 0; p <= bytes.length - 6; ++p) {
-        const void* next = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - 5 - p));
-        if (!next) break;
-        p = static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes.data);
-        if (lib.Fnc_IsTagEntry(p, 2)) ++shape.entryCount;
-        if (lib.Fnc_IsTagHead(p, 0)) shape.headFound = true;
+        const void* open = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - 5 - p));
+        if (!open) break;
+        p = static_cast<int32_t>(static_cast<const uint8_t*>(open) - bytes.data);
+        const uint8_t letter = static_cast<uint8_t>(bytes.data[p + 1] | 0x20);  // folded to lower case
+        if (letter == 'e' && lib.Fnc_IsTagEntry(p, 2)) ++shape.entryCount;
+        if (letter == 'h' && lib.Fnc_IsTagHead(p, 0)) shape.headFound = true;
     }
     return shape;
 }
@@ -103,6 +104,15 @@ private:
         std::u16string text;
     };
 
+    // The byte after the `<` at the walk's position, letters in lower case (0 past the end). Every
+    // keyword fixes it, so a recognizer is asked only where it can match; it still decides.
+    uint8_t after() const {
+        const ByteView bytes = Scanner::bytes(lib_);
+        if (pos_ < 0 || pos_ + 1 >= bytes.length) return 0;
+        const uint8_t byte = bytes.data[pos_ + 1];
+        return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
+    }
+
     // The walk only moves forward: a reader that answers a position before the current one (the
     // text of a title whose start tag is never closed starts before the `<`) would otherwise make
     // the walk read the same tag again forever.
@@ -141,7 +151,7 @@ private:
 
     void feedStructure() {
         if (!feedSeen_) {
-            if (lib_.Fnc_IsTagFeed(pos_, 0)) {
+            if (after() == 'f' && lib_.Fnc_IsTagFeed(pos_, 0)) {
                 int32_t end = pos_;
                 parser_.Fnc_ReadAtomAttributes(pos_, doc_.feed, end);
                 moveTo(end);
@@ -150,32 +160,32 @@ private:
             return;
         }
         // Nothing stops at the feed end tag: whatever follows it is read like the rest.
-        if (lib_.Fnc_IsTagFeed(pos_, 1)) return;
-        if (!inHead_ && lib_.Fnc_IsTagHead(pos_, 0)) {
+        if (after() == '/' && lib_.Fnc_IsTagFeed(pos_, 1)) return;
+        if (!inHead_ && after() == 'h' && lib_.Fnc_IsTagHead(pos_, 0)) {
             inHead_ = true;
             pos_ += 6;
         }
-        if (inHead_ && lib_.Fnc_IsTagHead(pos_, 1)) inHead_ = false;
+        if (inHead_ && after() == '/' && lib_.Fnc_IsTagHead(pos_, 1)) inHead_ = false;
         // Only a bare `<entry>` opens an entry; one with attributes is walked through as if the
         // feed went on.
-        if (!inEntry_ && lib_.Fnc_IsTagEntry(pos_, 2)) {
+        if (!inEntry_ && after() == 'e' && lib_.Fnc_IsTagEntry(pos_, 2)) {
             pos_ += 7;
             inEntry_ = true;
         }
-        if (inEntry_ && lib_.Fnc_IsTagEntry(pos_, 1)) {
+        if (inEntry_ && after() == '/' && lib_.Fnc_IsTagEntry(pos_, 1)) {
             inEntry_ = false;
             ++entryIndex_;
         }
     }
 
     bool entryDocumentStructure() {
-        if (!inEntry_ && lib_.Fnc_IsTagEntry(pos_, 0)) {
+        if (!inEntry_ && after() == 'e' && lib_.Fnc_IsTagEntry(pos_, 0)) {
             int32_t end = pos_;
             if (Typ_AtomEntry* entry = entryAt(0)) parser_.Fnc_ReadAtomAttributes(pos_, entry->attributes, end);
             moveTo(end);
             inEntry_ = true;
         }
-        return !(inEntry_ && lib_.Fnc_IsTagEntry(pos_, 1));
+        return !(inEntry_ && after() == '/' && lib_.Fnc_IsTagEntry(pos_, 1));
     }
 
     // ---- Elements -----------------------------------------------------------------------------
@@ -198,8 +208,8 @@ private:
     // The elements a head and an entry share, in the order they are tried.
     template <typename Target>
     void commonElements(Target& target) {
-        if (lib_.Fnc_IsTagTitle(pos_)) target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, kTitle);
-        if (lib_.Fnc_IsTagLink(pos_)) {
+        if (after() == 't' && lib_.Fnc_IsTagTitle(pos_)) target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, kTitle);
+        if (after() == 'l' && lib_.Fnc_IsTagLink(pos_)) {
             Typ_Text6 link;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomLink(pos_, link, end);
@@ -208,17 +218,17 @@ private:
         }
         authorBlock(target);
         contributorBlock(target);
-        if (lib_.Fnc_IsTagId(pos_)) target.id.text1 = readTextAfterName(kId);
-        if (lib_.Fnc_IsTagCategory(pos_)) {
+        if (after() == 'i' && lib_.Fnc_IsTagId(pos_)) target.id.text1 = readTextAfterName(kId);
+        if (after() == 'c' && lib_.Fnc_IsTagCategory(pos_)) {
             Typ_Text3 category;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomCategory(pos_ + 9, category, end);
             appendAtCount(target.category, target.categoryCount, std::move(category));
             moveTo(end);
         }
-        if (lib_.Fnc_IsTagUpdated(pos_)) target.updated = readTextAfterName(kUpdated);
-        if (lib_.Fnc_IsTagModified(pos_)) target.modified = readTextAfterName(kModified);
-        if (lib_.Fnc_IsTagCopyright(pos_))
+        if (after() == 'u' && lib_.Fnc_IsTagUpdated(pos_)) target.updated = readTextAfterName(kUpdated);
+        if (after() == 'm' && lib_.Fnc_IsTagModified(pos_)) target.modified = readTextAfterName(kModified);
+        if (after() == 'c' && lib_.Fnc_IsTagCopyright(pos_))
             target.copyright = readTypedText(pos_ + 10, &AtomParser::Fnc_ReadCopyrightType, kCopyright);
         if (parser_.atomDcDeclared() && parser_.Fnc_IsTagAtomDcSubject(pos_)) {
             // The prefix is learned once per parse and never changes after that.
@@ -229,35 +239,35 @@ private:
     }
 
     void headElements(Typ_AtomHead& head) {
-        if (lib_.Fnc_IsTagIntrospection(pos_)) {
+        if (after() == 'i' && lib_.Fnc_IsTagIntrospection(pos_)) {
             int32_t end = pos_;
             parser_.Fnc_ReadIntrospectionHref(pos_ + 14, head.introspection.text1, end);  // the walk stays put
         }
-        if (lib_.Fnc_IsTagTagline(pos_)) head.tagline.text1 = readTextAfterName(kTagline);
-        if (lib_.Fnc_IsTagGenerator(pos_)) {
+        if (after() == 't' && lib_.Fnc_IsTagTagline(pos_)) head.tagline.text1 = readTextAfterName(kTagline);
+        if (after() == 'g' && lib_.Fnc_IsTagGenerator(pos_)) {
             Typ_Text3 generator;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomGenerator(pos_ + 10, generator, end);
             generator.text3 = readText(end - 1, kGenerator);
             head.generator = std::move(generator);
         }
-        if (lib_.Fnc_IsTagInfo(pos_)) head.info.text1 = readTextAfterName(kInfo);
-        if (lib_.Fnc_IsTagSubtitle(pos_)) head.subtitle.text1 = readTextAfterName(kSubtitle);
-        if (lib_.Fnc_IsTagRights(pos_)) head.rights.text1 = readTextAfterName(kRights);
+        if (after() == 'i' && lib_.Fnc_IsTagInfo(pos_)) head.info.text1 = readTextAfterName(kInfo);
+        if (after() == 's' && lib_.Fnc_IsTagSubtitle(pos_)) head.subtitle.text1 = readTextAfterName(kSubtitle);
+        if (after() == 'r' && lib_.Fnc_IsTagRights(pos_)) head.rights.text1 = readTextAfterName(kRights);
     }
 
     void entryElements(Typ_AtomEntry& entry) {
-        if (lib_.Fnc_IsTagEdit(pos_)) {
+        if (after() == 'e' && lib_.Fnc_IsTagEdit(pos_)) {
             int32_t end = pos_;
             parser_.Fnc_ReadEditHref(pos_ + 5, entry.edit.text1, end);
             moveTo(end);
         }
-        if (lib_.Fnc_IsTagCreated(pos_)) entry.created = readTextAfterName(kCreated);
-        if (lib_.Fnc_IsTagIssued(pos_)) entry.issued = readTextAfterName(kIssued);
-        if (lib_.Fnc_IsTagPublished(pos_)) entry.published = readTextAfterName(kPublished);
-        if (lib_.Fnc_IsTagSummary(pos_))
+        if (after() == 'c' && lib_.Fnc_IsTagCreated(pos_)) entry.created = readTextAfterName(kCreated);
+        if (after() == 'i' && lib_.Fnc_IsTagIssued(pos_)) entry.issued = readTextAfterName(kIssued);
+        if (after() == 'p' && lib_.Fnc_IsTagPublished(pos_)) entry.published = readTextAfterName(kPublished);
+        if (after() == 's' && lib_.Fnc_IsTagSummary(pos_))
             entry.summary = readTypedText(pos_ + 8, &AtomParser::Fnc_ReadSummaryType, kSummary);
-        if (lib_.Fnc_IsTagContent(pos_)) readContent(pos_ + 8);
+        if (after() == 'c' && lib_.Fnc_IsTagContent(pos_)) readContent(pos_ + 8);
     }
 
     // An element with a type attribute is read in two steps, so that a `/` inside the attribute
@@ -294,15 +304,15 @@ private:
     template <typename Target>
     void authorBlock(Target& target) {
         if (inAuthor_) {
-            if (lib_.Fnc_IsTagAuthorGroup(pos_, 1)) {
+            if (after() == '/' && lib_.Fnc_IsTagAuthorGroup(pos_, 1)) {
                 inAuthor_ = false;
             } else {
-                if (lib_.Fnc_IsTagName(pos_)) target.author.text1 = readTextAfterName(kName);
-                if (lib_.Fnc_IsTagUri(pos_)) target.author.text2 = readTextAfterName(kUri);
-                if (lib_.Fnc_IsTagEmail(pos_)) target.author.text3 = readTextAfterName(kEmail);
+                if (after() == 'n' && lib_.Fnc_IsTagName(pos_)) target.author.text1 = readTextAfterName(kName);
+                if (after() == 'u' && lib_.Fnc_IsTagUri(pos_)) target.author.text2 = readTextAfterName(kUri);
+                if (after() == 'e' && lib_.Fnc_IsTagEmail(pos_)) target.author.text3 = readTextAfterName(kEmail);
             }
         }
-        if (!inAuthor_ && lib_.Fnc_IsTagAuthorGroup(pos_, 0)) inAuthor_ = true;
+        if (!inAuthor_ && after() == 'a' && lib_.Fnc_IsTagAuthorGroup(pos_, 0)) inAuthor_ = true;
     }
 
     // The contributor being filled is remembered by index; when the walk has moved to another
@@ -311,16 +321,16 @@ private:
     template <typename Target>
     void contributorBlock(Target& target) {
         if (inContributor_) {
-            if (lib_.Fnc_IsTagContributor(pos_, 1)) {
+            if (after() == '/' && lib_.Fnc_IsTagContributor(pos_, 1)) {
                 inContributor_ = false;
             } else {
-                if (lib_.Fnc_IsTagName(pos_)) storeContributorText(target, &Typ_Text3::text1, readTextAfterName(kName));
-                if (lib_.Fnc_IsTagUri(pos_)) storeContributorText(target, &Typ_Text3::text2, readTextAfterName(kUri));
-                if (lib_.Fnc_IsTagEmail(pos_))
+                if (after() == 'n' && lib_.Fnc_IsTagName(pos_)) storeContributorText(target, &Typ_Text3::text1, readTextAfterName(kName));
+                if (after() == 'u' && lib_.Fnc_IsTagUri(pos_)) storeContributorText(target, &Typ_Text3::text2, readTextAfterName(kUri));
+                if (after() == 'e' && lib_.Fnc_IsTagEmail(pos_))
                     storeContributorText(target, &Typ_Text3::text3, readTextAfterName(kEmail));
             }
         }
-        if (!inContributor_ && lib_.Fnc_IsTagContributor(pos_, 0)) {
+        if (!inContributor_ && after() == 'c' && lib_.Fnc_IsTagContributor(pos_, 0)) {
             contributorIndex_ = std::max(target.contributorCount, 0);
             appendAtCount(target.contributor, target.contributorCount, Typ_Text3{});
             inContributor_ = true;

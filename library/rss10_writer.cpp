@@ -30,6 +30,12 @@ std::u16string prefixed(std::u16string_view prefix, std::u16string_view localNam
     return name += localName;
 }
 
+std::u16string enclosed(std::u16string_view before, std::u16string_view name, std::u16string_view after) {
+    std::u16string text(before);
+    text += name;
+    return text += after;
+}
+
 // The Dublin Core elements after the subjects, in the order they are written.
 struct DublinCoreField {
     std::u16string_view name;
@@ -229,14 +235,15 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeDublinCore(const Typ_DublinCo
                 continue;
             }
             const std::u16string twice = indent + indent;
-            appendLine(text, indent, u"<" + prefixed(prefix, u"subject") + u">");
+            const std::u16string subjectName = prefixed(prefix, u"subject");
+            appendLine(text, indent, enclosed(u"<", subjectName, u">"));
             appendLine(text, twice, u"<rdf:Description>");
             appendLine(text, twice + indent,
-                       u"<" + prefixed(lib_.Fnc_GetTaxonomyPrefix(), u"topic") + u" rdf:resource=" +
-                           quoted(subject.topic) + u" />");
+                       enclosed(u"<", prefixed(lib_.Fnc_GetTaxonomyPrefix(), u"topic"),
+                                u" rdf:resource=" + quoted(subject.topic) + u" />"));
             appendLine(text, twice + indent, element(u"rdf:value", text_rules::trimSpaces(subject.value)));
             appendLine(text, twice, u"</rdf:Description>");
-            appendLine(text, indent, u"</" + prefixed(prefix, u"subject") + u">");
+            appendLine(text, indent, enclosed(u"</", subjectName, u">"));
             BlnPara_TaxonomyUsed = true;
         }
         for (const DublinCoreField& field : kTrailingDublinCoreFields) line(field.name, dc.*field.value);

@@ -197,7 +197,7 @@ void scanAttributesAt(ByteView bytes, int32_t q, std::array<AttributeScan, N>& a
         if (attribute.ended) continue;
         if (attribute.valueStart == kNone) {
             attribute.valueStart = attributeValueStart(bytes, q, attribute.name);
-            if (attribute.valueStart != kNone) return;
+            
         } else if (q >= attribute.valueStart && (bytes.data[q] == '"' || bytes.data[q] == '>')) {
             attribute.valueEnd = q - 1;
             attribute.ended = true;
@@ -618,18 +618,38 @@ StartTag<N> scanStartTag(ByteView bytes, int32_t start, const std::array<std::st
     return tag;
 }
 
-}  // namespace
-
 // An attribute's value as text: empty when the attribute was not met or its value never ended.
-static std::u16string attributeText(const Mdl_Rss_Ex& lib, const AttributeScan& attribute) {
+std::u16string attributeText(const Mdl_Rss_Ex& lib, const AttributeScan& attribute) {
     if (!attribute.ended) return {};
     return Mdl_Rss_Ex::Fnc_TrimLineBreaks(lib.Fnc_BytesToText(attribute.valueStart, attribute.valueEnd));
 }
 
-static std::u16string contentText(const Mdl_Rss_Ex& lib, const ContentElement& element) {
+std::u16string contentText(const Mdl_Rss_Ex& lib, const ContentElement& element) {
     if (element.contentEnd == kNone) return {};
     return lib.Fnc_BytesToText(element.contentStart, element.contentEnd);
 }
+
+// The guid and the source: 1 the content, taken as it is apart from one line break at each end; 2 the
+// attribute.
+bool readTextAndAttribute(const Mdl_Rss_Ex& lib, int32_t start, std::string_view attributeName, Typ_Text2& field,
+                          int32_t& end) {
+    end = start;
+    if (start < 0) return false;
+    try {
+        const ContentElement element = scanContentElement(Scanner::bytes(lib), start, attributeName);
+        Typ_Text2 value;
+        value.text1 = Mdl_Rss_Ex::Fnc_TrimLineBreaks(contentText(lib, element));
+        value.text2 = attributeText(lib, element.attribute);
+        field = std::move(value);
+        if (element.contentEnd != kNone) end = element.contentEnd;
+        return true;
+    } catch (...) {
+        end = start;
+        return false;
+    }
+}
+
+}  // namespace
 
 bool Rss20Parser::Fnc_ReadRSS20Category(const int32_t& LngPara_Start, Typ_RSS20CategoryList& TypPara_Category,
                                         int32_t& LngPara_End) {
@@ -668,26 +688,6 @@ bool Rss20Parser::Fnc_ReadRSS20Category(const int32_t& LngPara_Start, Typ_RSS20C
         return true;
     } catch (...) {
         LngPara_End = start;
-        return false;
-    }
-}
-
-// The guid and the source: 1 the content, taken as it is apart from one line break at each end; 2 the
-// attribute.
-static bool readTextAndAttribute(const Mdl_Rss_Ex& lib, int32_t start, std::string_view attributeName,
-                                 Typ_Text2& field, int32_t& end) {
-    end = start;
-    if (start < 0) return false;
-    try {
-        const ContentElement element = scanContentElement(Scanner::bytes(lib), start, attributeName);
-        Typ_Text2 value;
-        value.text1 = Mdl_Rss_Ex::Fnc_TrimLineBreaks(contentText(lib, element));
-        value.text2 = attributeText(lib, element.attribute);
-        field = std::move(value);
-        if (element.contentEnd != kNone) end = element.contentEnd;
-        return true;
-    } catch (...) {
-        end = start;
         return false;
     }
 }

@@ -712,7 +712,10 @@ std::string generatedFeed(std::mt19937& random) {
         " hreflang=\"j\"", " type=\"t/x\"", " TYPE=x", " rel=\"r\"", " term=\"c\"", " label=", " uri=\"u\"",
         " version=\"1\"", " src=\"s\"", " mode=\"m\"", " xml:lang=\"l\"", " xml:base=", " xmlns:dc=\"",
         " xmlns:d=\"http://purl.org/dc/elements/1.1/\"", "\"", ">", "/", "/>", " ", "\n", "=", "text",
-        "</content>", "</summary>", "</generator>", "</copyright>", "<![CDATA[<entry>]]>"};
+        "</content>", "</summary>", "</generator>", "</copyright>", "<![CDATA[<entry>]]>", "<updated>",
+        "<modified>", "<tagline>", "<info>", "<subtitle>", "<rights>", "<created>", "<issued>", "<published>",
+        "</published>", "</updated>", "</modified>", "</tagline>", "</info>", "</subtitle>", "</rights>",
+        "</created>", "</issued>", "<TITLE>", "<ENTRY>", "</ENTRY>", "<HEAD>", "<Author>", "<EMAIL>", "<Uri>", "<ID>"};
     std::string feed = R"(<feed xmlns="http://www.w3.org/2005/Atom")";
     if (random() % 2) feed += R"( xmlns:dc="http://purl.org/dc/elements/1.1/")";
     if (random() % 3) feed += ">";

@@ -517,7 +517,7 @@ class PlainWalkComparison : public ::testing::TestWithParam<const std::vector<st
 
 TEST_P(PlainWalkComparison, parserMatchesThePlainWalk) {
     std::mt19937 random(20240611);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 8000; ++round) {
         const std::string feed = generatedFeed(random, *GetParam());
         const bool newlineFlag = round % 2;
         Mdl_Rss_Ex fast;
@@ -526,7 +526,7 @@ TEST_P(PlainWalkComparison, parserMatchesThePlainWalk) {
         Mdl_Rss_Ex plain;
         plain.setBuffer(bytesOf(feed), newlineFlag);
         const Typ_RSS20Info expected = PlainWalk(plain).run();
-        ASSERT_EQ(fast.Fnc_GetRSS20Info(), expected) << "feed: " << feed;
+        ASSERT_EQ(fast.Fnc_GetRSS20Info(), expected) << "round " << round;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QStylePainter>
 #include <QUrl>
 
+#include "window_support.hpp"
+
 namespace rssex::window {
 
 CaptionButton::CaptionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
@@ -33,24 +35,21 @@ QString firstLocalFile(const QMimeData* data) {
 
 FileDropBox::FileDropBox(QWidget* parent) : QPlainTextEdit(parent) {}
 
-void FileDropBox::dragEnterEvent(QDragEnterEvent* event) {
-    if (firstLocalFile(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-}
+// Drags are accepted only while they carry a local file, so dropped text never lands in the box.
+void FileDropBox::dragEnterEvent(QDragEnterEvent* event) { acceptFilesOnly(event); }
 
-void FileDropBox::dragMoveEvent(QDragMoveEvent* event) {
-    if (firstLocalFile(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
+void FileDropBox::dragMoveEvent(QDragMoveEvent* event) { acceptFilesOnly(event); }
+
+void FileDropBox::acceptFilesOnly(QDropEvent* event) {
+    bool carriesFile = false;
+    trapFailures([&] { carriesFile = !firstLocalFile(event->mimeData()).isEmpty(); });
+    if (carriesFile) event->acceptProposedAction();
+    else event->ignore();
 }
 
 void FileDropBox::dropEvent(QDropEvent* event) {
-    const QString path = firstLocalFile(event->mimeData());
+    QString path;
+    trapFailures([&] { path = firstLocalFile(event->mimeData()); });
     if (path.isEmpty()) {
         event->ignore();
         return;

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+class QMimeData;
+
 namespace rssex::window {
 
 // A push button that breaks a caption too long for one line (as "categoryの追加(Version2.0)" in a
@@ -32,9 +34,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    void acceptFilesOnly(QDropEvent* event);
 };
 
 // The full path of the first local file among the urls of a drop; empty when there is none.
-QString firstLocalFile(const class QMimeData* data);
+QString firstLocalFile(const QMimeData* data);
 
 }  // namespace rssex::window

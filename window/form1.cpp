@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 
-#include <type_traits>
 #include <utility>
 
 #include "controls.hpp"

@@ -191,7 +191,7 @@ void Form1::deleteSubject() {
             }
             // One level deeper: the item's subjects are listed in List5.
             if (selectedRow(3) == Rss10Browser::kItemDublinCoreRow && selectedRow(4) == Rss10Browser::kSubjectRow)
-                subject = selectedRow(4);
+                subject = selectedRow(5);
             break;
         default: break;
         }
