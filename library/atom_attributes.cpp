@@ -6,6 +6,8 @@
 // because of the `=`. The searches are remembered per name, and the ends of tags and values through
 // the scanner's cache, because the walk asks again from the next position whenever a tag is never
 // closed, and must not scan the rest of the file each time.
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "atom_parser.hpp"
@@ -30,11 +32,19 @@ bool spells(ByteView bytes, int64_t pos, std::string_view word) {
     return true;
 }
 
-// A white byte, then the name, then `=` right after it.
-bool attributeNameAt(ByteView bytes, int32_t pos, std::string_view name) {
-    if (!isWhiteByte(bytes.data[pos])) return false;
-    const int64_t equals = int64_t{pos} + 1 + static_cast<int64_t>(name.size());
-    return equals < bytes.length && bytes.data[equals] == '=' && spells(bytes, int64_t{pos} + 1, name);
+// The first position p in [from, to) where a white byte, the name and `=` right after it begin.
+// Every such p has its `=` at p + 1 + the name's length, so the search hops from `=` to `=`.
+int32_t firstAttributeName(ByteView bytes, int32_t from, int32_t to, std::string_view name) {
+    const int64_t offset = 1 + static_cast<int64_t>(name.size());  // from p to its `=`
+    const int64_t last = std::min<int64_t>(int64_t{to} - 1 + offset, int64_t{bytes.length} - 1);
+    for (int64_t equals = from + offset; equals <= last; ++equals) {
+        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(last - equals + 1));
+        if (!hit) return -1;
+        equals = static_cast<const uint8_t*>(hit) - bytes.data;
+        const int64_t p = equals - offset;
+        if (isWhiteByte(bytes.data[p]) && spells(bytes, p + 1, name)) return static_cast<int32_t>(p);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -64,7 +74,7 @@ std::u16string AtomParser::valueOf(const StartTag& tag, Attribute name) {
     }
     const std::string_view spelling = kAttributeNames[static_cast<size_t>(name)];
     const int32_t at = attributeSearches_[static_cast<size_t>(name)].find(
-        tag.start, tag.limit, [&](int32_t p) { return attributeNameAt(bytes, p, spelling); });
+        tag.start, tag.limit, [&](int32_t from, int32_t to) { return firstAttributeName(bytes, from, to, spelling); });
     if (at < 0) return {};
     int32_t valueStart = at + 1 + static_cast<int32_t>(spelling.size()) + 1;
     if (valueStart < bytes.length && bytes.data[valueStart] == '"') ++valueStart;

@@ -20,35 +20,29 @@
 
 namespace rssex {
 
-// The first position in [from, limit) that a fixed test accepts, remembered so that asking again
+// The first position in [from, limit) that a fixed search finds, remembered so that asking again
 // from later positions (the walk's habit when a tag is never closed) costs linear time in total.
+// `firstIn(a, b)` answers the first hit in [a, b), or -1; it must answer the same for the same range.
 class RememberedSearch {
 public:
     void forget() { known_ = false; }
 
-    template <typename Accepts>
-    int32_t find(int32_t from, int32_t limit, Accepts accepts);
+    template <typename FirstIn>
+    int32_t find(int32_t from, int32_t limit, FirstIn firstIn);
 
 private:
-    template <typename Accepts>
-    static int32_t scan(int32_t from, int32_t to, Accepts& accepts) {
-        for (int32_t p = from; p < to; ++p)
-            if (accepts(p)) return p;
-        return -1;
-    }
-
     bool known_ = false;
     int32_t from_ = 0;
-    int32_t at_ = -1;          // first accepted position from from_, or -1
-    int32_t searchedTo_ = 0;   // with at_ == -1: nothing accepted in [from_, searchedTo_)
+    int32_t at_ = -1;          // first hit from from_, or -1
+    int32_t searchedTo_ = 0;   // with at_ == -1: no hit in [from_, searchedTo_)
 };
 
-template <typename Accepts>
-int32_t RememberedSearch::find(int32_t from, int32_t limit, Accepts accepts) {
+template <typename FirstIn>
+int32_t RememberedSearch::find(int32_t from, int32_t limit, FirstIn firstIn) {
     if (from >= limit) return -1;
     if (known_ && from < from_) {
         // Only the stretch before the remembered one is new.
-        const int32_t earlier = scan(from, std::min(limit, from_), accepts);
+        const int32_t earlier = firstIn(from, std::min(limit, from_));
         if (earlier >= 0) {
             from_ = from;
             at_ = earlier;
@@ -61,14 +55,14 @@ int32_t RememberedSearch::find(int32_t from, int32_t limit, Accepts accepts) {
         if (at_ >= 0 && from <= at_) return at_ < limit ? at_ : -1;
         if (at_ < 0 && from <= searchedTo_) {
             if (limit <= searchedTo_) return -1;
-            at_ = scan(searchedTo_, limit, accepts);
+            at_ = firstIn(searchedTo_, limit);
             searchedTo_ = limit;
             return at_;
         }
     }
     known_ = true;
     from_ = from;
-    at_ = scan(from, limit, accepts);
+    at_ = firstIn(from, limit);
     searchedTo_ = limit;
     return at_;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -34,6 +35,17 @@ inline Spelled equalsAt(ByteView bytes, int64_t pos, std::span<const uint8_t> pa
         ++pos;
     }
     return Spelled::Yes;
+}
+
+// Calls `visit(p)` for the position of every `<` in the buffer, in order, while it answers true.
+template <typename Visit>
+void forEachOpenBracket(ByteView bytes, Visit visit) {
+    for (int32_t p = 0; p < bytes.length; ++p) {
+        const void* hit = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - p));
+        if (!hit) return;
+        p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
+        if (!visit(p)) return;
+    }
 }
 
 inline std::string_view asChars(std::span<const uint8_t> bytes) {

@@ -4,13 +4,13 @@
 // keeps its prefixes. The table is never cleared: it always holds what the last RSS 1.0 file declared.
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
 #include "byte_match.hpp"
+#include "prefixes.hpp"
 #include "scanner.hpp"
 
 namespace rssex {
@@ -43,15 +43,9 @@ void setPrefix(PrefixEntry& entry, std::string_view text) {
     setPrefix(entry, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-// An entry whose length disagrees with its bytes is treated as unset rather than read out of bounds.
-bool isSet(const PrefixEntry& entry) {
-    return entry.length > 0 && static_cast<size_t>(entry.length) <= entry.bytes.size();
-}
-
 // The prefix as text. Prefixes are ASCII in practice; other bytes are read as code page 932, the
 // encoding of the buffer they came from, so the scanners and the writer turn them back into the same bytes.
-std::u16string prefixText(const PrefixEntry& entry) {
-    const std::span<const uint8_t> bytes(entry.bytes.data(), static_cast<size_t>(entry.length));
+std::u16string prefixText(std::span<const uint8_t> bytes) {
     if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
         return std::u16string(bytes.begin(), bytes.end());
     return host::cp932ToUtf16(bytes.data(), bytes.size());
@@ -59,8 +53,8 @@ std::u16string prefixText(const PrefixEntry& entry) {
 
 std::u16string prefixInUse(PrefixEntry& entry, std::string_view defaultPrefix) {
     try {
-        if (!isSet(entry)) setPrefix(entry, defaultPrefix);
-        return prefixText(entry);
+        if (prefixBytes(entry).empty()) setPrefix(entry, defaultPrefix);
+        return prefixText(prefixBytes(entry));
     } catch (...) {
         return std::u16string(defaultPrefix.begin(), defaultPrefix.end());
     }
@@ -68,10 +62,10 @@ std::u16string prefixInUse(PrefixEntry& entry, std::string_view defaultPrefix) {
 
 // `<`, the entry's prefix byte for byte, then `:`. An entry of length 0 has the `:` right after `<`.
 bool startsPrefixedTag(ByteView bytes, int32_t pos, const PrefixEntry& entry) {
-    if (entry.length < 0 || static_cast<size_t>(entry.length) > entry.bytes.size()) return false;
-    const std::span<const uint8_t> prefix(entry.bytes.data(), static_cast<size_t>(entry.length));
+    const std::span<const uint8_t> prefix = prefixBytes(entry);
+    const int64_t colon = int64_t{pos} + 1 + static_cast<int64_t>(prefix.size());
     return spellsAt(bytes, pos, "<") == Spelled::Yes && equalsAt(bytes, int64_t{pos} + 1, prefix) == Spelled::Yes &&
-           spellsAt(bytes, int64_t{pos} + 1 + entry.length, ":") == Spelled::Yes;
+           spellsAt(bytes, colon, ":") == Spelled::Yes;
 }
 
 // One pass over the root start tag, reading its `xmlns:prefix="uri"` declarations. Only double quotes
@@ -93,17 +87,14 @@ public:
 private:
     // false: a partial `<rdf:RDF` ran off the end. Without a root, `root` stays -1.
     bool findRoot(int32_t& root) const {
-        for (int32_t p = 0; p < bytes_.length; ++p) {
-            const void* hit = std::memchr(bytes_.data + p, '<', static_cast<size_t>(bytes_.length - p));
-            if (!hit) return true;
-            p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes_.data);
-            switch (spellsAt(bytes_, p, "<rdf:RDF")) {
-                case Spelled::Yes: root = p; return true;
-                case Spelled::PastEnd: return false;
-                case Spelled::No: break;
-            }
-        }
-        return true;
+        bool ranPastEnd = false;
+        forEachOpenBracket(bytes_, [&](int32_t p) {
+            const Spelled match = spellsAt(bytes_, p, "<rdf:RDF");
+            if (match == Spelled::Yes) root = p;
+            ranPastEnd = match == Spelled::PastEnd;
+            return match == Spelled::No;
+        });
+        return !ranPastEnd;
     }
 
     bool readRootTag(int32_t from) {
@@ -190,6 +181,11 @@ private:
 };
 
 }  // namespace
+
+std::span<const uint8_t> prefixBytes(const PrefixEntry& entry) {
+    if (entry.length <= 0 || static_cast<size_t>(entry.length) > entry.bytes.size()) return {};
+    return {entry.bytes.data(), static_cast<size_t>(entry.length)};
+}
 
 bool Mdl_Rss_Ex::Fnc_ParseRSS10Namespaces() {
     try {

@@ -1,12 +1,12 @@
 #include "rss10_parser.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
 
 #include "byte_match.hpp"
+#include "prefixes.hpp"
 #include "scanner.hpp"
 
 namespace rssex {
@@ -71,27 +71,15 @@ std::u16string prefixed(const std::u16string& prefix, std::u16string_view localN
     return name;
 }
 
-// The entry's prefix bytes; an entry whose length disagrees with its bytes has none.
-std::span<const uint8_t> prefixBytes(const PrefixEntry& entry) {
-    if (entry.length <= 0 || static_cast<size_t>(entry.length) > entry.bytes.size()) return {};
-    return {entry.bytes.data(), static_cast<size_t>(entry.length)};
+// Where the local name of a module element starts, after `<`, the prefix and `:`.
+int32_t localNameAt(int32_t tag, const PrefixEntry& entry) {
+    return tag + static_cast<int32_t>(prefixBytes(entry).size()) + 2;
 }
 
 std::string joined(std::initializer_list<std::string_view> parts) {
     std::string text;
     for (const std::string_view part : parts) text += part;
     return text;
-}
-
-// Calls `visit(p)` for the position of every `<` in the buffer, in order.
-template <typename Visit>
-void forEachOpenBracket(ByteView bytes, Visit visit) {
-    for (int32_t p = 0; p < bytes.length; ++p) {
-        const void* hit = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - p));
-        if (!hit) return;
-        p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
-        visit(p);
-    }
 }
 
 }  // namespace
@@ -194,7 +182,7 @@ bool Rss10Parser::readChannelElement(int32_t& pos) {
     if (readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, document.title) ||
         readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, document.link) ||
         readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, document.description) ||
-        Fnc_ParseDublinCore(pos, document.dublinCore) || readSyndication(pos))
+        readDublinCore(pos, document.dublinCore) || readSyndication(pos))
         return true;
     // The channel's references to the text input and the image: only their tags are passed over.
     if (lib_.Fnc_IsTagTextinput(pos, kOpening)) {
@@ -210,7 +198,7 @@ bool Rss10Parser::readChannelElement(int32_t& pos) {
 
 bool Rss10Parser::readSyndication(int32_t& pos) {
     if (!lib_.Fnc_IsTagSyPrefix(pos)) return false;
-    const int32_t localName = pos + lib_.prefixes_.syndication.length + 2;
+    const int32_t localName = localNameAt(pos, lib_.prefixes_.syndication);
     for (size_t i = 0; i < kSyndicationElements.size(); ++i) {
         const SyndicationElement& element = kSyndicationElements[i];
         if (!(lib_.*element.recognizer)(localName)) continue;
@@ -300,15 +288,15 @@ void Rss10Parser::readItemElement(int32_t& pos) {
     readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, item->title) ||
         readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, item->link) ||
         readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, item->description) ||
-        Fnc_ParseDublinCore(pos, item->dublinCore) || readContentEncoded(pos, *item);
+        readDublinCore(pos, item->dublinCore) || readItemContent(pos, *item);
 }
 
 // Only a start tag written exactly as `<` prefix `:encoded>` is recognised.
-bool Rss10Parser::readContentEncoded(int32_t& pos, Typ_RSS10Item& item) {
+bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item) {
     if (!lib_.Fnc_IsTagContentPrefix(pos)) return false;
-    const int32_t prefixLength = lib_.prefixes_.content.length;
-    if (!lib_.Fnc_IsNameEncoded(pos + prefixLength + 2)) return false;
-    Fnc_GetContentEncoded(pos + prefixLength + 10, item.content.encoded, pos);
+    const int32_t localName = localNameAt(pos, lib_.prefixes_.content);
+    if (!lib_.Fnc_IsNameEncoded(localName)) return false;
+    readContentEncoded(localName + 8, item.content.encoded, pos);  // just after `encoded>`
     return true;
 }
 
@@ -321,7 +309,7 @@ void Rss10Parser::readImageElement(int32_t& pos) {
     Typ_RSS10Image& image = lib_.rss10_.image;
     readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, image.title) ||
         readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagUrl, kUrl, image.url) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, image.link) || Fnc_ParseDublinCore(pos, image.dublinCore);
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, image.link) || readDublinCore(pos, image.dublinCore);
 }
 
 // The first text input start tag that carries an rdf:about gives textinput.about for the whole parse.
@@ -352,7 +340,7 @@ void Rss10Parser::readTextinputElement(int32_t& pos) {
         readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, textinput.description) ||
         readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagName, kName, textinput.name) ||
         readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, textinput.link) ||
-        Fnc_ParseDublinCore(pos, textinput.dublinCore);
+        readDublinCore(pos, textinput.dublinCore);
 }
 
 // ---- Module readers ------------------------------------------------------------------------------------
@@ -368,27 +356,34 @@ const std::array<std::u16string, 15>& Rss10Parser::dublinCoreNames() {
     return *dublinCoreNames_;
 }
 
+// Inside the parse the readers let a failure (memory) reach the scan, which then stops; called on
+// their own, as the Fnc_ members, they trap it.
+
+bool Rss10Parser::readDublinCore(int32_t& pos, Typ_DublinCore& target) {
+    if (!lib_.Fnc_IsTagDcPrefix(pos)) return false;
+    const int32_t localName = localNameAt(pos, lib_.prefixes_.dublinCore);
+    for (size_t i = 0; i < kDublinCoreElements.size(); ++i) {
+        const DublinCoreElement& element = kDublinCoreElements[i];
+        if (!(lib_.*element.recognizer)(localName)) continue;
+        if (element.field) {
+            lib_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames()[i],
+                                    target.*element.field, pos);
+        } else {
+            Typ_DublinCoreSubject subject;
+            int32_t end = pos;
+            readSubject(pos, subject, end);
+            target.subjects.push_back(std::move(subject));
+            ++target.subjectCount;
+            pos = end;
+        }
+        return true;
+    }
+    return false;
+}
+
 bool Rss10Parser::Fnc_ParseDublinCore(int32_t& LngPara_Pos, Typ_DublinCore& TypPara_DublinCore) {
     try {
-        if (!lib_.Fnc_IsTagDcPrefix(LngPara_Pos)) return false;
-        const int32_t localName = LngPara_Pos + lib_.prefixes_.dublinCore.length + 2;
-        for (size_t i = 0; i < kDublinCoreElements.size(); ++i) {
-            const DublinCoreElement& element = kDublinCoreElements[i];
-            if (!(lib_.*element.recognizer)(localName)) continue;
-            if (!element.field) {
-                Typ_DublinCoreSubject subject;
-                int32_t end = LngPara_Pos;
-                Fnc_ParseDublinCoreSubject(LngPara_Pos, subject, end);
-                TypPara_DublinCore.subjects.push_back(std::move(subject));
-                ++TypPara_DublinCore.subjectCount;
-                LngPara_Pos = end;
-            } else {
-                lib_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames()[i],
-                                        TypPara_DublinCore.*element.field, LngPara_Pos);
-            }
-            return true;
-        }
-        return false;
+        return readDublinCore(LngPara_Pos, TypPara_DublinCore);
     } catch (...) {
         return false;
     }
@@ -408,11 +403,13 @@ const Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
 
         SubjectMarks marks;
         marks.endTagName = prefixed(dublinCorePrefix, u"subject");
+        marks.topicEqualsSign = static_cast<int32_t>(topicStart.size()) - 2;
         const ByteView bytes = Scanner::bytes(lib_);
         forEachOpenBracket(bytes, [&](int32_t p) {
             if (spellsAt(bytes, p, "<rdf:value") == Spelled::Yes) marks.valueStarts.add(p);
             if (spellsAt(bytes, p, topicStart) == Spelled::Yes) marks.topicStarts.add(p);
             if (spellsAt(bytes, p, endTag) == Spelled::Yes) marks.endTags.add(p);
+            return true;
         });
         subjectMarks_ = std::move(marks);
     }
@@ -423,49 +420,53 @@ const Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
 // the topic), each taken once, and the end tag; a subject with neither takes its whole content as the
 // value. Positions skipped by a read are not looked at again. The marks answer "where is the next of
 // these from here", which gives the same walk without visiting each byte.
+void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int32_t& end) {
+    subject = Typ_DublinCoreSubject{};
+    end = start;
+    const ByteView bytes = Scanner::bytes(lib_);
+    if (start < 0 || start >= bytes.length) return;
+    const SubjectMarks& marks = subjectMarks();
+    const int32_t startTagEnd = Scanner::nextByte(lib_, start, '>');
+    if (startTagEnd < 0) return;
+    if (startTagEnd > 0 && bytes.data[startTagEnd - 1] == '/') {
+        end = startTagEnd;
+        return;
+    }
+    bool valueRead = false;
+    bool topicRead = false;
+    for (int32_t k = startTagEnd + 1;;) {
+        const int32_t value = valueRead ? -1 : marks.valueStarts.nextFrom(k);
+        const int32_t topic = topicRead ? -1 : marks.topicStarts.nextFrom(k);
+        const int32_t endTag = marks.endTags.nextFrom(k);
+        // At one position the tests go value, topic, end tag.
+        int32_t next = -1;
+        for (const int32_t candidate : {value, topic, endTag})
+            if (candidate >= 0 && (next < 0 || candidate < next)) next = candidate;
+        if (next < 0) return;  // no end tag: what was read stays, the end stays at the start
+
+        int32_t readEnd = next;
+        if (next == value) {
+            lib_.Fnc_GetElementText(value + 1, kRdfValue, subject.value, readEnd);
+            valueRead = true;
+        } else if (next == topic) {
+            lib_.Fnc_GetAttributeValue(topic + marks.topicEqualsSign, subject.topic, readEnd);
+            topicRead = true;
+        } else {
+            if (!valueRead && !topicRead)
+                lib_.Fnc_GetElementText(startTagEnd, marks.endTagName, subject.value, readEnd);
+            end = endTag;
+            return;
+        }
+        k = std::max(readEnd, next) + 1;
+    }
+}
+
 bool Rss10Parser::Fnc_ParseDublinCoreSubject(const int32_t& LngPara_Pos, Typ_DublinCoreSubject& TypPara_Subject,
                                              int32_t& LngPara_End) {
     const int32_t start = LngPara_Pos;
-    TypPara_Subject = Typ_DublinCoreSubject{};
-    LngPara_End = start;
     try {
-        const ByteView bytes = Scanner::bytes(lib_);
-        if (start < 0 || start >= bytes.length) return true;
-        const SubjectMarks& marks = subjectMarks();
-        const int32_t startTagEnd = Scanner::nextByte(lib_, start, '>');
-        if (startTagEnd < 0) return true;
-        if (startTagEnd > 0 && bytes.data[startTagEnd - 1] == '/') {
-            LngPara_End = startTagEnd;
-            return true;
-        }
-        bool valueRead = false;
-        bool topicRead = false;
-        for (int32_t k = startTagEnd + 1;;) {
-            const int32_t value = valueRead ? -1 : marks.valueStarts.nextFrom(k);
-            const int32_t topic = topicRead ? -1 : marks.topicStarts.nextFrom(k);
-            const int32_t endTag = marks.endTags.nextFrom(k);
-            // At one position the tests go value, topic, end tag.
-            int32_t next = -1;
-            for (const int32_t candidate : {value, topic, endTag})
-                if (candidate >= 0 && (next < 0 || candidate < next)) next = candidate;
-            if (next < 0) return true;  // no end tag: what was read stays, the end stays at the start
-
-            int32_t readEnd = next;
-            if (next == value) {
-                lib_.Fnc_GetElementText(value + 1, kRdfValue, TypPara_Subject.value, readEnd);
-                valueRead = true;
-            } else if (next == topic) {
-                const int32_t equalsSign = topic + 1 + lib_.prefixes_.taxonomy.length + 19;
-                lib_.Fnc_GetAttributeValue(equalsSign, TypPara_Subject.topic, readEnd);
-                topicRead = true;
-            } else {
-                if (!valueRead && !topicRead)
-                    lib_.Fnc_GetElementText(startTagEnd, marks.endTagName, TypPara_Subject.value, readEnd);
-                LngPara_End = endTag;
-                return true;
-            }
-            k = std::max(readEnd, next) + 1;
-        }
+        readSubject(start, TypPara_Subject, LngPara_End);
+        return true;
     } catch (...) {
         LngPara_End = start;
         return false;
@@ -482,6 +483,7 @@ const OccurrenceIndex& Rss10Parser::contentEndTags() {
             if (spellsAt(bytes, p, "</") == Spelled::Yes && equalsAt(bytes, p + 2, prefix) == Spelled::Yes &&
                 spellsAt(bytes, afterPrefix, ":encoded") == Spelled::Yes)
                 ends.add(p);
+            return true;
         });
         contentEndTags_ = std::move(ends);
     }
@@ -490,17 +492,25 @@ const OccurrenceIndex& Rss10Parser::contentEndTags() {
 
 // The end tag's prefix is compared byte for byte and the text is kept as it stands: its line breaks
 // are not made CR LF, and CDATA markers stay.
+void Rss10Parser::readContentEncoded(int32_t start, std::u16string& text, int32_t& end) {
+    text.clear();
+    end = start;
+    const int32_t endTag = contentEndTags().nextFrom(start);
+    if (endTag < 0) return;
+    text = Mdl_Rss_Ex::Fnc_TrimLineBreaks(lib_.Fnc_BytesToText(start, endTag - 1));
+    end = endTag - 1;
+}
+
 bool Rss10Parser::Fnc_GetContentEncoded(const int32_t& LngPara_Start, std::u16string& StrPara_Text,
                                         int32_t& LngPara_End) {
     const int32_t start = LngPara_Start;
-    StrPara_Text.clear();
-    LngPara_End = start;
     try {
-        if (start < 0) return false;
-        const int32_t endTag = contentEndTags().nextFrom(start);
-        if (endTag < 0) return true;
-        StrPara_Text = Mdl_Rss_Ex::Fnc_TrimLineBreaks(lib_.Fnc_BytesToText(start, endTag - 1));
-        LngPara_End = endTag - 1;
+        if (start < 0) {
+            StrPara_Text.clear();
+            LngPara_End = start;
+            return false;
+        }
+        readContentEncoded(start, StrPara_Text, LngPara_End);
         return true;
     } catch (...) {
         StrPara_Text.clear();

@@ -52,6 +52,7 @@ private:
     // What the subject reader looks for, found once per parse.
     struct SubjectMarks {
         std::u16string endTagName;  // Dublin Core prefix + ":subject"
+        int32_t topicEqualsSign = 0;  // offset of the `=` in a topic start
         OccurrenceIndex valueStarts;  // `<rdf:value`
         OccurrenceIndex topicStarts;  // `<` taxonomy prefix `:topic rdf:resource="`
         OccurrenceIndex endTags;      // `</` Dublin Core prefix `:subject`
@@ -70,7 +71,10 @@ private:
     void readImageElement(int32_t& pos);
     void startTextinput(int32_t& pos);
     void readTextinputElement(int32_t& pos);
-    bool readContentEncoded(int32_t& pos, Typ_RSS10Item& item);
+    bool readItemContent(int32_t& pos, Typ_RSS10Item& item);
+    bool readDublinCore(int32_t& pos, Typ_DublinCore& target);
+    void readSubject(int32_t start, Typ_DublinCoreSubject& subject, int32_t& end);
+    void readContentEncoded(int32_t start, std::u16string& text, int32_t& end);
     Typ_RSS10Item* listedItem(int32_t index);
 
     const std::array<std::u16string, 15>& dublinCoreNames();

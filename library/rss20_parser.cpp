@@ -20,6 +20,8 @@
 #include "rss20_parser.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <initializer_list>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -54,6 +56,23 @@ struct ElementRow {
     std::u16string Record::*text = nullptr;
 };
 
+bool isAsciiLetter(uint8_t byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
+
+// The rows of one context in the order they are asked, with the rows indexed by the first letter of
+// their names, so that at a `<` only the rows that could answer are asked (in their order).
+template <typename Record>
+struct ElementTable {
+    std::vector<ElementRow<Record>> rows;
+    std::array<uint32_t, 32> rowsByInitial{};  // bit i set: row i's name starts with this letter
+
+    ElementTable(std::initializer_list<ElementRow<Record>> list) : rows(list) {
+        for (size_t i = 0; i < rows.size(); ++i) rowsByInitial[rows[i].name[0] & 31] |= uint32_t{1} << i;
+    }
+
+    // The rows whose names may start at the byte after a `<`.
+    uint32_t candidates(uint8_t byte) const { return isAsciiLetter(byte) ? rowsByInitial[byte & 31] : 0; }
+};
+
 template <typename Record>
 ElementRow<Record> textRow(IsTag isTag, std::u16string name, std::u16string Record::*field) {
     return {isTag, std::move(name), Reader::Text, field};
@@ -66,9 +85,9 @@ ElementRow<Record> readerRow(IsTag isTag, std::u16string name, Reader reader) {
 
 using M = Mdl_Rss_Ex;
 
-const std::vector<ElementRow<Typ_RSS20Info>>& channelRows() {
+const ElementTable<Typ_RSS20Info>& channelRows() {
     using C = Typ_RSS20Info;
-    static const std::vector<ElementRow<C>> rows{
+    static const ElementTable<C> rows{
         textRow<C>(&M::Fnc_IsTagTitle, u"title", &C::title),
         textRow<C>(&M::Fnc_IsTagLink, u"link", &C::link),
         textRow<C>(&M::Fnc_IsTagDescription, u"description", &C::description),
@@ -90,9 +109,9 @@ const std::vector<ElementRow<Typ_RSS20Info>>& channelRows() {
     return rows;
 }
 
-const std::vector<ElementRow<Typ_RSS20Item>>& itemRows() {
+const ElementTable<Typ_RSS20Item>& itemRows() {
     using I = Typ_RSS20Item;
-    static const std::vector<ElementRow<I>> rows{
+    static const ElementTable<I> rows{
         textRow<I>(&M::Fnc_IsTagTitle, u"title", &I::title),
         textRow<I>(&M::Fnc_IsTagLink, u"link", &I::link),
         textRow<I>(&M::Fnc_IsTagDescription, u"description", &I::description),
@@ -108,9 +127,9 @@ const std::vector<ElementRow<Typ_RSS20Item>>& itemRows() {
 }
 
 // The image's texts: 1 url, 2 title, 3 link, 4 width, 5 height, 6 description.
-const std::vector<ElementRow<Typ_Text6>>& imageRows() {
+const ElementTable<Typ_Text6>& imageRows() {
     using T = Typ_Text6;
-    static const std::vector<ElementRow<T>> rows{
+    static const ElementTable<T> rows{
         textRow<T>(&M::Fnc_IsTagUrl, u"url", &T::text1),
         textRow<T>(&M::Fnc_IsTagTitle, u"title", &T::text2),
         textRow<T>(&M::Fnc_IsTagLink, u"link", &T::text3),
@@ -121,9 +140,9 @@ const std::vector<ElementRow<Typ_Text6>>& imageRows() {
     return rows;
 }
 
-const std::vector<ElementRow<Typ_RSS20TextInput>>& textinputRows() {
+const ElementTable<Typ_RSS20TextInput>& textinputRows() {
     using T = Typ_RSS20TextInput;
-    static const std::vector<ElementRow<T>> rows{
+    static const ElementTable<T> rows{
         textRow<T>(&M::Fnc_IsTagTitle, u"title", &T::title),
         textRow<T>(&M::Fnc_IsTagDescription, u"description", &T::description),
         textRow<T>(&M::Fnc_IsTagName, u"name", &T::name),
@@ -167,6 +186,17 @@ std::optional<int32_t> hourNumber(std::string_view digits) {
     return static_cast<int32_t>(value);
 }
 
+// The index of the first entry of a sorted array for which `before` is false. The walk asks with
+// growing values, so the answer is searched forward from the previous one (one pass over the array
+// for the whole walk); a query that goes back starts over with a binary search.
+template <typename Entry, typename Before>
+size_t firstNotBefore(const std::vector<Entry>& sorted, size_t& cursor, Before before) {
+    if (cursor > sorted.size() || (cursor > 0 && !before(sorted[cursor - 1])))
+        cursor = static_cast<size_t>(std::partition_point(sorted.begin(), sorted.end(), before) - sorted.begin());
+    while (cursor < sorted.size() && before(sorted[cursor])) ++cursor;
+    return cursor;
+}
+
 // ---- Attributes of a start tag ---------------------------------------------------------------------
 
 // One attribute being looked for: where its value starts once the attribute is met, and the last byte
@@ -189,6 +219,21 @@ int32_t attributeValueStart(ByteView bytes, int32_t q, std::string_view name) {
     return static_cast<int32_t>(start);
 }
 
+// Inside a start tag only a white byte (where an attribute may start), a double quote or a `>` (where a
+// value or the tag may end) can change anything; every other byte is passed over.
+constexpr std::array<bool, 256> kTagEventBytes = [] {
+    std::array<bool, 256> events{};
+    for (const uint8_t byte : {uint8_t{9}, uint8_t{10}, uint8_t{13}, uint8_t{32}, uint8_t{'"'}, uint8_t{'>'}})
+        events[byte] = true;
+    return events;
+}();
+
+int32_t nextTagEvent(ByteView bytes, int32_t from) {
+    int32_t q = from;
+    while (q < bytes.length && !kTagEventBytes[bytes.data[q]]) ++q;
+    return q;
+}
+
 // One position of a start tag. The attributes are tried in order, each until its value has ended,
 // and the first that starts or ends here settles the position.
 template <size_t N>
@@ -197,7 +242,7 @@ void scanAttributesAt(ByteView bytes, int32_t q, std::array<AttributeScan, N>& a
         if (attribute.ended) continue;
         if (attribute.valueStart == kNone) {
             attribute.valueStart = attributeValueStart(bytes, q, attribute.name);
-            
+            if (attribute.valueStart != kNone) return;
         } else if (q >= attribute.valueStart && (bytes.data[q] == '"' || bytes.data[q] == '>')) {
             attribute.valueEnd = q - 1;
             attribute.ended = true;
@@ -270,6 +315,12 @@ struct Rss20Parser::HourPairs {
     std::vector<char> digits;
     std::vector<int32_t> firstNonZero;
 
+    // Where the previous question was answered in each array.
+    size_t pairCursor = 0;
+    size_t openCursor = 0;
+    size_t invalidCursor = 0;
+    size_t digitCursor = 0;
+
     explicit HourPairs(ByteView bytes) {
         bool open = false;
         int32_t openAt = kNone;
@@ -296,27 +347,29 @@ struct Rss20Parser::HourPairs {
     // Whether a skipHours reader starting at `start`, whose end tag is at `endTag`, meets an hour it
     // cannot convert before it.
     bool failsBefore(ByteView bytes, int32_t start, int32_t endTag) {
-        const auto first = std::partition_point(pairs.begin(), pairs.end(), [&](const Pair& pair) {
+        const size_t index = firstNotBefore(pairs, pairCursor, [&](const Pair& pair) {
             return pair.close != kNone && pair.close < start;
         });
-        if (first == pairs.end() || first->close == kNone || first->close > endTag) return false;
-        int32_t laterCloses = first->close;  // invalid pairs from this close on are met in full
-        if (first->open < start) {
-            laterCloses = first->close + 1;
-            const auto ownOpen = std::lower_bound(opens.begin(), opens.end(), start);
-            if (ownOpen != opens.end() && *ownOpen < first->close &&
-                !tailIsHourNumber(bytes, static_cast<int32_t>(first - pairs.begin()), *ownOpen))
+        if (index == pairs.size()) return false;
+        const Pair& first = pairs[index];
+        if (first.close == kNone || first.close > endTag) return false;
+        int32_t laterCloses = first.close;  // invalid pairs from this close on are met in full
+        if (first.open < start) {
+            laterCloses = first.close + 1;
+            const size_t ownOpen = firstNotBefore(opens, openCursor, [&](int32_t open) { return open < start; });
+            if (ownOpen < opens.size() && opens[ownOpen] < first.close &&
+                !tailIsHourNumber(bytes, static_cast<int32_t>(index), opens[ownOpen]))
                 return true;
         }
-        const auto invalid = std::lower_bound(invalidCloses.begin(), invalidCloses.end(), laterCloses);
-        return invalid != invalidCloses.end() && *invalid < endTag;
+        const size_t invalid =
+            firstNotBefore(invalidCloses, invalidCursor, [&](int32_t close) { return close < laterCloses; });
+        return invalid < invalidCloses.size() && invalidCloses[invalid] < endTag;
     }
 
     // The digits of pair `index` after position `from` make an hour number.
     bool tailIsHourNumber(ByteView bytes, int32_t index, int32_t from) {
         if (digitsOfPair != index) collectDigits(bytes, index);
-        const auto k = static_cast<size_t>(
-            std::upper_bound(digitPositions.begin(), digitPositions.end(), from) - digitPositions.begin());
+        const size_t k = firstNotBefore(digitPositions, digitCursor, [&](int32_t digit) { return digit <= from; });
         if (k == digits.size()) return false;  // no digit after its own "<hour>"
         // Leading zeros are skipped first, so a long run of digits costs nothing to judge.
         const auto significant = static_cast<size_t>(firstNonZero[k]);
@@ -337,6 +390,7 @@ struct Rss20Parser::HourPairs {
         for (size_t k = digits.size(); k-- > 0;)
             firstNonZero[k] = digits[k] != '0' ? static_cast<int32_t>(k) : firstNonZero[k + 1];
         digitsOfPair = index;
+        digitCursor = 0;
     }
 };
 
@@ -407,8 +461,8 @@ void Rss20Parser::walk() {
 int32_t Rss20Parser::stepInChannel(int32_t p) {
     WalkState& w = *walk_;
     Typ_RSS20Info& document = lib_.rss20_;
-    const bool endTag = mayStart(w.bytes, p, '/');
     if (w.inItem) return stepInItem(p);
+    const bool endTag = mayStart(w.bytes, p, '/');
     if (mayStart(w.bytes, p, 'i') && lib_.Fnc_IsTagItem(p, kExactOpenTag)) {
         w.inItem = true;
         ++w.itemNumber;
@@ -451,10 +505,13 @@ int32_t Rss20Parser::stepInItem(int32_t p) {
 
 // The first row whose recognizer answers at p is read; gives the position the walk goes on after (p
 // itself when no row answers).
-template <typename Rows, typename Record>
-int32_t Rss20Parser::readElement(int32_t p, const Rows& rows, Record& record) {
-    for (const auto& row : rows) {
-        if (!mayStart(walk_->bytes, p, static_cast<char>(row.name[0])) || !(lib_.*row.isTag)(p)) continue;
+template <typename Table, typename Record>
+int32_t Rss20Parser::readElement(int32_t p, const Table& table, Record& record) {
+    const ByteView bytes = walk_->bytes;
+    if (p + 1 >= bytes.length) return p;
+    for (uint32_t rows = table.candidates(bytes.data[p + 1]); rows != 0; rows &= rows - 1) {
+        const auto& row = table.rows[static_cast<size_t>(std::countr_zero(rows))];
+        if (!(lib_.*row.isTag)(p)) continue;
         if (row.reader != Reader::Text) {
             deferRead(row.reader, p);
             return readerEnd(row.reader, p);
@@ -584,14 +641,16 @@ struct ContentElement {
 ContentElement scanContentElement(ByteView bytes, int32_t start, std::string_view attributeName) {
     ContentElement element;
     std::array<AttributeScan, 1> attribute{AttributeScan{attributeName}};
-    for (int32_t q = start; q < bytes.length; ++q) {
-        if (element.contentStart == kNone) {
-            scanAttributesAt(bytes, q, attribute);
-            if (bytes.data[q] == '>') element.contentStart = q + 1;
-        } else if (bytes.data[q] == '<') {
-            element.contentEnd = q - 1;
+    for (int32_t q = nextTagEvent(bytes, start); q < bytes.length; q = nextTagEvent(bytes, q + 1)) {
+        scanAttributesAt(bytes, q, attribute);
+        if (bytes.data[q] == '>') {
+            element.contentStart = q + 1;
             break;
         }
+    }
+    if (element.contentStart != kNone) {
+        const int32_t contentEnd = nextLessThan(bytes, element.contentStart);
+        if (contentEnd != kNone) element.contentEnd = contentEnd - 1;
     }
     element.attribute = attribute[0];
     return element;
@@ -608,7 +667,7 @@ template <size_t N>
 StartTag<N> scanStartTag(ByteView bytes, int32_t start, const std::array<std::string_view, N>& names) {
     StartTag<N> tag;
     for (size_t i = 0; i < N; ++i) tag.attributes[i].name = names[i];
-    for (int32_t q = start; q < bytes.length; ++q) {
+    for (int32_t q = nextTagEvent(bytes, start); q < bytes.length; q = nextTagEvent(bytes, q + 1)) {
         scanAttributesAt(bytes, q, tag.attributes);
         if (bytes.data[q] == '>') {
             tag.tagEnd = q;

@@ -749,8 +749,10 @@ TEST(AtomFastLoops, rememberedSearchAnswersLikeAPlainScanForAnyQueries) {
                     expected = p;
                     break;
                 }
-            const int32_t found = search.find(from, std::min<int32_t>(limit, 64), [&](int32_t p) {
-                return accepted.at(static_cast<size_t>(p));
+            const int32_t found = search.find(from, std::min<int32_t>(limit, 64), [&](int32_t a, int32_t b) {
+                for (int32_t p = a; p < b; ++p)
+                    if (accepted.at(static_cast<size_t>(p))) return p;
+                return -1;
             });
             ASSERT_EQ(found, expected) << "round " << round << " query " << query << " [" << from << ", " << limit << ")";
         }

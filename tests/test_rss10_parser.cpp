@@ -245,6 +245,59 @@ TEST(ParseRss10, readsTheSameFromShiftJisText) {
     EXPECT_EQ(document.dublinCore.subjects.at(0).value, u"ソフトウェア");
 }
 
+// Counts agree with arrays everywhere in a parsed document.
+void expectCountsMatchArrays(const Typ_RSS10Info& document, const std::string& context) {
+    const auto check = [&](const Typ_DublinCore& dc) {
+        EXPECT_EQ(static_cast<size_t>(dc.subjectCount), dc.subjects.size()) << context;
+    };
+    EXPECT_EQ(static_cast<size_t>(document.itemCount), document.items.size()) << context;
+    check(document.dublinCore);
+    check(document.image.dublinCore);
+    check(document.textinput.dublinCore);
+    for (const Typ_RSS10Item& item : document.items) check(item.dublinCore);
+}
+
+// A file cut off anywhere: the scan must stay inside the buffer (the sanitizer build checks that)
+// and leave a consistent document.
+TEST(ParseRss10, everyTruncationOfAFeedParsesToAConsistentDocument) {
+    const std::string feed =
+        rdf(channel("<title>C</title><dc:subject><rdf:Description><taxo:topic rdf:resource=\"t\" />"
+                    "<rdf:value>v</rdf:value></rdf:Description></dc:subject><sy:updatePeriod>daily</sy:updatePeriod>"
+                    "<textinput rdf:resource=\"s\" />",
+                    2) +
+            item(1, "<dc:date>2024</dc:date><content:encoded><![CDATA[x]]></content:encoded>") + item(2) +
+            "<image rdf:about=\"i\"><title>I</title><url>u</url></image>"
+            "<textinput rdf:about=\"s\"><title>S</title><name>q</name></textinput>");
+    for (size_t cut = 0; cut <= feed.size(); ++cut) {
+        Mdl_Rss_Ex lib;
+        lib.setBuffer(bytesOf(feed.substr(0, cut)), cut % 2 == 0);
+        lib.Fnc_ParseRSS10();
+        expectCountsMatchArrays(lib.Fnc_GetRSS10Info(), "cut at " + std::to_string(cut));
+    }
+}
+
+TEST(ParseRss10, generatedMarkupParsesTheSameTwiceWithConsistentCounts) {
+    const std::vector<std::string> pieces = {
+        "<channel rdf:about=\"c\">", "</channel>", "<items>", "</items>", "<rdf:li rdf:resource=\"x\" />", "<rdf:li",
+        "<item rdf:about=\"i\">", "</item>", "<title>", "</title>", "<link>", "<dc:subject>", "</dc:subject>",
+        "<rdf:value>", "</rdf:value>", "<taxo:topic rdf:resource=\"", "<content:encoded>", "</content:encoded>",
+        "<image>", "</image>", "<url>", "<textinput rdf:about=\"", "</textinput>", "<sy:updateBase>", "\"", ">", "/",
+        "<", "x", "\r\n"};
+    std::mt19937 random(99);
+    for (int round = 0; round < 1500; ++round) {
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int i = 0; i < count; ++i) text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+        Mdl_Rss_Ex lib;
+        lib.setBuffer(bytesOf(text), true);
+        const bool first = lib.Fnc_ParseRSS10();
+        const Typ_RSS10Info document = lib.Fnc_GetRSS10Info();
+        expectCountsMatchArrays(document, text);
+        EXPECT_EQ(lib.Fnc_ParseRSS10(), first) << text;
+        ASSERT_EQ(lib.Fnc_GetRSS10Info(), document) << text;
+    }
+}
+
 // ---- The readers -----------------------------------------------------------------------------------------
 
 constexpr int32_t kAtEndTag = -1000;  // the `<` of the last end tag in the text

@@ -350,11 +350,12 @@ TEST(Rss20Readers, skipHoursEndsAtItsEndTagAndFailsOnABadHour) {
 }
 
 TEST(Rss20Readers, skipDaysTakesTheTextUpToTheNextGreaterSign) {
-    ReaderFixture f("<skipDays><day>Wednesday</day><day>Thu<b>rsday</day><day>sunday</day></skipDays>");
+    ReaderFixture f("<skipDays><day>Wednesday</day><day>Thu<b>rsday</day><day>Friday>x</day><day>sunday</day>"
+                    "</skipDays>");
     std::array<bool, 7> days{};
     int32_t end = 0;
     ASSERT_TRUE(f.parser.Fnc_ReadRSS20SkipDays(0, days, end));
-    EXPECT_EQ(setIndexes(days), (std::vector<int>{2, 6}));
+    EXPECT_EQ(setIndexes(days), (std::vector<int>{2, 4, 6}));
     EXPECT_EQ(end, f.at("</skipDays>", 9));
 }
 
@@ -526,7 +527,7 @@ TEST_P(PlainWalkComparison, parserMatchesThePlainWalk) {
         Mdl_Rss_Ex plain;
         plain.setBuffer(bytesOf(feed), newlineFlag);
         const Typ_RSS20Info expected = PlainWalk(plain).run();
-        ASSERT_EQ(fast.Fnc_GetRSS20Info(), expected) << "round " << round;
+        ASSERT_EQ(fast.Fnc_GetRSS20Info(), expected) << "feed: " << feed;
     }
 }
 

@@ -140,7 +140,6 @@ TEST_F(Frame, readWithoutAReadableFileSaysSo) {
 }
 
 TEST_F(Frame, readShowsTheFormatReadWithItsFirstLevelsOpen) {
-    const fs::path rss20 = scratch.write("minato.xml", kJapaneseRss20);
     struct Case {
         fs::path file;
         QString comboEntry;
@@ -151,8 +150,10 @@ TEST_F(Frame, readShowsTheFormatReadWithItsFirstLevelsOpen) {
     };
     const Case cases[] = {
         {golden("rss10.xml"), "Version 1.0", 100, kRss10Top, kRss10Channel, "http://news.example.jp/rss10.rdf"},
-        {rss20, "Version 2.0", 200, kRss20Top, kRss20Channel, ""},
+        {golden("rss20_sjis.xml"), "Version 2.0", 200, kRss20Top, kRss20Channel, ""},
         {golden("atom10.xml"), "Atom", 10000, kAtomTop, {"version", "xmlns", "xml:lang", "xmlns:"}, ""},
+        {golden("rss20.xml"), "Version 2.0", 200, kRss20Top, kRss20Channel, ""},
+        {golden("atom10_iso2022jp.xml"), "Atom", 10000, kAtomTop, {"version", "xmlns", "xml:lang", "xmlns:"}, ""},
         {golden("rss10_eucjp.xml"), "Version 1.0", 100, kRss10Top, kRss10Channel, "http://nikki.example.jp/index.rdf"},
     };
     for (const Case& c : cases) {
@@ -172,30 +173,34 @@ TEST_F(Frame, readShowsTheFormatReadWithItsFirstLevelsOpen) {
 }
 
 TEST_F(Frame, readJapaneseRss20ShowsItsTexts) {
-    read(scratch.write("minato.xml", kJapaneseRss20));
-    EXPECT_EQ(walk({"channel", "title"}), "港町だより");
-    EXPECT_EQ(walk({"item", "item1", "guid", "url"}), "minato-2024-05-toudai");
-    EXPECT_EQ(walk({"category", "category2", "name"}), "天気");
+    for (const char* file : {"rss20_sjis.xml", "rss20_utf8.xml"}) {
+        SCOPED_TRACE(file);
+        read(golden(file));
+        EXPECT_EQ(walk({"channel", "title"}), "山の天気だより");
+        EXPECT_EQ(walk({"item", "item1", "description"}), "標高２５００ｍ付近にまだ雪が残っています。アイゼンを忘れずに。");
+        EXPECT_EQ(walk({"category", "category2", "name"}), "～");
+        EXPECT_EQ(walk({"category", "category1", "domain"}), "http://yama.example.jp/分類");
+    }
 }
 
 // Reading an RSS 0.9x feed puts it into the RSS 2.0 document; the window shows it as RSS 2.0 at once,
 // so what is shown, and what a write writes, is the file just read.
 TEST_F(Frame, rss09xFeedIsShownAndWrittenAsRss20) {
     read(golden("rss10.xml"));
-    read(scratch.write("old.xml", kRss091));
+    read(golden("rss091.xml"));
     EXPECT_THAT(boxes.shown, IsEmpty());
     EXPECT_EQ(combo1()->currentText(), "Version 2.0");
     EXPECT_EQ(form.currentFormat, 200);
     EXPECT_EQ(entries(1), kRss20Top);
-    EXPECT_EQ(walk({"channel", "title"}), "Old Style News");
-    EXPECT_EQ(walk({"item", "item0", "link"}), "http://old.example.com/still-here.html");
+    EXPECT_EQ(walk({"channel", "title"}), "Harbour Notes");
+    EXPECT_EQ(walk({"item", "item0", "link"}), "http://harbour.example.org/ferry.html");
 
     const fs::path written = scratch.root() / "written.xml";
     setPath(written);
     boxes.setNextAnswer(true);
     press(2);
     EXPECT_EQ(boxes.shown.back(), message("書き込みました。"));
-    EXPECT_THAT(readFile(written), testing::HasSubstr("<title>Old Style News</title>"));
+    EXPECT_THAT(readFile(written), testing::HasSubstr("<title>Harbour Notes</title>"));
 }
 
 TEST_F(Frame, unrecognisedFileReshowsTheShownFormatFromTheLibrary) {
@@ -270,9 +275,9 @@ TEST_F(Frame, aClickOnAListIsHandledOnce) {
 }
 
 TEST_F(Frame, dropTakesTheFirstDroppedFile) {
-    const fs::path first = scratch.write("first.xml", kJapaneseRss20);
-    const fs::path second = scratch.write("second.xml", kRss091);
-    const fs::path third = scratch.write("third.xml", kNotAFeed);
+    const fs::path first = golden("rss20_sjis.xml");
+    const fs::path second = golden("rss091.xml");
+    const fs::path third = golden("atom10.xml");
     const auto drop = [&](QMimeData& data) {
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(text1()->viewport(), &enter);
@@ -296,7 +301,7 @@ TEST_F(Frame, dropTakesTheFirstDroppedFile) {
 
     press(1);
     EXPECT_EQ(form.currentFormat, 200);
-    EXPECT_EQ(walk({"channel", "title"}), "港町だより");
+    EXPECT_EQ(walk({"channel", "title"}), "山の天気だより");
 }
 
 TEST_F(Frame, cboolTakesTrueFalseAndNumbers) {

@@ -57,10 +57,10 @@ TEST_F(Commands, writeStoresTheLibrarysDocumentOfTheShownFormat) {
     EXPECT_THAT(boxes.shown, ElementsAre(question(confirmation()), message("書き込みました。")));
     EXPECT_THAT(readFile(output()), HasSubstr("<title>Example News (サンプル)</title>"));
 
-    read(scratch.write("minato.xml", kJapaneseRss20));
+    read(golden("rss20_sjis.xml"));
     write(true);
     EXPECT_THAT(boxes.shown, ElementsAre(question(confirmation()), message("書き込みました。")));
-    EXPECT_THAT(readFile(output()), HasSubstr("<title>港町だより</title>"));
+    EXPECT_THAT(readFile(output()), HasSubstr("<title>山の天気だより</title>"));
 }
 
 TEST_F(Commands, writeAfterADataChangeWritesTheChangedValue) {
@@ -71,12 +71,12 @@ TEST_F(Commands, writeAfterADataChangeWritesTheChangedValue) {
     write(true);
     EXPECT_THAT(readFile(output()), HasSubstr("<title>二番目の見出し</title>"));
 
-    read(scratch.write("minato.xml", kJapaneseRss20));
+    read(golden("rss20_sjis.xml"));
     walk({"channel", "description"});
-    typeData("港町の大きなニュース");
+    typeData("登山口の天気だけをお知らせします。");
     press(3);
     write(true);
-    EXPECT_THAT(readFile(output()), HasSubstr("<description>港町の大きなニュース</description>"));
+    EXPECT_THAT(readFile(output()), HasSubstr("<description>登山口の天気だけをお知らせします。</description>"));
 }
 
 TEST_F(Commands, failedCheckShowsTheRuleMessageAndWritesNothing) {

@@ -1,4 +1,4 @@
-// Small feeds and records the window tests share.
+// A feed and a record the window tests share; the feeds they read are the golden corpus's.
 #pragma once
 
 #include <string>
@@ -6,46 +6,6 @@
 #include "records.hpp"
 
 namespace rssex::window::testing_support {
-
-// An RSS 2.0 feed in UTF-8 with Japanese texts: two items, a channel category of three names.
-inline const std::string kJapaneseRss20 = R"(<?xml version="1.0" encoding="UTF-8"?>
-<rss version="2.0">
-  <channel>
-    <title>港町だより</title>
-    <link>http://minato.example.jp/</link>
-    <description>港町の小さなニュース</description>
-    <language>ja</language>
-    <pubDate>Sat, 18 May 2024 09:00:00 +0900</pubDate>
-    <category domain="http://minato.example.jp/cat">地域/港/天気</category>
-    <item>
-      <title>朝市のお知らせ</title>
-      <link>http://minato.example.jp/2024/05/asaichi.html</link>
-      <description>毎週土曜日の朝市です。</description>
-    </item>
-    <item>
-      <title>灯台の一般公開</title>
-      <link>http://minato.example.jp/2024/05/toudai.html</link>
-      <guid isPermaLink="false">minato-2024-05-toudai</guid>
-    </item>
-  </channel>
-</rss>
-)";
-
-// An RSS 0.91 feed: read into the RSS 2.0 document.
-inline const std::string kRss091 = R"(<?xml version="1.0" encoding="UTF-8"?>
-<rss version="0.91">
-  <channel>
-    <title>Old Style News</title>
-    <link>http://old.example.com/</link>
-    <description>A feed from before RSS 2.0</description>
-    <language>en-us</language>
-    <item>
-      <title>Still here</title>
-      <link>http://old.example.com/still-here.html</link>
-    </item>
-  </channel>
-</rss>
-)";
 
 // A text that no format recognises.
 inline const std::string kNotAFeed = "<?xml version=\"1.0\"?>\n<note><to>nobody</to></note>\n";
