@@ -56,6 +56,7 @@ bool AtomParser::isUnclosedFrom(int32_t start) const { return Scanner::nextByte(
 AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
     const ByteView bytes = Scanner::bytes(lib_);
     StartTag tag;
+    tag.bytes = bytes;
     tag.start = start;
     tag.close = Scanner::nextByte(lib_, start, '>');
     tag.limit = tag.close >= 0 ? tag.close : bytes.length;
@@ -66,7 +67,7 @@ AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
 // one that never ends is empty. The first `>` of the tag always ends it, since no name or `=` can
 // stand on a `>`.
 std::u16string AtomParser::valueOf(const StartTag& tag, Attribute name) {
-    const ByteView bytes = Scanner::bytes(lib_);
+    const ByteView bytes = tag.bytes;
     if (bytes.data != searchedData_ || bytes.length != searchedLength_) {
         for (RememberedSearch& search : attributeSearches_) search.forget();
         searchedData_ = bytes.data;
@@ -88,7 +89,7 @@ std::u16string AtomParser::valueOf(const StartTag& tag, Attribute name) {
 // `>`. A pair the tag closes before its value ends is dropped.
 template <typename OnPair>
 void AtomParser::collectPrefixed(const StartTag& tag, std::string_view prefix, OnPair onPair) const {
-    const ByteView bytes = Scanner::bytes(lib_);
+    const ByteView bytes = tag.bytes;
     const int32_t last = tag.close >= 0 ? tag.close : bytes.length - 1;
     enum class Stage { Looking, InName, AfterName, InValue } stage = Stage::Looking;
     int32_t nameStart = 0, nameEnd = 0, valueStart = 0;

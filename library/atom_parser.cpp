@@ -67,17 +67,16 @@ const std::u16string kTitle = u"title", kId = u"id", kUpdated = u"updated", kMod
 class AtomWalk {
 public:
     AtomWalk(AtomParser& parser, Mdl_Rss_Ex& lib, Typ_AtomInfo& document, RootKind root, bool headFound)
-        : parser_(parser), lib_(lib), doc_(document), root_(root), headFound_(headFound) {}
+        : parser_(parser), lib_(lib), bytes_(Scanner::bytes(lib)), doc_(document), root_(root), headFound_(headFound) {}
 
     // Throws when a run-time failure stops the walk.
     void run() {
-        const ByteView bytes = Scanner::bytes(lib_);
-        for (pos_ = 0; pos_ <= bytes.length - 1; ++pos_) {
+        for (pos_ = 0; pos_ <= bytes_.length - 1; ++pos_) {
             // Every structure tag and element start tag begins with `<`; no other position can
             // change anything.
-            const void* next = std::memchr(bytes.data + pos_, '<', static_cast<size_t>(bytes.length - pos_));
+            const void* next = std::memchr(bytes_.data + pos_, '<', static_cast<size_t>(bytes_.length - pos_));
             if (!next) break;
-            pos_ = static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes.data);
+            pos_ = static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes_.data);
             if (!structureStep()) break;
             elementStep();
         }
@@ -107,9 +106,8 @@ private:
     // The byte after the `<` at the walk's position, letters in lower case (0 past the end). Every
     // keyword fixes it, so a recognizer is asked only where it can match; it still decides.
     uint8_t after() const {
-        const ByteView bytes = Scanner::bytes(lib_);
-        if (pos_ < 0 || pos_ + 1 >= bytes.length) return 0;
-        const uint8_t byte = bytes.data[pos_ + 1];
+        if (pos_ < 0 || pos_ + 1 >= bytes_.length) return 0;
+        const uint8_t byte = bytes_.data[pos_ + 1];
         return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
     }
 
@@ -345,6 +343,7 @@ private:
 
     AtomParser& parser_;
     Mdl_Rss_Ex& lib_;
+    const ByteView bytes_;  // the buffer does not change during a walk
     Typ_AtomInfo& doc_;
     const RootKind root_;
     const bool headFound_;

@@ -120,6 +120,7 @@ private:
     // One walk of a start tag: from `start` to `close`, its first `>` (-1: none, the walk runs to
     // the end of the buffer). Attribute names are looked for before `limit`.
     struct StartTag {
+        ByteView bytes;
         int32_t start = 0;
         int32_t close = -1;
         int32_t limit = 0;

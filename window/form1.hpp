@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Mdl_Rss_Ex.hpp"
 #include "atom_browser.hpp"
@@ -76,14 +77,14 @@ private:
     int selectedRow(int level) const;
 
     // Commands.
-    void readFeed();      // Command1
-    void writeFeed();     // Command2
-    void changeData();    // Command3
-    void addItem();       // Command4
-    void deleteItem();    // Command5
-    void addCategory();   // Command6
+    void readFeed();        // Command1
+    void writeFeed();       // Command2
+    void changeData();      // Command3
+    void addItem();         // Command4
+    void deleteItem();      // Command5
+    void addCategory();     // Command6
     void deleteCategory();  // Command7
-    void addSubject();    // Command8
+    void addSubject();      // Command8
     void deleteSubject();   // Command9
     void takeDroppedFile(const QString& path);
     struct CategoryCommand;
