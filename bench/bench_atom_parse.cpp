@@ -33,20 +33,34 @@ std::string ordinaryFeed(size_t size, bool japanese) {
                                       : "The tide was high today and the water reached the north wall. ";
     std::string feed = R"(<?xml version="1.0" encoding="utf-8"?>)"
                        "\n<feed xmlns=\"http://www.w3.org/2005/Atom\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-                       "  <title>" + title + "</title>\n  <id>urn:feed</id>\n  <updated>2024-03-18T06:45:00Z</updated>\n"
+                       "  <title>" +
+                       title +
+                       "</title>\n  <id>urn:feed</id>\n  <updated>2024-03-18T06:45:00Z</updated>\n"
                        "  <link rel=\"alternate\" type=\"text/html\" href=\"http://harbour.example.org/\"/>\n";
     for (int n = 0; feed.size() < size - 2048; ++n) {
         const std::string number = std::to_string(n);
-        feed += "  <entry>\n    <title type=\"text\">" + title + number + "</title>\n"
-                "    <link rel=\"alternate\" type=\"text/html\" href=\"http://harbour.example.org/" + number + "\"/>\n"
-                "    <id>tag:harbour.example.org,2024:" + number + "</id>\n"
+        feed += "  <entry>\n    <title type=\"text\">" + title + number +
+                "</title>\n"
+                "    <link rel=\"alternate\" type=\"text/html\" href=\"http://harbour.example.org/" +
+                number +
+                "\"/>\n"
+                "    <id>tag:harbour.example.org,2024:" +
+                number +
+                "</id>\n"
                 "    <updated>2024-03-18T06:45:00Z</updated>\n    <published>2024-03-17T21:10:00+09:00</published>\n"
-                "    <author><name>" + (japanese ? std::string("田中 愛子") : std::string("Aiko Tanaka")) +
+                "    <author><name>" +
+                (japanese ? std::string("田中 愛子") : std::string("Aiko Tanaka")) +
                 "</name><email>aiko@harbour.example.org</email></author>\n"
                 "    <category term=\"tides\" label=\"Tides\"/><category term=\"walls\"/>\n"
-                "    <dc:subject>" + title + "</dc:subject>\n"
-                "    <summary type=\"text\">" + body + "</summary>\n"
-                "    <content type=\"html\" xml:lang=\"en\">&lt;p&gt;" + body + body + body + body + "&lt;/p&gt;</content>\n"
+                "    <dc:subject>" +
+                title +
+                "</dc:subject>\n"
+                "    <summary type=\"text\">" +
+                body +
+                "</summary>\n"
+                "    <content type=\"html\" xml:lang=\"en\">&lt;p&gt;" +
+                body + body + body + body +
+                "&lt;/p&gt;</content>\n"
                 "  </entry>\n";
     }
     feed += "</feed>\n";
@@ -61,8 +75,10 @@ struct Hostile {
 };
 
 std::vector<Hostile> hostileInputs() {
-    const std::string feed = R"(<feed xmlns="http://www.w3.org/2005/Atom" xmlns:dc="http://purl.org/dc/elements/1.1/">)";
-    const std::string openFeed = R"(<feed xmlns="http://www.w3.org/2005/Atom" xmlns:dc="http://purl.org/dc/elements/1.1/" )";
+    const std::string feed =
+        R"(<feed xmlns="http://www.w3.org/2005/Atom" xmlns:dc="http://purl.org/dc/elements/1.1/">)";
+    const std::string openFeed =
+        R"(<feed xmlns="http://www.w3.org/2005/Atom" xmlns:dc="http://purl.org/dc/elements/1.1/" )";
     const auto repeated = [](std::string head, std::string unit, std::string tail = "") {
         return [=](size_t size) { return repeatToSize(head, unit, tail, size); };
     };

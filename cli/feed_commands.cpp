@@ -77,7 +77,7 @@ CheckOutcome checkFeed(const std::string& path) {
     const int32_t format = writableFormat(loaded.format);
     CheckOutcome outcome;
     if (!loaded.result) {
-        outcome.message = host::utf16ToUtf8(u"ファイルの読み込みに失敗しました。");
+        outcome.message = host::utf16ToUtf8(messages::kReadFailed);
         return outcome;
     }
     if (format == kFormatAtom) {
@@ -103,7 +103,7 @@ WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, b
     const int32_t format = writableFormat(loaded.format);
     WriteOutcome outcome;
     if (!loaded.result) {
-        outcome.message = host::utf16ToUtf8(u"ファイルの読み込みに失敗しました。");
+        outcome.message = host::utf16ToUtf8(messages::kReadFailed);
         return outcome;
     }
     if (format == kFormatAtom) {

@@ -20,8 +20,8 @@ namespace {
 constexpr std::string_view kDublinCoreNamespace = "http://purl.org/dc/elements/1.1/";
 
 constexpr std::string_view kAttributeNames[] = {
-    "version", "xmlns", "xml:lang", "rel", "type", "length", "href", "hreflang",
-    "title",   "term",  "scheme",   "label", "uri", "src", "mode",
+    "version", "xmlns", "xml:lang", "rel",   "type", "length", "href", "hreflang",
+    "title",   "term",  "scheme",   "label", "uri",  "src",    "mode",
 };
 
 // The bytes from `pos` spell `word` (ASCII letters in either case, anything else exactly).
@@ -206,8 +206,7 @@ bool AtomParser::Fnc_ReadAtomLink(const int32_t& LngPara_Start, Typ_Text6& TypPa
     }
 }
 
-bool AtomParser::Fnc_ReadAtomCategory(const int32_t& LngPara_Start, Typ_Text3& TypPara_Category,
-                                      int32_t& LngPara_End) {
+bool AtomParser::Fnc_ReadAtomCategory(const int32_t& LngPara_Start, Typ_Text3& TypPara_Category, int32_t& LngPara_End) {
     const int32_t start = LngPara_Start;
     LngPara_End = start;
     try {
@@ -269,8 +268,7 @@ bool AtomParser::Fnc_ReadTitleType(const int32_t& LngPara_Start, std::u16string&
     return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
 }
 
-bool AtomParser::Fnc_ReadSummaryType(const int32_t& LngPara_Start, std::u16string& StrPara_Type,
-                                     int32_t& LngPara_End) {
+bool AtomParser::Fnc_ReadSummaryType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End) {
     return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
 }
 

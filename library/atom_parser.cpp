@@ -7,11 +7,12 @@
 // `<entry>` tags (each one is an entry, whether the walk ever enters it or not) and notes whether a
 // `<head>` occurs anywhere. In a feed with a head element only what stands inside it belongs to the
 // head; without one, everything outside the entries does.
+#include "atom_parser.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
-#include "atom_parser.hpp"
 #include "scanner.hpp"
 
 namespace rssex {
@@ -206,7 +207,8 @@ private:
     // The elements a head and an entry share, in the order they are tried.
     template <typename Target>
     void commonElements(Target& target) {
-        if (after() == 't' && lib_.Fnc_IsTagTitle(pos_)) target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, kTitle);
+        if (after() == 't' && lib_.Fnc_IsTagTitle(pos_))
+            target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, kTitle);
         if (after() == 'l' && lib_.Fnc_IsTagLink(pos_)) {
             Typ_Text6 link;
             int32_t end = pos_;
@@ -322,8 +324,10 @@ private:
             if (after() == '/' && lib_.Fnc_IsTagContributor(pos_, 1)) {
                 inContributor_ = false;
             } else {
-                if (after() == 'n' && lib_.Fnc_IsTagName(pos_)) storeContributorText(target, &Typ_Text3::text1, readTextAfterName(kName));
-                if (after() == 'u' && lib_.Fnc_IsTagUri(pos_)) storeContributorText(target, &Typ_Text3::text2, readTextAfterName(kUri));
+                if (after() == 'n' && lib_.Fnc_IsTagName(pos_))
+                    storeContributorText(target, &Typ_Text3::text1, readTextAfterName(kName));
+                if (after() == 'u' && lib_.Fnc_IsTagUri(pos_))
+                    storeContributorText(target, &Typ_Text3::text2, readTextAfterName(kUri));
                 if (after() == 'e' && lib_.Fnc_IsTagEmail(pos_))
                     storeContributorText(target, &Typ_Text3::text3, readTextAfterName(kEmail));
             }

@@ -33,8 +33,8 @@ public:
 private:
     bool known_ = false;
     int32_t from_ = 0;
-    int32_t at_ = -1;          // first hit from from_, or -1
-    int32_t searchedTo_ = 0;   // with at_ == -1: no hit in [from_, searchedTo_)
+    int32_t at_ = -1;         // first hit from from_, or -1
+    int32_t searchedTo_ = 0;  // with at_ == -1: no hit in [from_, searchedTo_)
 };
 
 template <typename FirstIn>
@@ -113,7 +113,21 @@ public:
 private:
     // Attribute names the readers look for; each has its own remembered search.
     enum class Attribute : uint8_t {
-        Version, Xmlns, XmlLang, Rel, Type, Length, Href, Hreflang, Title, Term, Scheme, Label, Uri, Src, Mode,
+        Version,
+        Xmlns,
+        XmlLang,
+        Rel,
+        Type,
+        Length,
+        Href,
+        Hreflang,
+        Title,
+        Term,
+        Scheme,
+        Label,
+        Uri,
+        Src,
+        Mode,
         Count
     };
 

@@ -1,5 +1,6 @@
 // Every text the editor shows for the write and editing commands, shared by the window and the
-// command-line tool: the message of each rule code of the two checks, and the fixed texts.
+// command-line tool: the message of each rule code of the two checks, and the fixed texts of the read,
+// write and editing commands.
 // Line breaks inside messages are CR LF. The full-width "。" and the half-width "｡" are mixed on
 // purpose; each text keeps the one it has always had.
 #pragma once
@@ -15,6 +16,10 @@ namespace rssex::messages {
 // Numbers are in decimal, negative ones with a minus sign. A code the format does not have, or any
 // other format, gives the empty text.
 std::u16string ruleMessage(int32_t format, int32_t code, int32_t itemNo, int32_t subjectNo);
+
+// Read command.
+inline constexpr std::u16string_view kNoFileGiven = u"ファイルが指定されていません。";
+inline constexpr std::u16string_view kReadFailed = u"ファイルの読み込みに失敗しました。";
 
 // Write command.
 inline constexpr std::u16string_view kEnterOutputPath = u"作成するファイルのフルパス名を入力してください。";

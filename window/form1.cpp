@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "controls.hpp"
+#include "messages.hpp"
 #include "window_support.hpp"
 
 namespace rssex::window {
@@ -67,10 +68,6 @@ constexpr Place listPlace(int index) { return {1260, 1680 + 900 * index, 3675, 7
 const QStringList kFormatEntries = {QStringLiteral("Version 1.0"), QStringLiteral("Version 2.0"),
                                     QStringLiteral("Atom")};
 enum FormatEntry { Version10 = 0, Version20 = 1, AtomEntry = 2 };
-
-// ---- Read messages ------------------------------------------------------------------------------------
-constexpr std::u16string_view kNoFileGiven = u"ファイルが指定されていません。";
-constexpr std::u16string_view kReadFailed = u"ファイルの読み込みに失敗しました。";
 
 template <typename... Handlers>
 struct Overloaded : Handlers... {
@@ -299,11 +296,11 @@ void Form1::readFeed() {
     trapFailures([&] {
         const std::u16string path = trimSpaces(filePath());
         if (path.empty()) {
-            inform(kNoFileGiven);
+            inform(messages::kNoFileGiven);
             return;
         }
         if (!library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true)) {
-            inform(kReadFailed);
+            inform(messages::kReadFailed);
             return;
         }
         switch (currentFormat) {
