@@ -113,22 +113,8 @@ public:
 private:
     // Attribute names the readers look for; each has its own remembered search.
     enum class Attribute : uint8_t {
-        Version,
-        Xmlns,
-        XmlLang,
-        Rel,
-        Type,
-        Length,
-        Href,
-        Hreflang,
-        Title,
-        Term,
-        Scheme,
-        Label,
-        Uri,
-        Src,
-        Mode,
-        Count
+        Version, Xmlns, XmlLang, Rel, Type, Length, Href, Hreflang, Title, Term, Scheme, Label, Uri, Src, Mode,
+        Count  // the number of names
     };
 
     // One walk of a start tag: from `start` to `close`, its first `>` (-1: none, the walk runs to
