@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -359,14 +360,75 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
 
 // ---- Conversions ---------------------------------------------------------------------------------
 
+namespace {
+
+// Code page 932 decodes each character on its own, without state, so every one- and two-byte
+// character is asked of iconv once and then looked up: the hot path of parsing Japanese text.
+// An entry of 0 means the character did not decode to exactly one unit; such a run takes the
+// iconv path.
+class Cp932DecodeTable {
+public:
+    Cp932DecodeTable() : pairs_(65536, 0) {
+        for (int first = 0x80; first <= 0xFF; ++first) {
+            const uint8_t single = static_cast<uint8_t>(first);
+            singles_[single] = decodeOne(&single, 1);
+            if (!isCp932LeadByte(single)) continue;
+            for (int second = 0; second <= 0xFF; ++second) {
+                const uint8_t pair[2] = {single, static_cast<uint8_t>(second)};
+                if (isCp932TrailByte(pair[1])) pairs_[(first << 8) | second] = decodeOne(pair, 2);
+            }
+        }
+    }
+
+    // Appends the run's characters; false (with nothing appended) when one of them is not in the table.
+    bool decodeRun(const uint8_t* bytes, size_t count, std::u16string& text) const {
+        const size_t start = text.size();
+        for (size_t i = 0; i < count;) {
+            char16_t unit;
+            if (i + 1 < count && isCp932LeadByte(bytes[i]) && isCp932TrailByte(bytes[i + 1])) {
+                unit = pairs_[(bytes[i] << 8) | bytes[i + 1]];
+                i += 2;
+            } else {
+                unit = bytes[i] < 0x80 ? bytes[i] : singles_[bytes[i]];
+                i += 1;
+            }
+            if (unit == 0) {
+                text.resize(start);
+                return false;
+            }
+            text += unit;
+        }
+        return true;
+    }
+
+private:
+    static char16_t decodeOne(const uint8_t* bytes, size_t count) {
+        std::u16string unit;
+        decodeCp932Run(bytes, count, unit);
+        return unit.size() == 1 ? unit[0] : char16_t{0};
+    }
+
+    std::array<char16_t, 256> singles_{};
+    std::vector<char16_t> pairs_;
+};
+
+const Cp932DecodeTable& cp932DecodeTable() {
+    static const Cp932DecodeTable table;
+    return table;
+}
+
+}  // namespace
+
 std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count) {
     std::u16string text;
     if (!bytes || count == 0) return text;
     text.reserve(count);
+    const Cp932DecodeTable& table = cp932DecodeTable();
     splitAscii(
         bytes, count, [&](const uint8_t* b, const uint8_t* e) { text.append(b, e); },
         [&](const uint8_t* b, const uint8_t* e) {
-            decodeCp932Run(b, static_cast<size_t>(e - b), text);
+            const size_t runLength = static_cast<size_t>(e - b);
+            if (!table.decodeRun(b, runLength, text)) decodeCp932Run(b, runLength, text);
             return true;
         },
         [](uint8_t byte) { return isCp932LeadByte(byte) ? size_t{2} : size_t{1}; });

@@ -121,7 +121,7 @@ bool Mdl_Rss_Ex::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16
         if (endTag.outcome == EndTagSearch::Outcome::Missing) return true;
 
         std::u16string text = Fnc_BytesToText(contentStart, endTag.position - 1);
-        if (newlineFlag_) text = withCrLfLineBreaks(text);
+        if (newlineFlag_ && text.find_first_of(u"\r\n") != std::u16string::npos) text = withCrLfLineBreaks(text);
         StrPara_Text = Fnc_TrimLineBreaks(text);
         LngPara_End = endTag.position;
         return true;

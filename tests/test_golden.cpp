@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "feed_commands.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -27,8 +28,10 @@ TEST_P(GoldenDump, matchesExpectedJson) {
     std::ifstream expectedFile(feed.string() + ".expected");
     ASSERT_TRUE(expectedFile) << "missing " << feed << ".expected";
     const auto expected = nlohmann::ordered_json::parse(expectedFile);
+    const rssex::testing_support::ScratchFolder scratch;  // the load's temporary files go there
     const auto actual = rssex::dumpJson(feed.string(), true);
     EXPECT_EQ(actual.dump(2), expected.dump(2));
+    EXPECT_TRUE(scratch.leftovers().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GoldenDump, testing::ValuesIn(goldenFeeds()),
