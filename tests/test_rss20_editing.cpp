@@ -11,27 +11,7 @@
 
 #include "Mdl_Rss_Ex.hpp"
 
-// Allocation failure on demand: while armed, allocations succeed `allocationsLeft` more times and
-// then throw.
-namespace {
-std::atomic<long> allocationsLeft{-1};  // -1: not armed
-
-struct AllocationFailureAfter {
-    explicit AllocationFailureAfter(long successes) { allocationsLeft = successes; }
-    ~AllocationFailureAfter() { allocationsLeft = -1; }
-};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    long left = allocationsLeft.load();
-    while (left > 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {
-    }
-    if (left == 0) throw std::bad_alloc();
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#include "allocation_failure.hpp"
 
 namespace rssex {
 namespace {
