@@ -13,6 +13,7 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "host.hpp"
+#include "warm_heap.hpp"
 
 namespace {
 
@@ -126,6 +127,7 @@ void report(const std::string& name, size_t size, double seconds, double baselin
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepFreedHeap();
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string only = argc > 2 ? argv[2] : "";
     const auto chosen = [&](const std::string& name) { return name.find(only) != std::string::npos; };

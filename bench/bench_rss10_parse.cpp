@@ -12,6 +12,7 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "host.hpp"
+#include "warm_heap.hpp"
 
 namespace {
 
@@ -104,6 +105,7 @@ void reportHostile(const char* label, const std::function<std::string(size_t)>& 
 
 // An argument picks the inputs whose label contains it (for profiling one of them).
 int main(int argc, char** argv) {
+    keepFreedHeap();
     using rssex::host::utf16ToCp932;
     const std::string only = argc > 1 ? argv[1] : "";
     const auto wanted = [&](const char* label) { return only.empty() || std::string(label).find(only) != std::string::npos; };

@@ -13,6 +13,7 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "host.hpp"
+#include "warm_heap.hpp"
 
 namespace {
 
@@ -106,6 +107,7 @@ double megabytesPerSecond(size_t size, double seconds) { return static_cast<doub
 
 // An argument limits the hostile inputs to those whose name contains it (for profiling one of them).
 int main(int argc, char** argv) {
+    keepFreedHeap();
     const std::string only = argc > 1 ? argv[1] : "";
     const std::string ordinary = ordinaryFeed(4 * kMegabyte);
     const std::vector<uint8_t> ordinaryBytes(ordinary.begin(), ordinary.end());

@@ -1,6 +1,7 @@
 #include "record_json.hpp"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "host.hpp"
@@ -26,6 +27,22 @@ template <typename Entry>
 Json value(const std::vector<Entry>& entries) {
     Json list = Json::array();
     for (const Entry& entry : entries) list.push_back(value(entry));
+    return list;
+}
+
+// Blank entries held without storage share one rendering.
+template <typename Entry>
+Json value(const RecordArray<Entry>& entries) {
+    Json list = Json::array();
+    std::optional<Json> blank;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries.isHeld(i)) {
+            list.push_back(value(entries[i]));
+            continue;
+        }
+        if (!blank) blank = value(RecordArray<Entry>::blank());
+        list.push_back(*blank);
+    }
     return list;
 }
 

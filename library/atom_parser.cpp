@@ -50,10 +50,10 @@ Shape feedShape(const Mdl_Rss_Ex& lib) {
 
 // Grows an array of a record by one element at index `count` and counts it.
 template <typename Element>
-void appendAtCount(std::vector<Element>& array, int32_t& count, Element element) {
+void appendAtCount(RecordArray<Element>& array, int32_t& count, Element element) {
     const size_t at = static_cast<size_t>(std::max(count, 0));
     array.resize(at + 1);
-    array[at] = std::move(element);
+    array.set(at, std::move(element));
     count = static_cast<int32_t>(at) + 1;
 }
 
@@ -197,10 +197,14 @@ private:
             commonElements(doc_.head);
             headElements(doc_.head);
         } else if (entryContext) {
-            Typ_AtomEntry* entry = entryAt(entryIndex_);
-            if (!entry) return;
-            commonElements(*entry);
-            entryElements(*entry);
+            // Every element test starts on a `<`; elsewhere the entry is not even looked at, so an
+            // entry nothing is read into keeps its slot without storage.
+            if (pos_ >= bytes_.length || bytes_.data[pos_] != '<') return;
+            if (entryIndex_ < 0 || static_cast<size_t>(entryIndex_) >= doc_.entry.size()) return;
+            doc_.entry.update(static_cast<size_t>(entryIndex_), [this](Typ_AtomEntry& entry) {
+                commonElements(entry);
+                entryElements(entry);
+            });
         }
     }
 
@@ -378,7 +382,7 @@ bool AtomParser::parse() {
         if (root == RootKind::Entry) shape.entryCount = 1;
 
         document.entryCount = shape.entryCount;
-        document.entry.assign(static_cast<size_t>(std::max(shape.entryCount, 1)), Typ_AtomEntry{});
+        document.entry.assignBlank(static_cast<size_t>(std::max(shape.entryCount, 1)));
 
         AtomWalk walk(*this, lib_, document, root, shape.headFound);
         try {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "record_array.hpp"
+
 namespace rssex {
 
 // The entries in use: none for a count of 0 or less, nullopt when the array is shorter than its count.
@@ -21,24 +23,48 @@ std::optional<std::span<const T>> entriesInUse(const std::vector<T>& array, int3
 }
 
 template <typename T>
-bool countFitsArray(const std::vector<T>& array, int32_t count) {
-    return entriesInUse(array, count).has_value();
+std::optional<typename RecordArray<T>::View> entriesInUse(const RecordArray<T>& array, int32_t count) {
+    if (count <= 0) return array.first(0);
+    if (static_cast<size_t>(count) > array.size()) return std::nullopt;
+    return array.first(static_cast<size_t>(count));
 }
+
+template <typename Array>
+bool countFitsArray(const Array& array, int32_t count) {
+    return count <= 0 || static_cast<size_t>(count) <= array.size();
+}
+
+namespace counted_detail {
+template <typename T>
+void insertAt(std::vector<T>& array, size_t index, const T& entry) {
+    array.insert(array.begin() + static_cast<std::ptrdiff_t>(index), entry);
+}
+template <typename T>
+void insertAt(RecordArray<T>& array, size_t index, const T& entry) {
+    array.insert(index, entry);
+}
+template <typename T>
+void eraseAt(std::vector<T>& array, size_t index) {
+    array.erase(array.begin() + static_cast<std::ptrdiff_t>(index));
+}
+template <typename T>
+void eraseAt(RecordArray<T>& array, size_t index) {
+    array.erase(index);
+}
+}  // namespace counted_detail
 
 // Rebuilds the array with `entry` before index `position` when that index is in use, else after the
 // last entry in use; unused entries after the count are dropped. False (array and count untouched)
-// when the count is negative or exceeds the array. Throws only on allocation failure.
-template <typename T>
-bool insertCounted(std::vector<T>& array, int32_t& count, const T& entry, int32_t position) {
+// when the count is negative or exceeds the array. Throws only on allocation failure, leaving both
+// untouched.
+template <typename Array, typename T>
+bool insertCounted(Array& array, int32_t& count, const T& entry, int32_t position) {
     if (count < 0 || static_cast<size_t>(count) > array.size()) return false;
     const size_t used = static_cast<size_t>(count);
     const size_t at = (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used;
-    std::vector<T> rebuilt;
-    rebuilt.reserve(used + 1);
-    rebuilt.insert(rebuilt.end(), array.begin(), array.begin() + static_cast<std::ptrdiff_t>(at));
-    rebuilt.push_back(entry);
-    rebuilt.insert(rebuilt.end(), array.begin() + static_cast<std::ptrdiff_t>(at),
-                   array.begin() + static_cast<std::ptrdiff_t>(used));
+    Array rebuilt = array;
+    rebuilt.resize(used);
+    counted_detail::insertAt(rebuilt, at, entry);
     array = std::move(rebuilt);
     ++count;
     return true;
@@ -46,22 +72,20 @@ bool insertCounted(std::vector<T>& array, int32_t& count, const T& entry, int32_
 
 // Removes the entry at `position` when it is in use, else the last entry in use. Removing from a
 // count of 1 or less leaves count 0 and one blank entry. False (untouched) when the count exceeds
-// the array. Throws only on allocation failure.
-template <typename T>
-bool deleteCounted(std::vector<T>& array, int32_t& count, int32_t position) {
+// the array. Throws only on allocation failure, leaving both untouched.
+template <typename Array>
+bool deleteCounted(Array& array, int32_t& count, int32_t position) {
     if (!countFitsArray(array, count)) return false;
     if (count <= 1) {
-        array = std::vector<T>(1);
+        array = Array(1);
         count = 0;
         return true;
     }
     const size_t used = static_cast<size_t>(count);
     const size_t removed = (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used - 1;
-    std::vector<T> rebuilt;
-    rebuilt.reserve(used - 1);
-    rebuilt.insert(rebuilt.end(), array.begin(), array.begin() + static_cast<std::ptrdiff_t>(removed));
-    rebuilt.insert(rebuilt.end(), array.begin() + static_cast<std::ptrdiff_t>(removed) + 1,
-                   array.begin() + static_cast<std::ptrdiff_t>(used));
+    Array rebuilt = array;
+    rebuilt.resize(used);
+    counted_detail::eraseAt(rebuilt, removed);
     array = std::move(rebuilt);
     --count;
     return true;

@@ -8,12 +8,17 @@
 // a count of 0 an array is either without elements ("absent") or holds exactly one blank entry that
 // is not in use; the two states are different values and compare unequal. A caller may also store a
 // record whose count exceeds its array, so readers of a record must index with checked access.
+//
+// Arrays of records are RecordArrays: a blank entry there is held without storage, since the parsers
+// create one for every bare item or entry start tag found anywhere in the file.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "record_array.hpp"
 
 namespace rssex {
 
@@ -64,7 +69,7 @@ struct Typ_DublinCore {
     std::u16string title;
     std::u16string creator;
     int32_t subjectCount = 0;
-    std::vector<Typ_DublinCoreSubject> subjects;  // entries 0 .. subjectCount - 1 in use
+    RecordArray<Typ_DublinCoreSubject> subjects;  // entries 0 .. subjectCount - 1 in use
     std::u16string description;
     std::u16string publisher;
     std::u16string contributor;
@@ -133,7 +138,7 @@ struct Typ_RSS10Info {
     Typ_RSS10Image image;
     Typ_RSS10TextInput textinput;
     int32_t itemCount = 0;
-    std::vector<Typ_RSS10Item> items;  // entries 0 .. itemCount - 1 in use
+    RecordArray<Typ_RSS10Item> items;  // entries 0 .. itemCount - 1 in use
     bool operator==(const Typ_RSS10Info&) const = default;
 };
 
@@ -202,7 +207,7 @@ struct Typ_RSS20Info {
     std::array<bool, 24> skipHours{};  // [h]: hour h is skipped
     std::array<bool, 7> skipDays{};    // [0] Monday .. [6] Sunday
     int32_t itemCount = 0;
-    std::vector<Typ_RSS20Item> items;  // entries 0 .. itemCount - 1 in use
+    RecordArray<Typ_RSS20Item> items;  // entries 0 .. itemCount - 1 in use
     bool operator==(const Typ_RSS20Info&) const = default;
 };
 
@@ -232,13 +237,13 @@ struct Typ_AtomAttributes {
 struct Typ_AtomHead {
     Typ_Text2 title;
     int32_t linkCount = 0;
-    std::vector<Typ_Text6> link;
+    RecordArray<Typ_Text6> link;
     Typ_Text1 introspection;
     Typ_Text3 author;
     int32_t contributorCount = 0;
-    std::vector<Typ_Text3> contributor;
+    RecordArray<Typ_Text3> contributor;
     int32_t categoryCount = 0;
-    std::vector<Typ_Text3> category;
+    RecordArray<Typ_Text3> category;
     Typ_Text1 tagline;  // Atom 0.3
     Typ_Text1 id;
     Typ_Text3 generator;
@@ -267,14 +272,14 @@ struct Typ_AtomEntry {
     Typ_AtomAttributes attributes;  // filled only when the entry is the root element
     Typ_Text2 title;
     int32_t linkCount = 0;
-    std::vector<Typ_Text6> link;
+    RecordArray<Typ_Text6> link;
     Typ_Text1 edit;
     Typ_Text3 author;
     int32_t contributorCount = 0;
-    std::vector<Typ_Text3> contributor;
+    RecordArray<Typ_Text3> contributor;
     Typ_Text1 id;
     int32_t categoryCount = 0;
-    std::vector<Typ_Text3> category;
+    RecordArray<Typ_Text3> category;
     std::u16string updated;    // Atom 1.0
     std::u16string created;    // Atom 0.3
     std::u16string modified;   // Atom 0.3
@@ -294,7 +299,7 @@ struct Typ_AtomInfo {
     int32_t entryCount = 0;
     // A blank record has no entries at all; a parsed one always holds max(entryCount, 1), the
     // single slot of an empty feed being blank and not in use.
-    std::vector<Typ_AtomEntry> entry;
+    RecordArray<Typ_AtomEntry> entry;
     bool operator==(const Typ_AtomInfo&) const = default;
 };
 

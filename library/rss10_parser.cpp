@@ -268,11 +268,9 @@ void Rss10Parser::readAfterChannel(int32_t& pos) {
     }
 }
 
-Typ_RSS10Item* Rss10Parser::listedItem(int32_t index) {
-    Typ_RSS10Info& document = lib_.rss10_;
-    if (index < 0 || index >= document.itemCount || static_cast<size_t>(index) >= document.items.size())
-        return nullptr;
-    return &document.items[static_cast<size_t>(index)];
+bool Rss10Parser::isListedItem(int32_t index) const {
+    const Typ_RSS10Info& document = lib_.rss10_;
+    return index >= 0 && index < document.itemCount && static_cast<size_t>(index) < document.items.size();
 }
 
 // Items are paired with the listed entries by order alone; items beyond the list are read over.
@@ -283,12 +281,14 @@ void Rss10Parser::readItemElement(int32_t& pos) {
         return;
     }
     if (itemsSeen_ > listedItems_) return;
-    Typ_RSS10Item* item = listedItem(itemsSeen_ - 1);
-    if (!item) return;
-    readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, item->title) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, item->link) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, item->description) ||
-        readDublinCore(pos, item->dublinCore) || readItemContent(pos, *item);
+    const int32_t index = itemsSeen_ - 1;
+    if (!isListedItem(index)) return;
+    lib_.rss10_.items.update(static_cast<size_t>(index), [&](Typ_RSS10Item& item) {
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, item.title) ||
+            readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, item.link) ||
+            readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, item.description) ||
+            readDublinCore(pos, item.dublinCore) || readItemContent(pos, item);
+    });
 }
 
 // Only a start tag written exactly as `<` prefix `:encoded>` is recognised.

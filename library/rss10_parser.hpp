@@ -75,7 +75,7 @@ private:
     bool readDublinCore(int32_t& pos, Typ_DublinCore& target);
     void readSubject(int32_t start, Typ_DublinCoreSubject& subject, int32_t& end);
     void readContentEncoded(int32_t start, std::u16string& text, int32_t& end);
-    Typ_RSS10Item* listedItem(int32_t index);
+    bool isListedItem(int32_t index) const;
 
     const std::array<std::u16string, 15>& dublinCoreNames();
     const SubjectMarks& subjectMarks();

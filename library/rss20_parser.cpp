@@ -473,7 +473,7 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
             w.inImage = false;
             return p + 6;
         }
-        return readElement(p, imageRows(), document.image);
+        return readElement(p, imageRows(), [&]() -> auto& { return document.image; });
     }
     if (mayStart(w.bytes, p, 'i') && lib_.Fnc_IsTagImage(p, kOpenTag)) {
         w.inImage = true;
@@ -484,13 +484,13 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
             w.inTextinput = false;
             return p + 9;
         }
-        return readElement(p, textinputRows(), document.textinput);
+        return readElement(p, textinputRows(), [&]() -> auto& { return document.textinput; });
     }
     if (mayStart(w.bytes, p, 't') && lib_.Fnc_IsTagTextinput(p, kOpenTag)) {
         w.inTextinput = true;
         return p + 9;
     }
-    return readElement(p, channelRows(), document);
+    return readElement(p, channelRows(), [&]() -> auto& { return document; });
 }
 
 int32_t Rss20Parser::stepInItem(int32_t p) {
@@ -499,14 +499,17 @@ int32_t Rss20Parser::stepInItem(int32_t p) {
         walk_->inItem = false;
         return p + 5;
     }
-    Typ_RSS20Item* item = currentItem();
-    return readElement(p, itemRows(), item ? *item : walk_->strayItem);
+    return readElement(p, itemRows(), [this]() -> Typ_RSS20Item& {
+        Typ_RSS20Item* item = currentItem();
+        return item ? *item : walk_->strayItem;
+    });
 }
 
 // The first row whose recognizer answers at p is read; gives the position the walk goes on after (p
-// itself when no row answers).
-template <typename Table, typename Record>
-int32_t Rss20Parser::readElement(int32_t p, const Table& table, Record& record) {
+// itself when no row answers). The record is asked for only when a text is stored, so an item that
+// receives nothing keeps its entry blank and without storage.
+template <typename Table, typename RecordOf>
+int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordOf) {
     const ByteView bytes = walk_->bytes;
     if (p + 1 >= bytes.length) return p;
     for (uint32_t rows = table.candidates(bytes.data[p + 1]); rows != 0; rows &= rows - 1) {
@@ -520,7 +523,7 @@ int32_t Rss20Parser::readElement(int32_t p, const Table& table, Record& record) 
         std::u16string text;
         int32_t end = p;
         lib_.Fnc_GetElementText(p + static_cast<int32_t>(row.name.size()), row.name, text, end);
-        record.*row.text = std::move(text);
+        recordOf().*row.text = std::move(text);
         return end;
     }
     return p;
@@ -544,12 +547,14 @@ void Rss20Parser::deferRead(Reader reader, int32_t start) {
 void Rss20Parser::completeItemReads() {
     if (!walk_) return;
     auto& reads = walk_->itemReads;
-    Typ_RSS20Item* item = currentItem();
+    Typ_RSS20Item* item = nullptr;
     int32_t end = 0;
     for (size_t r = 0; r < reads.size(); ++r) {
         const int32_t start = reads[r];
         reads[r] = kNone;
-        if (start == kNone || !item) continue;
+        if (start == kNone) continue;
+        if (!item) item = currentItem();
+        if (!item) continue;
         switch (static_cast<Reader>(r)) {
             case Reader::Category: Fnc_ReadRSS20Category(start, item->category, end); break;
             case Reader::Enclosure: Fnc_ReadRSS20Enclosure(start, item->enclosure, end); break;

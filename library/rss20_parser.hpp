@@ -62,8 +62,8 @@ private:
     void walk();
     int32_t stepInChannel(int32_t p);
     int32_t stepInItem(int32_t p);
-    template <typename Table, typename Record>
-    int32_t readElement(int32_t p, const Table& table, Record& record);
+    template <typename Table, typename RecordOf>
+    int32_t readElement(int32_t p, const Table& table, RecordOf recordOf);
 
     int32_t readerEnd(Reader reader, int32_t start);
     int32_t contentReaderEnd(int32_t start);

@@ -58,8 +58,8 @@ inline std::u16string indentUnit(bool indent) { return indent ? u" " : u""; }
 
 // The entries in use, by value so that a range-for over it holds no reference into a temporary.
 // Throws when the array is shorter than its count.
-template <typename T>
-std::span<const T> inUse(const std::vector<T>& array, int32_t count) {
+template <typename Array>
+auto inUse(const Array& array, int32_t count) {
     return entriesInUse(array, count).value();
 }
 

@@ -534,7 +534,7 @@ public:
             }
         }
         doc_.entryCount = count;
-        doc_.entry.assign(static_cast<size_t>(std::max(count, 1)), Typ_AtomEntry{});
+        doc_.entry.assignBlank(static_cast<size_t>(std::max(count, 1)));
         for (pos_ = 0; pos_ <= length() - 1; ++pos_) {
             if (root == 1) {
                 if (!feedSeen_) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "rss10_writer.hpp"
 #include "test_support.hpp"
@@ -55,8 +56,8 @@ std::vector<Feed> writableFeeds() {
 }
 
 // Only the entries in use are part of a record's value.
-template <typename T>
-void keepEntriesInUse(std::vector<T>& array, int32_t count) {
+template <typename Array>
+void keepEntriesInUse(Array& array, int32_t count) {
     array.resize(static_cast<size_t>(std::max(count, 0)));
 }
 
@@ -68,7 +69,10 @@ void emptyIfBlank(std::u16string& text) {
 
 void normalise(Typ_DublinCore& dc) {
     keepEntriesInUse(dc.subjects, dc.subjectCount);
-    std::erase_if(dc.subjects, [](const Typ_DublinCoreSubject& s) { return isBlank(s.value); });
+    RecordArray<Typ_DublinCoreSubject> kept;
+    for (const Typ_DublinCoreSubject& subject : std::as_const(dc.subjects))
+        if (!isBlank(subject.value)) kept.push_back(subject);
+    dc.subjects = std::move(kept);
     for (Typ_DublinCoreSubject& subject : dc.subjects) {
         emptyIfBlank(subject.topic);
         if (!subject.topic.empty()) subject.value = std::u16string(text_rules::trimSpaces(subject.value));

@@ -134,7 +134,7 @@ TEST(DeleteRss10ItemTest, TheLastItemLeavesOneBlankEntry) {
         ASSERT_TRUE(module.Fnc_DeleteRSS10Item(5));
         const Typ_RSS10Info doc = module.Fnc_GetRSS10Info();
         EXPECT_EQ(doc.itemCount, 0);
-        EXPECT_EQ(doc.items, std::vector<Typ_RSS10Item>(1));
+        EXPECT_EQ(doc.items, RecordArray<Typ_RSS10Item>(1));
         EXPECT_EQ(doc.title, u"channel");
     }
 }

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"frequency_rounding_past_32_bits",
                  [](auto& d) { d.syndication.updateFrequency = u"2147483647.5"; }, 19},
         RuleCase{"no_item", [](auto& d) { d.items.clear(), d.itemCount = 0; }, 21},
-        RuleCase{"only_the_blank_entry_of_no_items", [](auto& d) { d.items.assign(1, {}), d.itemCount = 0; }, 21},
+        RuleCase{"only_the_blank_entry_of_no_items", [](auto& d) { d.items.assignBlank(1), d.itemCount = 0; }, 21},
         RuleCase{"negative_item_count", [](auto& d) { d.itemCount = -1; }, 21}),
     [](const auto& info) { return std::string(info.param.name); });
 

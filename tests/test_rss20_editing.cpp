@@ -89,7 +89,7 @@ TEST(AddRss20ItemTest, ToADocumentWithoutItemsTheItemBecomesTheOnlyEntry) {
             ASSERT_TRUE(module.Fnc_AddRSS20Item(item(u"N"), position));
             const Typ_RSS20Info doc = module.Fnc_GetRSS20Info();
             EXPECT_EQ(doc.itemCount, 1);
-            EXPECT_EQ(doc.items, std::vector<Typ_RSS20Item>{item(u"N")});
+            EXPECT_EQ(doc.items, RecordArray<Typ_RSS20Item>{item(u"N")});
         }
     }
 }
@@ -141,7 +141,7 @@ TEST(DeleteRss20ItemTest, TheLastItemLeavesOneBlankEntryAndDeletingAgainStillSuc
         ASSERT_TRUE(module.Fnc_DeleteRSS20Item(-1));
         const Typ_RSS20Info doc = module.Fnc_GetRSS20Info();
         EXPECT_EQ(doc.itemCount, 0);
-        EXPECT_EQ(doc.items, std::vector<Typ_RSS20Item>(1));
+        EXPECT_EQ(doc.items, RecordArray<Typ_RSS20Item>(1));
     }
 }
 

@@ -382,7 +382,7 @@ public:
         for (int32_t p = 0; p <= length - 6; ++p)
             if (lib_.Fnc_IsTagItem(p, 2)) ++items;
         doc_.itemCount = items;
-        doc_.items.assign(static_cast<size_t>(std::max(items, 1)), Typ_RSS20Item{});
+        doc_.items.assignBlank(static_cast<size_t>(std::max(items, 1)));
 
         for (int32_t p = 0; p <= length - 1;) {
             int32_t q = p;

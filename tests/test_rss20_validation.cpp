@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         PassingCase{"sizes_with_spaces", [](auto& d) { d.image.text4 = u" 144 ", d.image.text5 = u" 1"; }},
         PassingCase{"sizes_blank", [](auto& d) { d.image.text4 = u" ", d.image.text5 = u""; }},
         PassingCase{"no_text_input", [](auto& d) { d.textinput = {}; }},
-        PassingCase{"no_items", [](auto& d) { d.items.assign(1, {}), d.itemCount = 0; }},
+        PassingCase{"no_items", [](auto& d) { d.items.assignBlank(1), d.itemCount = 0; }},
         PassingCase{"item_with_only_a_link", [](auto& d) { d.items[0].title = u""; }},
         PassingCase{"item_without_enclosure_source_or_date",
                     [](auto& d) { d.items[0].enclosure = {}, d.items[0].source = {}, d.items[0].pubDate = u" "; }},

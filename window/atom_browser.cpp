@@ -11,7 +11,7 @@ ChildList entries(QStringList names) { return ChildList{std::move(names), false}
 
 // One entry per index, each shown through the next level.
 template <typename Shown>
-BrowserNode numbered(const QString& word, int32_t count, std::vector<Shown>& array, PathCursor& at,
+BrowserNode numbered(const QString& word, int32_t count, RecordArray<Shown>& array, PathCursor& at,
                      BrowserNode (*show)(Shown&, PathCursor&)) {
     if (at.atEnd()) return entries(numberedEntries(word, count));
     Shown& chosen = element(array, at.next());

@@ -68,8 +68,8 @@ public:
 QStringList numberedEntries(const QString& word, int32_t count);
 
 // Checked access by a list's row, for arrays whose count may disagree with their size.
-template <typename T>
-T& element(std::vector<T>& array, int index) {
+template <typename Array>
+auto& element(Array& array, int index) {
     if (index < 0 || static_cast<size_t>(index) >= array.size()) throw std::out_of_range("no such element");
     return array[static_cast<size_t>(index)];
 }

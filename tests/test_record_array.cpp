@@ -1,0 +1,131 @@
+// Arrays of records that hold blank entries without storage: their value semantics, and that the
+// parsers leave the entries of bare start tags unheld, so a file of bare tags costs no more memory
+// than its bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Mdl_Rss_Ex.hpp"
+#include "record_array.hpp"
+#include "records.hpp"
+
+namespace rssex {
+namespace {
+
+Typ_Text3 person(const char16_t* name) { return Typ_Text3{name, u"", u""}; }
+
+size_t heldCount(const auto& array) {
+    size_t held = 0;
+    for (size_t i = 0; i < array.size(); ++i) held += array.isHeld(i) ? 1 : 0;
+    return held;
+}
+
+TEST(RecordArray, blankEntriesAreValuesWhetherHeldOrNot) {
+    RecordArray<Typ_Text3> unheld(2);
+    RecordArray<Typ_Text3> held(2);
+    held[1] = Typ_Text3{};  // storage of its own, still blank
+    EXPECT_FALSE(unheld.isHeld(1));
+    EXPECT_TRUE(held.isHeld(1));
+    EXPECT_EQ(unheld, held);
+    EXPECT_EQ(std::as_const(unheld)[1], Typ_Text3{});
+
+    // An absent array and one blank entry are different values.
+    EXPECT_NE(RecordArray<Typ_Text3>(), RecordArray<Typ_Text3>(1));
+
+    // Storing a blank value keeps the slot without storage.
+    unheld.set(0, Typ_Text3{});
+    unheld.push_back(Typ_Text3{});
+    unheld.insert(0, Typ_Text3{});
+    EXPECT_EQ(heldCount(unheld), 0u);
+    EXPECT_EQ(unheld.size(), 4u);
+}
+
+TEST(RecordArray, copiesAreDeepAndWritesReachOnlyTheirArray) {
+    RecordArray<Typ_Text3> original{person(u"A"), Typ_Text3{}, person(u"C")};
+    RecordArray<Typ_Text3> copy = original;
+    copy[0].text1 = u"changed";
+    copy[1].text1 = u"filled";
+    EXPECT_EQ(std::as_const(original)[0].text1, u"A");
+    EXPECT_FALSE(original.isHeld(1));
+    EXPECT_NE(copy, original);
+
+    copy = original;
+    EXPECT_EQ(copy, original);
+    EXPECT_EQ(std::as_const(copy)[2].text1, u"C");
+}
+
+TEST(RecordArray, insertEraseAndIterationKeepTheOrder) {
+    RecordArray<Typ_Text3> people{person(u"A"), person(u"C")};
+    people.insert(1, person(u"B"));
+    people.insert(people.end(), person(u"D"));
+    people.erase(people.begin());
+    std::vector<std::u16string> names;
+    for (const Typ_Text3& p : std::as_const(people)) names.push_back(p.text1);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"B", u"C", u"D"}));
+    EXPECT_THROW(std::as_const(people).at(3), std::out_of_range);
+
+    people.resize(1);
+    EXPECT_EQ(people, RecordArray<Typ_Text3>{person(u"B")});
+}
+
+// ---- What the parsers hold -----------------------------------------------------------------------
+
+std::string repeated(std::string_view unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += unit;
+    return text;
+}
+
+void load(Mdl_Rss_Ex& lib, const std::string& xml) { lib.setBuffer(std::vector<uint8_t>(xml.begin(), xml.end()), false); }
+
+constexpr int kTags = 5000;
+
+TEST(ParsedArrays, bareItemTagsGiveCountedEntriesWithoutStorage) {
+    Mdl_Rss_Ex lib;
+    // Opened and closed items and bare ones after the channel: all counted, none filled but the last.
+    load(lib, "<rss><channel>" + repeated("<item></item>", kTags) + "<item><title>T</title></item></channel>" +
+                  repeated("<item>", kTags) + "</rss>");
+    ASSERT_TRUE(lib.Fnc_ParseRSS20());
+    const Typ_RSS20Info doc = lib.Fnc_GetRSS20Info();
+    EXPECT_EQ(doc.itemCount, 2 * kTags + 1);
+    ASSERT_EQ(doc.items.size(), static_cast<size_t>(2 * kTags + 1));
+    EXPECT_EQ(doc.items[kTags].title, u"T");
+    EXPECT_EQ(heldCount(doc.items), 1u);
+}
+
+TEST(ParsedArrays, listedRss10ItemsWithoutItemElementsStayUnheld) {
+    Mdl_Rss_Ex lib;
+    // Items with markup of no item element, then one with a title.
+    load(lib, R"(<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns="http://purl.org/rss/1.0/">)"
+              R"(<channel rdf:about="c"><items><rdf:Seq>)" +
+                  repeated("<rdf:li />", kTags) + "</rdf:Seq></items></channel>" +
+                  repeated("<item rdf:about=\"i\"><x/></item>", 2) + "<item rdf:about=\"i\"><title>T</title></item></rdf:RDF>");
+    lib.Fnc_ParseRSS10();
+    const Typ_RSS10Info doc = lib.Fnc_GetRSS10Info();
+    EXPECT_EQ(doc.itemCount, kTags);
+    EXPECT_EQ(doc.items.size(), static_cast<size_t>(kTags));
+    EXPECT_EQ(doc.items[2].title, u"T");
+    EXPECT_EQ(heldCount(doc.items), 1u);
+}
+
+TEST(ParsedArrays, emptyAtomEntriesAndValuelessLinksStayUnheld) {
+    Mdl_Rss_Ex lib;
+    load(lib, R"(<feed xmlns="http://www.w3.org/2005/Atom">)" + repeated("<entry><x/></entry>", kTags - 1) +
+                  "<entry><id>I</id></entry>" + repeated("<link href=", kTags));
+    int16_t format = 0;
+    ASSERT_TRUE(lib.Fnc_GetFeedFormat(format));
+    lib.Fnc_ParseAtom();
+    const Typ_AtomInfo doc = lib.Fnc_GetAtomInfo();
+    EXPECT_EQ(doc.entryCount, kTags);
+    EXPECT_EQ(doc.entry[kTags - 1].id.text1, u"I");
+    EXPECT_EQ(heldCount(doc.entry), 1u);
+    EXPECT_EQ(doc.head.linkCount, kTags);
+    EXPECT_EQ(doc.head.link.size(), static_cast<size_t>(kTags));
+    EXPECT_EQ(heldCount(doc.head.link), 0u);
+}
+
+}  // namespace
+}  // namespace rssex
