@@ -47,6 +47,22 @@ nlohmann::ordered_json dumpJson(const std::string& path, bool crLf) {
     return answer;
 }
 
+bool printDump(std::ostream& out, const std::string& path, bool crLf) {
+    Mdl_Rss_Ex library;
+    const LoadOutcome outcome = loadLikeTheWindow(library, path, crLf);
+    out << "{\n  \"result\": " << (outcome.result ? "true" : "false") << ",\n  \"format\": " << outcome.format
+        << ",\n  \"document\": ";
+    switch (outcome.format) {
+        case kFormatRss10: printJson(out, library.Fnc_GetRSS10Info(), 1); break;
+        case kFormatRss09x:
+        case kFormatRss20: printJson(out, library.Fnc_GetRSS20Info(), 1); break;
+        case kFormatAtom: printJson(out, library.Fnc_GetAtomInfo(), 1); break;
+        default: out << "null"; break;
+    }
+    out << "\n}\n";
+    return outcome.result;
+}
+
 namespace {
 
 // RSS 0.9x is read into the RSS 2.0 document and checked and written as RSS 2.0.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "Mdl_Rss_Ex.hpp"
@@ -20,6 +21,9 @@ LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool
 nlohmann::ordered_json infoJson(const std::string& path);
 // {"result", "format", "document"}: the current document of the format that was parsed, or null.
 nlohmann::ordered_json dumpJson(const std::string& path, bool crLf);
+// Prints what `rssex dump` prints: the text of dumpJson's answer with an indent of 2 and a final line
+// break, written record by record. Answers the load's result.
+bool printDump(std::ostream& out, const std::string& path, bool crLf);
 
 // The check of the document's format, with the outputs preset to 0 as the window presets them.
 struct CheckOutcome {

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
                 else return usageError();
             }
             if (path.empty()) return usageError();
-            return printLoadAnswer(rssex::dumpJson(path, crLf));
+            return rssex::printDump(std::cout, path, crLf) ? 0 : 2;
         }
         if (command == "check" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
             const rssex::CheckOutcome outcome = rssex::checkFeed(args[1]);

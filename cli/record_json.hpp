@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "records.hpp"
 
@@ -34,5 +35,12 @@ nlohmann::ordered_json toJson(const Typ_AtomHead& record);
 nlohmann::ordered_json toJson(const Typ_AtomContent& record);
 nlohmann::ordered_json toJson(const Typ_AtomEntry& record);
 nlohmann::ordered_json toJson(const Typ_AtomInfo& record);
+
+// Writes the text toJson(record).dump(2) would give, entry by entry instead of through a tree of the
+// whole document, which for a file of a million bare entries would take gigabytes. `depth` is the
+// indent level the record's own brace stands at.
+void printJson(std::ostream& out, const Typ_RSS10Info& record, int depth);
+void printJson(std::ostream& out, const Typ_RSS20Info& record, int depth);
+void printJson(std::ostream& out, const Typ_AtomInfo& record, int depth);
 
 }  // namespace rssex

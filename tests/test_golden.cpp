@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "feed_commands.hpp"
 #include "test_support.hpp"
@@ -32,6 +35,40 @@ TEST_P(GoldenDump, matchesExpectedJson) {
     const auto actual = rssex::dumpJson(feed.string(), true);
     EXPECT_EQ(actual.dump(2), expected.dump(2));
     EXPECT_TRUE(scratch.leftovers().empty());
+}
+
+// `rssex dump` prints record by record; the text must be the tree's, byte for byte.
+void expectPrintedAsTheTree(const std::string& path) {
+    const auto tree = rssex::dumpJson(path, true);
+    std::ostringstream printed;
+    EXPECT_EQ(rssex::printDump(printed, path, true), tree["result"].get<bool>()) << path;
+    EXPECT_EQ(printed.str(), tree.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n") << path;
+}
+
+TEST_P(GoldenDump, printsTheTextOfTheTree) {
+    const fs::path feed = fs::path(RSSEX_TEST_DATA) / "golden" / (GetParam() + ".xml");
+    const rssex::testing_support::ScratchFolder scratch;
+    expectPrintedAsTheTree(feed.string());
+}
+
+// Documents whose arrays hold blank entries without storage, beside held ones, and a file that is
+// no feed at all.
+TEST(PrintedDump, blankEntriesAndNoDocumentPrintAsTheTree) {
+    const rssex::testing_support::ScratchFolder scratch;
+    const std::vector<std::string> feeds = {
+        R"(<rss version="2.0"><channel><item><title>A</title><category>x/y</category></item></channel><item></rss>)",
+        R"(<feed xmlns="http://www.w3.org/2005/Atom"><link href=<entry></entry><entry><link href="h"/></entry><entry>)",
+        R"(<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns="http://purl.org/rss/1.0/">)"
+        R"(<channel rdf:about="c"><items><rdf:Seq><rdf:li /><rdf:li /></rdf:Seq></items></channel>)"
+        R"(<item rdf:about="i"><dc:subject>s</dc:subject></item></rdf:RDF>)",
+        "plain text, caf\xC3\xA9",
+    };
+    for (size_t i = 0; i < feeds.size(); ++i) {
+        const fs::path path = scratch.root() / ("feed" + std::to_string(i) + ".xml");
+        std::ofstream(path, std::ios::binary) << feeds[i];
+        expectPrintedAsTheTree(path.string());
+    }
+    expectPrintedAsTheTree((scratch.root() / "missing.xml").string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GoldenDump, testing::ValuesIn(goldenFeeds()),
