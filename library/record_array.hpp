@@ -158,24 +158,29 @@ public:
     void insert(const_iterator before, T&& value) { insert(before.index(), std::move(value)); }
     void erase(const_iterator at) { erase(at.index()); }
 
-    // Runs `fill` on entry `index`. An entry without storage is filled in a scratch record and gets
-    // storage only when it is no longer blank, also when `fill` throws, so what it stored before
-    // a failure stays as it would in a held entry.
+    // Runs `fill` on entry `index`. An entry without storage is filled in `scratch`, a blank record
+    // the caller keeps for all such calls (making one per call costs more than most fills), and gets
+    // storage only when it is no longer blank, also when `fill` throws, so what it stored before a
+    // failure stays as it would in a held entry. `scratch` is blank again afterwards.
     template <typename Fill>
-    void update(size_t index, Fill&& fill) {
+    void update(size_t index, T& scratch, Fill&& fill) {
         std::unique_ptr<T>& slot = slots_.at(index);
         if (slot) {
             fill(*slot);
             return;
         }
-        T scratch{};
+        const auto keepIfFilled = [&] {
+            if (scratch == blank()) return;
+            slot = std::make_unique<T>(std::move(scratch));
+            scratch = T{};
+        };
         try {
             fill(scratch);
         } catch (...) {
-            if (!(scratch == blank())) slot = std::make_unique<T>(std::move(scratch));
+            keepIfFilled();
             throw;
         }
-        if (!(scratch == blank())) slot = std::make_unique<T>(std::move(scratch));
+        keepIfFilled();
     }
 
     const_iterator begin() const { return const_iterator(this, 0); }

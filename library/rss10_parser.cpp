@@ -121,6 +121,7 @@ void Rss10Parser::resetScan() {
     channelAboutRead_ = false;
     inItems_ = false;
     listedItems_ = 0;
+    blankItem_ = Typ_RSS10Item{};
     inItem_ = false;
     inImage_ = false;
     inTextinput_ = false;
@@ -283,7 +284,7 @@ void Rss10Parser::readItemElement(int32_t& pos) {
     if (itemsSeen_ > listedItems_) return;
     const int32_t index = itemsSeen_ - 1;
     if (!isListedItem(index)) return;
-    lib_.rss10_.items.update(static_cast<size_t>(index), [&](Typ_RSS10Item& item) {
+    lib_.rss10_.items.update(static_cast<size_t>(index), blankItem_, [&](Typ_RSS10Item& item) {
         readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, item.title) ||
             readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, item.link) ||
             readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, item.description) ||

@@ -52,6 +52,7 @@ void ScanCache::reset() {
     nextSlashOrGreater_ = Remembered{};
     nextQuoteOrGreater_ = Remembered{};
     endTags_.clear();
+    lastEndTag_ = nullptr;
 }
 
 void ScanCache::bindTo(ByteView bytes) {
@@ -108,10 +109,13 @@ int32_t ScanCache::nextQuoteOrGreater(ByteView bytes, int32_t from) {
 EndTagSearch ScanCache::nextEndTag(ByteView bytes, int32_t from, std::string nameBytes) {
     if (!bytes.data || from < 0 || from >= bytes.length) return {};
     bindTo(bytes);
-    if (endTags_.size() >= kMaxRememberedNames) endTags_.clear();
-    const auto entry = endTags_.try_emplace(folded(std::move(nameBytes))).first;
-    Remembered& memo = entry->second;
-    const std::string_view name = entry->first;
+    if (!lastEndTag_ || nameBytes != lastEndTagName_) {
+        if (endTags_.size() >= kMaxRememberedNames) endTags_.clear();
+        lastEndTag_ = &*endTags_.try_emplace(folded(nameBytes)).first;
+        lastEndTagName_ = std::move(nameBytes);
+    }
+    Remembered& memo = lastEndTag_->second;
+    const std::string_view name = lastEndTag_->first;
     // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison
     // runs off the end of the buffer, decides.
     const Hit hit = remembered(memo, from, bytes.length, [&](int32_t a, int32_t b) {

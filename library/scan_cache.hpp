@@ -93,6 +93,10 @@ private:
     Remembered nextQuoteOrGreater_{};
     // Keyed by the name with its ASCII letters in lower case, since the match ignores their case.
     std::unordered_map<std::string, Remembered> endTags_;
+    // The name of the last end tag asked for, as given, and its entry (the map keeps entries in place
+    // until it is cleared): a walk asks for the same end tag many times in a row.
+    std::string lastEndTagName_;
+    std::pair<const std::string, Remembered>* lastEndTag_ = nullptr;
 };
 
 }  // namespace rssex
