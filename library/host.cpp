@@ -132,25 +132,6 @@ void decodeCp932Run(const uint8_t* bytes, size_t count, std::u16string& text) {
     std::memcpy(text.data() + start, units.data(), units.size() / 2 * 2);
 }
 
-// Encodes a run of non-ASCII units; nullopt when the host has no converter or iconv fails.
-std::optional<std::string> encodeCp932Run(std::u16string_view run) {
-    IconvDescriptor& encoder = cp932Encoder();
-    if (!encoder.isOpen()) return std::nullopt;
-    // An unconvertible surrogate pair is one character and gets one default character.
-    const auto characterLength = [](const uint8_t* at, size_t left) -> size_t {
-        if (left < 4) return 2;
-        char16_t first = 0;
-        char16_t second = 0;
-        std::memcpy(&first, at, 2);
-        std::memcpy(&second, at + 2, 2);
-        return isHighSurrogate(first) && isLowSurrogate(second) ? 4 : 2;
-    };
-    std::string bytes;
-    const std::string_view input(reinterpret_cast<const char*>(run.data()), run.size() * sizeof(char16_t));
-    if (!runIconv(encoder.get(), input, "?", bytes, characterLength)) return std::nullopt;
-    return bytes;
-}
-
 // Calls ascii(begin, end) for each stretch of units below 0x80 and other(begin, end) for each
 // stretch in between, in order. Feeds are mostly ASCII, which needs no converter at all.
 template <class Unit, class Ascii, class Other, class OtherLength>
@@ -170,18 +151,73 @@ bool splitAscii(const Unit* units, size_t count, Ascii ascii, Other other, Other
     return true;
 }
 
+// The encoder is stateless too, so each unit of the Basic Multilingual Plane is asked of iconv once:
+// writing and loading UTF-8 files encode every text of the document. A surrogate is never a code page
+// 932 character: a pair is one character, and it and a lone surrogate each become one "?", as iconv
+// leaves them.
+class Cp932EncodeTable {
+public:
+    Cp932EncodeTable() : codes_(65536) {
+        IconvDescriptor& encoder = cp932Encoder();
+        open_ = encoder.isOpen();
+        if (!open_) return;
+        for (uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
+            if (isHighSurrogate(unit) || isLowSurrogate(unit)) continue;
+            const char16_t one = static_cast<char16_t>(unit);
+            const std::string_view input(reinterpret_cast<const char*>(&one), sizeof one);
+            std::string bytes;
+            if (!runIconv(encoder.get(), input, "", bytes, [](const uint8_t*, size_t left) { return left; }) ||
+                bytes.empty() || bytes.size() > 2) {
+                continue;  // left at "no code": such a unit becomes "?"
+            }
+            codes_[unit] = Code{static_cast<uint8_t>(bytes.size()), {static_cast<uint8_t>(bytes[0]),
+                                                                   static_cast<uint8_t>(bytes.back())}};
+        }
+    }
+
+    bool isOpen() const { return open_; }
+
+    // Appends the code page 932 bytes of a run of units that are all 0x80 or above.
+    void encodeRun(const char16_t* units, size_t count, std::string& bytes) const {
+        for (size_t i = 0; i < count; ++i) {
+            const char16_t unit = units[i];
+            if (isHighSurrogate(unit) && i + 1 < count && isLowSurrogate(units[i + 1])) ++i;
+            const Code& code = codes_[unit];
+            if (code.length == 0) {
+                bytes += '?';
+            } else {
+                bytes += static_cast<char>(code.bytes[0]);
+                if (code.length == 2) bytes += static_cast<char>(code.bytes[1]);
+            }
+        }
+    }
+
+private:
+    struct Code {
+        uint8_t length = 0;  // 0: no code page 932 character
+        uint8_t bytes[2] = {0, 0};
+    };
+    std::vector<Code> codes_;
+    bool open_ = false;
+};
+
+const Cp932EncodeTable& cp932EncodeTable() {
+    static const Cp932EncodeTable table;
+    return table;
+}
+
 std::optional<std::string> encodeCp932(std::u16string_view text) {
+    const Cp932EncodeTable& table = cp932EncodeTable();
+    if (!table.isOpen()) return std::nullopt;
     std::string bytes;
-    bytes.reserve(text.size());
-    const bool converted = splitAscii(
+    bytes.reserve(text.size() * 2);
+    splitAscii(
         text.data(), text.size(), [&](const char16_t* b, const char16_t* e) { bytes.append(b, e); },
         [&](const char16_t* b, const char16_t* e) {
-            auto run = encodeCp932Run(std::u16string_view(b, static_cast<size_t>(e - b)));
-            if (run) bytes += *run;
-            return run.has_value();
+            table.encodeRun(b, static_cast<size_t>(e - b), bytes);
+            return true;
         },
         [](char16_t) { return size_t{1}; });
-    if (!converted) return std::nullopt;
     return bytes;
 }
 

@@ -2,6 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <random>
+
 #include "test_support.hpp"
 
 namespace {
@@ -81,6 +88,48 @@ TEST(Cp932, longTextsKeepEveryCharacter) {
     }
     EXPECT_EQ(host::utf16ToCp932(text), bytes);
     EXPECT_EQ(host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), text);
+}
+
+// The whole text handed to iconv at once, each character it refuses (a surrogate pair being one)
+// replaced by one "?": what the table lookup must give for every text.
+std::string cp932ByIconv(const std::u16string& text) {
+    const iconv_t cd = iconv_open("CP932", "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "no iconv";
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
+    size_t inLeft = text.size() * 2;
+    std::string out(text.size() * 2 + 16, '\0');
+    char* at = out.data();
+    size_t outLeft = out.size();
+    while (iconv(cd, &in, &inLeft, &at, &outLeft) == static_cast<size_t>(-1)) {
+        char16_t first = 0, second = 0;
+        std::memcpy(&first, in, 2);
+        if (inLeft >= 4) std::memcpy(&second, in + 2, 2);
+        const size_t skip = (first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF) ? 4 : 2;
+        in += std::min(skip, inLeft);
+        inLeft -= std::min(skip, inLeft);
+        *at++ = '?';
+        --outLeft;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+TEST(Cp932, encodingMatchesIconvForEveryUnitAndMixedTexts) {
+    for (uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
+        const std::u16string text{u'a', static_cast<char16_t>(unit), u'b'};
+        ASSERT_EQ(host::utf16ToCp932(text), cp932ByIconv(text)) << "unit " << unit;
+    }
+    // Runs of non-ASCII units with surrogates in every arrangement, between ASCII.
+    const char16_t pieces[] = {u'x', u'<', u'\xE9', u'\x3042', u'\xFF71', u'\x2460', u'\xFFFD',
+                               u'\xD83D', u'\xDE00', u'\xDBFF', u'\xDC00', u'\x4E9C'};
+    std::mt19937 random(932);
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string text;
+        const int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) text += pieces[random() % std::size(pieces)];
+        ASSERT_EQ(host::utf16ToCp932(text), cp932ByIconv(text)) << "round " << round;
+    }
 }
 
 // ---- UTF-8 ---------------------------------------------------------------------------------------------
