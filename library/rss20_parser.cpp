@@ -473,7 +473,7 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
             w.inImage = false;
             return p + 6;
         }
-        return readElement(p, imageRows(), [&]() -> auto& { return document.image; });
+        return readElement(p, imageRows(), [&](bool) { return &document.image; });
     }
     if (mayStart(w.bytes, p, 'i') && lib_.Fnc_IsTagImage(p, kOpenTag)) {
         w.inImage = true;
@@ -484,13 +484,13 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
             w.inTextinput = false;
             return p + 9;
         }
-        return readElement(p, textinputRows(), [&]() -> auto& { return document.textinput; });
+        return readElement(p, textinputRows(), [&](bool) { return &document.textinput; });
     }
     if (mayStart(w.bytes, p, 't') && lib_.Fnc_IsTagTextinput(p, kOpenTag)) {
         w.inTextinput = true;
         return p + 9;
     }
-    return readElement(p, channelRows(), [&]() -> auto& { return document; });
+    return readElement(p, channelRows(), [&](bool) { return &document; });
 }
 
 int32_t Rss20Parser::stepInItem(int32_t p) {
@@ -499,15 +499,18 @@ int32_t Rss20Parser::stepInItem(int32_t p) {
         walk_->inItem = false;
         return p + 5;
     }
-    return readElement(p, itemRows(), [this]() -> Typ_RSS20Item& {
-        Typ_RSS20Item* item = currentItem();
-        return item ? *item : walk_->strayItem;
+    return readElement(p, itemRows(), [this](bool create) -> Typ_RSS20Item* {
+        const std::optional<size_t> index = currentItemIndex();
+        if (!index) return &walk_->strayItem;
+        RecordArray<Typ_RSS20Item>& items = lib_.rss20_.items;
+        return create || items.isHeld(*index) ? &items[*index] : nullptr;
     });
 }
 
 // The first row whose recognizer answers at p is read; gives the position the walk goes on after (p
-// itself when no row answers). The record is asked for only when a text is stored, so an item that
-// receives nothing keeps its entry blank and without storage.
+// itself when no row answers). `recordOf(create)` gives the record a text goes to; without `create`
+// it may answer none, as an item without storage does: an empty text changes nothing there, so an
+// item that receives no text keeps its entry without storage.
 template <typename Table, typename RecordOf>
 int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordOf) {
     const ByteView bytes = walk_->bytes;
@@ -523,18 +526,23 @@ int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordO
         std::u16string text;
         int32_t end = p;
         lib_.Fnc_GetElementText(p + static_cast<int32_t>(row.name.size()), row.name, text, end);
-        recordOf().*row.text = std::move(text);
+        if (auto* record = recordOf(!text.empty())) record->*row.text = std::move(text);
         return end;
     }
     return p;
 }
 
-Typ_RSS20Item* Rss20Parser::currentItem() {
-    Typ_RSS20Info& document = lib_.rss20_;
+std::optional<size_t> Rss20Parser::currentItemIndex() const {
+    const Typ_RSS20Info& document = lib_.rss20_;
     const int64_t index = int64_t{walk_->itemNumber} - 1;
     const int64_t inUse = std::min<int64_t>(document.itemCount, static_cast<int64_t>(document.items.size()));
-    if (index < 0 || index >= inUse) return nullptr;
-    return &document.items[static_cast<size_t>(index)];
+    if (index < 0 || index >= inUse) return std::nullopt;
+    return static_cast<size_t>(index);
+}
+
+Typ_RSS20Item* Rss20Parser::currentItem() {
+    const std::optional<size_t> index = currentItemIndex();
+    return index ? &lib_.rss20_.items[*index] : nullptr;
 }
 
 // ---- Deferred element readers ----------------------------------------------------------------------

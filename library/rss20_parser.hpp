@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ private:
     void deferRead(Reader reader, int32_t start);
     void completeItemReads();
     void completeChannelReads();
+    std::optional<size_t> currentItemIndex() const;
     Typ_RSS20Item* currentItem();
 
     Mdl_Rss_Ex& lib_;

@@ -85,8 +85,8 @@ constexpr int kTags = 5000;
 
 TEST(ParsedArrays, bareItemTagsGiveCountedEntriesWithoutStorage) {
     Mdl_Rss_Ex lib;
-    // Opened and closed items and bare ones after the channel: all counted, none filled but the last.
-    load(lib, "<rss><channel>" + repeated("<item></item>", kTags) + "<item><title>T</title></item></channel>" +
+    // Items given only empty texts and bare ones after the channel: all counted, none filled but one.
+    load(lib, "<rss><channel>" + repeated("<item><title></title></item>", kTags) + "<item><title>T</title></item></channel>" +
                   repeated("<item>", kTags) + "</rss>");
     ASSERT_TRUE(lib.Fnc_ParseRSS20());
     const Typ_RSS20Info doc = lib.Fnc_GetRSS20Info();
