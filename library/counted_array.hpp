@@ -34,25 +34,6 @@ bool countFitsArray(const Array& array, int32_t count) {
     return count <= 0 || static_cast<size_t>(count) <= array.size();
 }
 
-namespace counted_detail {
-template <typename T>
-void insertAt(std::vector<T>& array, size_t index, const T& entry) {
-    array.insert(array.begin() + static_cast<std::ptrdiff_t>(index), entry);
-}
-template <typename T>
-void insertAt(RecordArray<T>& array, size_t index, const T& entry) {
-    array.insert(index, entry);
-}
-template <typename T>
-void eraseAt(std::vector<T>& array, size_t index) {
-    array.erase(array.begin() + static_cast<std::ptrdiff_t>(index));
-}
-template <typename T>
-void eraseAt(RecordArray<T>& array, size_t index) {
-    array.erase(index);
-}
-}  // namespace counted_detail
-
 // Rebuilds the array with `entry` before index `position` when that index is in use, else after the
 // last entry in use; unused entries after the count are dropped. False (array and count untouched)
 // when the count is negative or exceeds the array. Throws only on allocation failure, leaving both
@@ -64,7 +45,7 @@ bool insertCounted(Array& array, int32_t& count, const T& entry, int32_t positio
     const size_t at = (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used;
     Array rebuilt = array;
     rebuilt.resize(used);
-    counted_detail::insertAt(rebuilt, at, entry);
+    rebuilt.insert(rebuilt.begin() + static_cast<std::ptrdiff_t>(at), entry);
     array = std::move(rebuilt);
     ++count;
     return true;
@@ -85,7 +66,7 @@ bool deleteCounted(Array& array, int32_t& count, int32_t position) {
     const size_t removed = (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used - 1;
     Array rebuilt = array;
     rebuilt.resize(used);
-    counted_detail::eraseAt(rebuilt, removed);
+    rebuilt.erase(rebuilt.begin() + static_cast<std::ptrdiff_t>(removed));
     array = std::move(rebuilt);
     --count;
     return true;
