@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 mapfile -t packages < <(grep -v '^#' scripts/packages-build.txt)
-bash scripts/ensure-packages.sh "${packages[@]}"
+bash scripts/ensure-packages.sh "${packages[@]}" locales
+bash scripts/ensure-test-locales.sh
 jobs=$(nproc)
 for preset in default asan; do
   echo "== $preset"

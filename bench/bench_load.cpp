@@ -86,7 +86,7 @@ int main() {
             const std::u16string utf16Path = host::fromNativePath((folder / "step.utf16").string());
             const std::u16string destPath = host::fromNativePath((folder / "converted.sjis").string());
 
-            Mdl_Rss_Ex quiet(HostClock{HostClock::real().tick, [](int) {}});
+            Mdl_Rss_Ex quiet(HostClock{HostClock::real().nameNumber, [](int) {}});
             double convert = 0;
             switch (encoding.iconvName[0]) {
                 case 'E':

@@ -10,12 +10,15 @@ LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool
     LoadOutcome outcome;
     const int32_t defaultFormat = 0;
     outcome.result = library.Fnc_ReadFeedFile(host::fromNativePath(path), outcome.format, defaultFormat, crLf);
+    if (!outcome.result)
+        outcome.failure = host::utf16ToUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
     return outcome;
 }
 
-nlohmann::ordered_json infoJson(const std::string& path) {
+nlohmann::ordered_json infoJson(const std::string& path, std::string* failure) {
     Mdl_Rss_Ex library;
     const LoadOutcome outcome = loadLikeTheWindow(library, path, true);
+    if (failure) *failure = outcome.failure;
     // The buffer holds the converted bytes after a load; the encoding is asked of the raw file.
     Mdl_Rss_Ex rawFile;
     int32_t encoding = kEncodingUtf8;
@@ -47,9 +50,10 @@ nlohmann::ordered_json dumpJson(const std::string& path, bool crLf) {
     return answer;
 }
 
-bool printDump(std::ostream& out, const std::string& path, bool crLf) {
+bool printDump(std::ostream& out, const std::string& path, bool crLf, std::string* failure) {
     Mdl_Rss_Ex library;
     const LoadOutcome outcome = loadLikeTheWindow(library, path, crLf);
+    if (failure) *failure = outcome.failure;
     out << "{\n  \"result\": " << (outcome.result ? "true" : "false") << ",\n  \"format\": " << outcome.format
         << ",\n  \"document\": ";
     switch (outcome.format) {
@@ -92,15 +96,14 @@ CheckOutcome checkFeed(const std::string& path) {
     const LoadOutcome loaded = loadLikeTheWindow(library, path, true);
     const int32_t format = writableFormat(loaded.format);
     CheckOutcome outcome;
-    if (!loaded.result) {
-        outcome.message = host::utf16ToUtf8(messages::kReadFailed);
+    if (!loaded.result || (format != kFormatRss10 && format != kFormatRss20 && format != kFormatAtom)) {
+        outcome.message = host::utf16ToUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
         return outcome;
     }
     if (format == kFormatAtom) {
         outcome.message = host::utf16ToUtf8(messages::kAtomNotWritable);
         return outcome;
     }
-    if (format != kFormatRss10 && format != kFormatRss20) return outcome;
     const RuleResult rule = runCheck(library, format);
     outcome.exitStatus = rule.valid ? 0 : 1;
     outcome.message = ruleText(format, rule);
@@ -118,15 +121,14 @@ WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, b
     const LoadOutcome loaded = loadLikeTheWindow(library, path, true);
     const int32_t format = writableFormat(loaded.format);
     WriteOutcome outcome;
-    if (!loaded.result) {
-        outcome.message = host::utf16ToUtf8(messages::kReadFailed);
+    if (!loaded.result || (format != kFormatRss10 && format != kFormatRss20 && format != kFormatAtom)) {
+        outcome.message = host::utf16ToUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
         return outcome;
     }
     if (format == kFormatAtom) {
         outcome.message = host::utf16ToUtf8(messages::kAtomNotWritable);
         return outcome;
     }
-    if (format != kFormatRss10 && format != kFormatRss20) return outcome;
     const RuleResult rule = runCheck(library, format);
     if (!rule.valid) {
         outcome.exitStatus = 1;
@@ -137,7 +139,8 @@ WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, b
     const bool written = format == kFormatRss10 ? library.Fnc_WriteRSS10File(target, indent)
                                                 : library.Fnc_WriteRSS20File(target, indent);
     outcome.exitStatus = written ? 0 : 2;
-    outcome.message = host::utf16ToUtf8(written ? messages::kWritten : messages::kWriteFailed);
+    outcome.message = host::utf16ToUtf8(written ? std::u16string(messages::kWritten)
+                                                : messages::withReason(messages::kWriteFailed, library.lastFailure()));
     return outcome;
 }
 

@@ -14,29 +14,31 @@ namespace rssex {
 struct LoadOutcome {
     bool result = false;
     int32_t format = 0;
+    std::string failure;  // UTF-8, one line: why the load failed; empty after a success
 };
 LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool crLf);
 
 // {"result", "format", "encoding", "bufferLength"}: the encoding kind is that of the raw file.
-nlohmann::ordered_json infoJson(const std::string& path);
+// `failure`, when given, receives why the load failed (empty after a success).
+nlohmann::ordered_json infoJson(const std::string& path, std::string* failure = nullptr);
 // {"result", "format", "document"}: the current document of the format that was parsed, or null.
 nlohmann::ordered_json dumpJson(const std::string& path, bool crLf);
 // Prints what `rssex dump` prints: the text of dumpJson's answer with an indent of 2 and a final line
 // break, written record by record. Answers the load's result.
-bool printDump(std::ostream& out, const std::string& path, bool crLf);
+bool printDump(std::ostream& out, const std::string& path, bool crLf, std::string* failure = nullptr);
 
 // The check of the document's format, with the outputs preset to 0 as the window presets them.
 struct CheckOutcome {
     int exitStatus = 2;  // 0 valid, 1 a rule failed, 2 not loaded or not checkable
     nlohmann::ordered_json json;  // {"format", "valid", "code", "itemNo", "subjectNo", "message"}
-    std::string message;          // UTF-8, CR LF inside; empty when valid
+    std::string message;          // UTF-8, CR LF inside; empty when valid; an error when exitStatus is 2
 };
 CheckOutcome checkFeed(const std::string& path);
 
 // Loads a feed and writes the document of its format to another file.
 struct WriteOutcome {
     int exitStatus = 2;  // 0 written, 1 a rule failed, 2 not loaded, not writable or failed
-    std::string message;  // UTF-8
+    std::string message;  // UTF-8; an error when exitStatus is 2
 };
 WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, bool indent);
 

@@ -27,9 +27,16 @@ int usageError() {
     return 2;
 }
 
-int printLoadAnswer(const nlohmann::ordered_json& answer) {
+int printLoadAnswer(const nlohmann::ordered_json& answer, const std::string& failure) {
     std::cout << answer.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    if (!failure.empty()) std::cerr << failure << '\n';
     return answer["result"].get<bool>() ? 0 : 2;
+}
+
+// Errors (exit status 2) go to standard error, results to standard output.
+void printOutcome(int exitStatus, const std::string& message) {
+    if (message.empty()) return;
+    (exitStatus == 2 ? std::cerr : std::cout) << message << '\n';
 }
 
 }  // namespace
@@ -43,7 +50,11 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (command == "info" && args.size() == 2) return printLoadAnswer(rssex::infoJson(args[1]));
+        if (command == "info" && args.size() == 2) {
+            std::string failure;
+            const auto answer = rssex::infoJson(args[1], &failure);
+            return printLoadAnswer(answer, failure);
+        }
         if (command == "dump") {
             bool crLf = true;
             std::string path;
@@ -53,17 +64,20 @@ int main(int argc, char** argv) {
                 else return usageError();
             }
             if (path.empty()) return usageError();
-            return rssex::printDump(std::cout, path, crLf) ? 0 : 2;
+            std::string failure;
+            const bool loaded = rssex::printDump(std::cout, path, crLf, &failure);
+            if (!failure.empty()) std::cerr << failure << '\n';
+            return loaded ? 0 : 2;
         }
         if (command == "check" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
             const rssex::CheckOutcome outcome = rssex::checkFeed(args[1]);
             if (args.size() == 3 && !outcome.json.is_null()) std::cout << outcome.json.dump(2) << '\n';
-            else if (!outcome.message.empty()) std::cout << outcome.message << '\n';
+            else printOutcome(outcome.exitStatus, outcome.message);
             return outcome.exitStatus;
         }
         if (command == "write" && (args.size() == 3 || (args.size() == 4 && args[3] == "--no-indent"))) {
             const rssex::WriteOutcome outcome = rssex::writeFeed(args[1], args[2], args.size() == 3);
-            if (!outcome.message.empty()) std::cout << outcome.message << '\n';
+            printOutcome(outcome.exitStatus, outcome.message);
             return outcome.exitStatus;
         }
     } catch (const std::exception& error) {

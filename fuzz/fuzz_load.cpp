@@ -15,7 +15,7 @@
 namespace {
 
 // Deletions pause for 100 ms in real use; a fuzz run has no use for the wait.
-rssex::HostClock quietClock() { return rssex::HostClock{rssex::HostClock::real().tick, [](int) {}}; }
+rssex::HostClock quietClock() { return rssex::HostClock{rssex::HostClock::real().nameNumber, [](int) {}}; }
 
 const std::string& inputPath() {
     static const std::string path = [] {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "failure.hpp"
 #include "host.hpp"
+#include "original_characters.hpp"
 #include "records.hpp"
 #include "scan_cache.hpp"
 
@@ -73,8 +75,8 @@ public:
     bool Fnc_UnicodeToUtf8File(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
                                const bool& BlnPara_CheckBom);
     static bool Fnc_IsSjisLeadByte(uint8_t byte);
-    // Stores a writer's finished text at StrPara_FilePath as UTF-8 (characters outside code page 932
-    // become "?"); an existing file is replaced only by a complete new one.
+    // Stores a writer's finished text at StrPara_FilePath as UTF-8, every character as it is; an
+    // existing file is replaced only by a complete new one.
     bool storeOutputText(const std::u16string& text, const std::u16string& StrPara_FilePath);
 
     // ---- Byte scanner primitives -------------------------------------------------------------
@@ -140,15 +142,22 @@ public:
                                   const int32_t& LngPara_Position);
     bool Fnc_DeleteRSS20ItemCategory(const int32_t& LngPara_ItemIndex, const int32_t& LngPara_Position);
 
+    // ---- Why the last load or write failed ------------------------------------------------------------
+    // Failure::None after a success; Failure::NotAFeed after a load that read a file in which no feed
+    // format was recognised (that load itself answers true).
+    Failure lastFailure() const { return failure_; }
+
     // ---- State, read-only views for callers and tests ----------------------------------------------------
     const std::vector<uint8_t>& buffer() const { return buffer_; }
     int32_t bufferLength() const { return bufferLength_; }
     bool newlineFlag() const { return newlineFlag_; }
     int16_t atomRootKind() const { return atomRootKind_; }
     const NamespacePrefixTable& prefixTable() const { return prefixes_; }
+    // The characters the buffer holds only stand-ins for, by position (see original_characters.hpp).
+    const OriginalCharacters& originalCharacters() const { return originals_; }
     // Puts bytes into the buffer as a load would, without a file: the seam for scanner tests,
-    // benchmarks and fuzz targets.
-    void setBuffer(std::vector<uint8_t> bytes, bool newlineFlag);
+    // benchmarks and fuzz targets. The buffer then has no original characters, unless given.
+    void setBuffer(std::vector<uint8_t> bytes, bool newlineFlag, OriginalCharacters originals = {});
 
 private:
     friend class FeedLoader;
@@ -163,10 +172,20 @@ private:
     friend class Rss10Editor;
     friend class Rss20Editor;
 
+    // The name of the encoding the XML declaration gives, as written (empty when none).
+    std::string declaredEncodingName() const;
+    // Records why the current load or write fails; answers false.
+    bool fail(Failure failure) {
+        failure_ = failure;
+        return false;
+    }
+
     HostClock clock_;
 
     std::vector<uint8_t> buffer_;
     int32_t bufferLength_ = 0;
+    OriginalCharacters originals_;  // belongs to buffer_: replaced and cleared with it
+    Failure failure_ = Failure::None;
     bool newlineFlag_ = false;
     int16_t atomRootKind_ = 0;
 

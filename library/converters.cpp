@@ -1,9 +1,10 @@
-// The converters that bring EUC-JP, ISO-2022-JP and UTF-8 feed files into the working code page
-// (Shift_JIS). The JIS X 0208 mapping is arithmetic; only the last step, UTF-16 to code page 932,
-// uses the host's converter.
+// The converters that bring EUC-JP, ISO-2022-JP, UTF-8 and other feed files into the working code
+// page (Shift_JIS). The JIS X 0208 mapping is arithmetic; UTF-16 to code page 932, JIS X 0212 and
+// the encodings outside Japan use the host's converter.
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
 #include "file_conversion.hpp"
@@ -29,6 +30,7 @@ public:
         if (lfToCrLf && last_ != kCarriageReturn) put(output, kCarriageReturn);
         put(output, kLineFeed);
     }
+    void remember(uint8_t byte) { last_ = byte; }
     // JIS X 0208 row and cell bytes to Shift_JIS; every intermediate result keeps its low 8 bits,
     // which also fixes what bytes outside 0x21-0x7E turn into.
     void putJisPair(std::string& output, uint8_t j1, uint8_t j2) {
@@ -44,41 +46,78 @@ private:
     int last_ = -1;  // nothing written yet
 };
 
-class EucToSjis : public file_conversion::ByteConverter {
-public:
-    explicit EucToSjis(bool lfToCrLf) : lfToCrLf_(lfToCrLf) {}
+constexpr char32_t kReplacement = U'\uFFFD';
 
-    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
-        const size_t count = input.size();
-        size_t at = 0;
-        while (at < count) {
-            const uint8_t c = input[at];
-            const bool hasNext = at + 1 < count;
-            if (c >= 0xA1 && c <= 0xFE) {
-                if (!hasNext && !atEnd) break;
-                // A code cut by the end of the file gets 0 as its second byte.
-                sjis_.putJisPair(output, c & 0x7F, hasNext ? input[at + 1] & 0x7F : 0);
-                at += hasNext ? 2 : 1;
-            } else if (c == 0x8E) {
-                if (!hasNext && !atEnd) break;
-                if (hasNext && input[at + 1] >= 0xA1 && input[at + 1] <= 0xDF) {
-                    sjis_.put(output, input[at + 1]);  // half-width katakana: the same byte in Shift_JIS
-                    at += 2;
-                } else {
-                    sjis_.put(output, c);
-                    at += 1;
+bool isEucByte(uint8_t byte) { return byte >= 0xA1 && byte <= 0xFE; }
+bool isJisByte(uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; }
+
+// A JIS X 0212 character (the supplementary kanji of EUC-JP's three-byte codes and ISO-2022-JP's
+// ESC $ ( D) through the host's EUC-JP decoder; U+FFFD when it has none.
+char32_t jisX0212Character(uint8_t j1, uint8_t j2) {
+    const char eucJp[3] = {'\x8F', static_cast<char>(j1 | 0x80), static_cast<char>(j2 | 0x80)};
+    const std::optional<std::u16string> text = host::decodeWithIconv("EUC-JP", std::string_view(eucJp, 3));
+    if (!text || text->empty() || text->size() > 2) return kReplacement;
+    if (text->size() == 2) return 0x10000 + ((char32_t((*text)[0]) - 0xD800) << 10) + (char32_t((*text)[1]) - 0xDC00);
+    return (*text)[0];
+}
+
+// Where EUC-JP and ISO-2022-JP, read as the host reads them, give a JIS X 0208 code another
+// character than code page 932 gives its Shift_JIS form: 0x2141 is U+301C WAVE DASH there and U+FF5E
+// here, 0x215D U+2212 MINUS SIGN and U+FF0D, and a few more. The character of the file's own
+// encoding is the one the feed holds; 0 where the two agree or the host has no character for the code.
+class JisX0208Readings {
+public:
+    JisX0208Readings() : differing_(94 * 94, 0) {
+        host::IconvDecoder eucJp("EUC-JP");
+        if (!eucJp.isOpen()) return;
+        for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
+            for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
+                const char euc[2] = {static_cast<char>(j1 | 0x80), static_cast<char>(j2 | 0x80)};
+                std::u16string standard;
+                if (!eucJp.decode(std::string_view(euc, 2), true, standard) || standard.size() != 1 ||
+                    standard[0] == 0xFFFD) {
+                    continue;
                 }
-            } else if (c == kLineFeed) {
-                sjis_.putLineFeed(output, lfToCrLf_);
-                at += 1;
-            } else {
-                // Also 0x8F: a JIS X 0212 code is not recognised, the two bytes after it convert as
-                // an ordinary two-byte code.
-                sjis_.put(output, c);
-                at += 1;
+                std::string sjis;
+                SjisOutput().putJisPair(sjis, static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
+                const std::u16string codePage = host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(sjis.data()), 2);
+                if (codePage != standard) differing_[index(j1, j2)] = standard[0];
             }
         }
-        return at;
+    }
+
+    char32_t standardIfDifferent(uint8_t j1, uint8_t j2) const { return differing_[index(j1, j2)]; }
+
+private:
+    static size_t index(int j1, int j2) { return static_cast<size_t>((j1 - 0x21) * 94 + (j2 - 0x21)); }
+    std::vector<char32_t> differing_;
+};
+
+const JisX0208Readings& jisX0208Readings() {
+    static const JisX0208Readings readings;
+    return readings;
+}
+
+// Output of the Japanese converters: code page 932 bytes with the line-feed rule, and stand-ins for
+// what the code page cannot hold, noted as originals.
+class SjisConverter : public file_conversion::ByteConverter {
+protected:
+    explicit SjisConverter(bool lfToCrLf) : lfToCrLf_(lfToCrLf) {}
+
+    void put(std::string& output, uint8_t byte) { sjis_.put(output, byte); }
+    void putLineFeed(std::string& output) { sjis_.putLineFeed(output, lfToCrLf_); }
+    // A JIS X 0208 code (both bytes 0x21-0x7E), by the arithmetic mapping to Shift_JIS.
+    void putJisPair(std::string& output, uint8_t j1, uint8_t j2) {
+        if (const char32_t standard = jisX0208Readings().standardIfDifferent(j1, j2)) noteOriginal(output.size(), standard);
+        sjis_.putJisPair(output, j1, j2);
+    }
+    // One U+FFFD for an invalid or cut sequence: a '?' in the buffer.
+    void putReplacement(std::string& output) { putCharacter(output, kReplacement); }
+    void putCharacter(std::string& output, char32_t character) {
+        const size_t start = output.size();
+        file_conversion::CodePageEncoder().encodeCharacter(
+            character, output, [&](size_t offset, char32_t original) { noteOriginal(offset, original); });
+        if (output.size() > start) sjis_.remember(static_cast<uint8_t>(output.back()));
     }
 
 private:
@@ -86,9 +125,46 @@ private:
     SjisOutput sjis_;
 };
 
-class JisToSjis : public file_conversion::ByteConverter {
+// EUC-JP: JIS X 0208 by the arithmetic mapping, half-width katakana, JIS X 0212 three-byte codes.
+class EucToSjis : public SjisConverter {
 public:
-    explicit JisToSjis(bool lfToCrLf) : lfToCrLf_(lfToCrLf) {}
+    explicit EucToSjis(bool lfToCrLf) : SjisConverter(lfToCrLf) {}
+
+    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
+        const size_t count = input.size();
+        size_t at = 0;
+        while (at < count) {
+            const uint8_t c = input[at];
+            const size_t needed = c == 0x8F ? 3 : (isEucByte(c) || c == 0x8E) ? 2 : 1;
+            if (at + needed > count && !atEnd) break;  // the rest of the code comes with the next chunk
+            const auto next = [&](size_t k) -> int { return at + k < count ? input[at + k] : -1; };
+            if (c == kLineFeed) {
+                putLineFeed(output);
+            } else if (c < 0x80) {
+                put(output, c);
+            } else if (isEucByte(c) && next(1) >= 0 && isEucByte(static_cast<uint8_t>(next(1)))) {
+                putJisPair(output, c & 0x7F, static_cast<uint8_t>(next(1)) & 0x7F);
+            } else if (c == 0x8E && next(1) >= 0xA1 && next(1) <= 0xDF) {
+                put(output, static_cast<uint8_t>(next(1)));  // half-width katakana: the same byte in Shift_JIS
+            } else if (c == 0x8F && next(1) >= 0 && next(2) >= 0 && isEucByte(static_cast<uint8_t>(next(1))) &&
+                       isEucByte(static_cast<uint8_t>(next(2)))) {
+                putCharacter(output, jisX0212Character(static_cast<uint8_t>(next(1)), static_cast<uint8_t>(next(2))));
+            } else {
+                putReplacement(output);  // only the first byte: the next one starts afresh
+                at += 1;
+                continue;
+            }
+            at += needed;
+        }
+        return at;
+    }
+};
+
+// ISO-2022-JP (with ESC $ @, the half-width katakana set ESC ( I and JIS X 0212 by ESC $ ( D).
+// Control bytes and spaces are themselves in every mode, so a line never runs into a two-byte pair.
+class JisToSjis : public SjisConverter {
+public:
+    explicit JisToSjis(bool lfToCrLf) : SjisConverter(lfToCrLf) {}
 
     std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
         const size_t count = input.size();
@@ -96,50 +172,62 @@ public:
         while (at < count) {
             const uint8_t byte = input[at];
             if (byte == kEscape) {
-                if (at + 2 >= count && !atEnd) break;
-                if (at + 2 < count && takeEscape(input[at + 1], input[at + 2])) {
-                    at += 3;
+                if (at + 3 >= count && !atEnd) break;
+                if (const size_t length = takeEscape(input.subspan(at))) {
+                    at += length;
                     continue;
                 }
                 // Not one of the recognised sequences: its bytes are data in the current mode.
             }
-            if (!twoByteMode_) {
-                if (byte == kLineFeed) {
-                    sjis_.putLineFeed(output, lfToCrLf_);
-                } else {
-                    sjis_.put(output, katakana_ ? byte | 0x80 : byte);
-                }
+            if (byte < 0x21 || byte == 0x7F) {
+                if (byte == kLineFeed) putLineFeed(output);
+                else put(output, byte);
+                at += 1;
+            } else if (byte >= 0x80) {
+                putReplacement(output);
+                at += 1;
+            } else if (set_ == Set::Ascii) {
+                put(output, byte);
+                at += 1;
+            } else if (set_ == Set::Katakana) {
+                if (byte <= 0x5F) put(output, byte | 0x80);
+                else putReplacement(output);
                 at += 1;
             } else {
-                const bool hasNext = at + 1 < count;
-                if (!hasNext && !atEnd) break;
-                // As in EUC-JP, a pair cut by the end of the file gets 0 as its second byte.
-                sjis_.putJisPair(output, byte, hasNext ? input[at + 1] : 0);
-                at += hasNext ? 2 : 1;
+                if (at + 1 >= count && !atEnd) break;
+                if (at + 1 >= count || !isJisByte(input[at + 1])) {
+                    putReplacement(output);  // half a pair: the byte after it starts afresh
+                    at += 1;
+                    continue;
+                }
+                if (set_ == Set::Kanji) putJisPair(output, byte, input[at + 1]);
+                else putCharacter(output, jisX0212Character(byte, input[at + 1]));
+                at += 2;
             }
         }
         return at;
     }
 
 private:
-    // ESC $ B|J|I and ESC ( B|J|I: '$' selects two-byte mode, '(' one-byte mode, 'I' the half-width
-    // katakana set.
-    bool takeEscape(uint8_t mode, uint8_t set) {
-        if ((mode != '$' && mode != '(') || (set != 'B' && set != 'J' && set != 'I')) return false;
-        twoByteMode_ = mode == '$';
-        katakana_ = set == 'I';
-        return true;
+    enum class Set { Ascii, Katakana, Kanji, Supplementary };
+
+    // ESC $ B|@ (JIS X 0208), ESC $ ( D (JIS X 0212), ESC ( B|J (ASCII, JIS-Roman), ESC ( I
+    // (half-width katakana): switches the set and answers the sequence's length; 0 for anything else.
+    size_t takeEscape(std::span<const uint8_t> bytes) {
+        const auto at = [&](size_t k) -> int { return k < bytes.size() ? bytes[k] : -1; };
+        if (at(1) == '$' && (at(2) == 'B' || at(2) == '@')) return set_ = Set::Kanji, 3;
+        if (at(1) == '$' && at(2) == '(' && at(3) == 'D') return set_ = Set::Supplementary, 4;
+        if (at(1) == '(' && (at(2) == 'B' || at(2) == 'J')) return set_ = Set::Ascii, 3;
+        if (at(1) == '(' && at(2) == 'I') return set_ = Set::Katakana, 3;
+        return 0;
     }
 
-    bool lfToCrLf_;
-    bool twoByteMode_ = false;
-    bool katakana_ = false;
-    SjisOutput sjis_;
+    Set set_ = Set::Ascii;
 };
 
 // UTF-8 to little-endian UTF-16 with a byte-order mark. Each byte that starts no well-formed
-// sequence becomes U+FFFD on its own, so a stray byte never swallows the markup after it; a
-// sequence cut short by the end of the file is dropped.
+// sequence becomes U+FFFD on its own, so a stray byte never swallows the markup after it; so does a
+// sequence cut short by the end of the file.
 class Utf8ToUtf16 : public file_conversion::ByteConverter {
 public:
     std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
@@ -152,11 +240,8 @@ public:
         size_t at = 0;
         while (at < input.size()) {
             const host::Utf8Step step = host::decodeUtf8(input.data() + at, input.size() - at);
-            if (step.kind == host::Utf8Step::Kind::Incomplete) {
-                if (atEnd) at = input.size();
-                break;
-            }
-            host::appendUtf16(units, step.kind == host::Utf8Step::Kind::Character ? step.codePoint : U'\uFFFD');
+            if (step.kind == host::Utf8Step::Kind::Incomplete && !atEnd) break;
+            host::appendUtf16(units, step.kind == host::Utf8Step::Kind::Character ? step.codePoint : kReplacement);
             at += step.length;
         }
         file_conversion::appendUnits(output, units);
@@ -167,7 +252,40 @@ private:
     bool started_ = false;
 };
 
-std::optional<std::string> encodeCp932(std::u16string_view text) { return host::utf16ToCp932Checked(text); }
+// Any other encoding the host's iconv knows, to little-endian UTF-16 with a byte-order mark.
+class IconvToUtf16 : public file_conversion::ByteConverter {
+public:
+    explicit IconvToUtf16(const std::string& encodingName) : decoder_(encodingName) {}
+    bool isOpen() const { return decoder_.isOpen(); }
+
+    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
+        if (!started_) {
+            started_ = true;
+            output += "\xFF\xFE";
+        }
+        std::u16string units;
+        const std::optional<size_t> used = decoder_.decode(
+            std::string_view(reinterpret_cast<const char*>(input.data()), input.size()), atEnd, units);
+        if (!used) return std::nullopt;
+        file_conversion::appendUnits(output, units);
+        return atEnd ? input.size() : *used;
+    }
+
+private:
+    host::IconvDecoder decoder_;
+    bool started_ = false;
+};
+
+class Utf16ToCodePage : public file_conversion::Utf16Reader {
+public:
+    using Utf16Reader::Utf16Reader;
+
+protected:
+    bool encode(std::u16string_view units, std::string& output) override {
+        return file_conversion::CodePageEncoder().encode(
+            units, output, [&](size_t offset, char32_t original) { noteOriginal(offset, original); });
+    }
+};
 
 }  // namespace
 
@@ -191,8 +309,65 @@ bool Mdl_Rss_Ex::Fnc_Utf8ToUnicodeFile(const std::u16string& StrPara_SourcePath,
 
 bool Mdl_Rss_Ex::Fnc_UnicodeToSjisFile(const std::u16string& StrPara_SourcePath,
                                        const std::u16string& StrPara_DestPath, const bool& BlnPara_CheckBom) {
-    file_conversion::Utf16Reader converter(BlnPara_CheckBom, encodeCp932);
+    Utf16ToCodePage converter(BlnPara_CheckBom);
     return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 256, converter);
 }
 
 }  // namespace rssex
+
+namespace rssex::file_conversion {
+
+bool CodePageEncoder::encode(std::u16string_view units, std::string& output, const Note& note) const {
+    const host::Cp932Code* codes = host::cp932Codes();
+    if (!codes) return false;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            output += static_cast<char>(unit);
+            continue;
+        }
+        const bool highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool lowSurrogate = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (highSurrogate && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            note(output.size(), 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
+            output += '?';
+            ++i;
+            continue;
+        }
+        if (highSurrogate || lowSurrogate) {
+            note(output.size(), kReplacement);
+            output += '?';
+            continue;
+        }
+        const host::Cp932Code& code = codes[unit];
+        // A code that reads back as another character stays where it has two bytes (the scanner skips
+        // such a pair like any other); a one-byte one (U+00A5 as 0x5C) would be markup-like ASCII.
+        if (code.length == 0 || (!code.exact && code.length == 1)) {
+            note(output.size(), unit);
+            output += '?';
+            continue;
+        }
+        if (!code.exact) note(output.size(), unit);
+        output += static_cast<char>(code.bytes[0]);
+        if (code.length == 2) output += static_cast<char>(code.bytes[1]);
+    }
+    return true;
+}
+
+bool CodePageEncoder::encodeCharacter(char32_t character, std::string& output, const Note& note) const {
+    std::u16string units;
+    host::appendUtf16(units, character);
+    return encode(units, output, note);
+}
+
+std::unique_ptr<ByteConverter> eucJpToCodePage(bool lfToCrLf) { return std::make_unique<EucToSjis>(lfToCrLf); }
+std::unique_ptr<ByteConverter> iso2022JpToCodePage(bool lfToCrLf) { return std::make_unique<JisToSjis>(lfToCrLf); }
+std::unique_ptr<ByteConverter> utf16ToCodePage(bool checkBom) { return std::make_unique<Utf16ToCodePage>(checkBom); }
+std::unique_ptr<ByteConverter> utf8ToUtf16() { return std::make_unique<Utf8ToUtf16>(); }
+std::unique_ptr<ByteConverter> iconvToUtf16(const std::string& encodingName) {
+    auto converter = std::make_unique<IconvToUtf16>(encodingName);
+    if (!converter->isOpen()) return nullptr;
+    return converter;
+}
+
+}  // namespace rssex::file_conversion

@@ -3,10 +3,10 @@
 // pattern is ASCII.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 
 #include "Mdl_Rss_Ex.hpp"
+#include "scan_cache.hpp"
 #include "white_space.hpp"
 
 namespace rssex {
@@ -25,8 +25,9 @@ bool bytesMatch(char patternChar, uint8_t byte, bool foldLetters) {
         case kUpperOrLowerA: return byte == 'A' || byte == 'a';
         case kSeparator: return byte == '_' || byte == '-';
         default:
-            if (foldLetters && std::isalpha(static_cast<unsigned char>(patternChar)))
-                return std::tolower(byte) == std::tolower(static_cast<unsigned char>(patternChar));
+            // ASCII folding only: the C library's folding depends on the locale ('I' is no upper-case
+            // 'i' in a Turkish one).
+            if (foldLetters) return asciiMatches(byte, static_cast<uint8_t>(patternChar));
             return byte == static_cast<uint8_t>(patternChar);
     }
 }
@@ -105,6 +106,47 @@ bool Mdl_Rss_Ex::Fnc_GetFeedFormat(int16_t& IntPara_FeedFormat) {
     return true;
 }
 
+namespace {
+
+// The value of the encoding attribute of the XML declaration: from the byte after `encoding=` up to
+// the `>` that ends the declaration's tag (or the end of the buffer). The declaration is the first
+// tag holding `?xml` and a white byte; `encoding=` must follow a white byte inside that same tag.
+struct EncodingValue {
+    int32_t start = -1;  // -1: no encoding attribute
+    int32_t end = -1;
+};
+
+EncodingValue findEncodingValue(const std::vector<uint8_t>& buffer, int32_t length) {
+    auto at = [&](int32_t pos, std::string_view pattern) { return found(matchAt(buffer, length, pos, pattern)); };
+    EncodingValue value;
+    bool insideTag = false, declarationSeen = false;
+    try {
+        for (int32_t p = 0; p < length; ++p) {
+            const uint8_t byte = buffer[static_cast<size_t>(p)];
+            if (byte == '<') { insideTag = true; continue; }
+            if (byte == '>') {
+                insideTag = false;
+                if (declarationSeen) break;  // the encoding is named in the declaration's own tag
+                continue;
+            }
+            if (!insideTag) continue;
+            if (!declarationSeen) {
+                if (at(p, "?xml\x01")) declarationSeen = true;
+            } else if (value.start < 0 && at(p, "\x01" "encoding=")) {
+                value.start = p + 10;
+            }
+        }
+    } catch (const Abandoned&) {
+        return {};  // a partial match at the very end abandons the scan
+    }
+    if (value.start < 0) return {};
+    value.end = value.start;
+    while (value.end < length && buffer[static_cast<size_t>(value.end)] != '>') ++value.end;
+    return value;
+}
+
+}  // namespace
+
 int32_t Mdl_Rss_Ex::Fnc_GetEncodingKind() const {
     struct Name {
         std::string_view pattern;
@@ -121,36 +163,36 @@ int32_t Mdl_Rss_Ex::Fnc_GetEncodingKind() const {
          "2022\x03JP",
          kEncodingIso2022Jp},
     }};
-    const int32_t length = std::min<int64_t>(bufferLength_, static_cast<int64_t>(buffer_.size()));
-    auto at = [&](int32_t pos, std::string_view pattern, bool fold = false) {
-        return found(matchAt(buffer_, length, pos, pattern, fold));
-    };
-    bool insideTag = false, declarationSeen = false, encodingSeen = false;
     try {
-        for (int32_t p = 0; p < length; ++p) {
-            const uint8_t byte = buffer_[static_cast<size_t>(p)];
-            if (byte == '<') { insideTag = true; continue; }
-            if (byte == '>') {
-                insideTag = false;
-                if (declarationSeen) break;  // the encoding is named in the declaration's own tag
-                continue;
-            }
-            if (!insideTag) continue;
-            if (!declarationSeen) {
-                if (at(p, "?xml\x01")) declarationSeen = true;
-            } else if (!encodingSeen) {
-                if (at(p, "\x01"
-                          "encoding="))
-                    encodingSeen = true;
-            } else {
-                for (const Name& name : kNames)
-                    if (at(p, name.pattern, true)) return name.kind;
-            }
+        const int32_t length = std::min<int64_t>(bufferLength_, static_cast<int64_t>(buffer_.size()));
+        const EncodingValue value = findEncodingValue(buffer_, length);
+        // Every position up to the end of the tag is tried, so the opening quote (single or double)
+        // needs no special handling and nothing after the name is examined.
+        for (int32_t p = value.start; p >= 0 && p < value.end; ++p) {
+            for (const Name& name : kNames)
+                if (found(matchAt(buffer_, length, p, name.pattern, true))) return name.kind;
         }
     } catch (...) {
         // an abandoned scan names no encoding
     }
     return kEncodingUtf8;
+}
+
+std::string Mdl_Rss_Ex::declaredEncodingName() const {
+    const int32_t length = std::min<int64_t>(bufferLength_, static_cast<int64_t>(buffer_.size()));
+    const EncodingValue value = findEncodingValue(buffer_, length);
+    if (value.start < 0) return {};
+    int32_t p = value.start;
+    if (p < value.end && (buffer_[static_cast<size_t>(p)] == '"' || buffer_[static_cast<size_t>(p)] == '\'')) ++p;
+    std::string name;
+    for (; p < value.end; ++p) {
+        const char c = static_cast<char>(buffer_[static_cast<size_t>(p)]);
+        const bool nameCharacter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                   c == '-' || c == '_' || c == '.' || c == ':' || c == '+';
+        if (!nameCharacter) break;
+        name += c;
+    }
+    return name;
 }
 
 }  // namespace rssex

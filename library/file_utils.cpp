@@ -9,6 +9,7 @@
 #include "Mdl_Rss_Ex.hpp"
 #include "file_conversion.hpp"
 #include "host.hpp"
+#include "temporary_file.hpp"
 
 namespace rssex {
 
@@ -19,6 +20,42 @@ std::u16string trimSpaces(std::u16string_view text) {
     if (first == std::u16string_view::npos) return {};
     const size_t last = text.find_last_not_of(u' ');
     return std::u16string(text.substr(first, last - first + 1));
+}
+
+std::optional<size_t> ByteConverter::convertCounted(std::span<const uint8_t> input, bool atEnd, std::string& output) {
+    const size_t before = output.size();
+    callStart_ = before;
+    const std::optional<size_t> used = convert(input, atEnd, output);
+    outputBefore_ += output.size() - before;
+    return used;
+}
+
+std::error_code convertStream(const ChunkReader& read, size_t chunkSize, ByteConverter& converter,
+                              const ChunkWriter& write) {
+    std::vector<uint8_t> chunk(chunkSize);
+    std::vector<uint8_t> pending;  // read but not yet used: an incomplete character at most
+    std::string converted;
+    while (true) {
+        const std::ptrdiff_t got = read(chunk);
+        if (got < 0) return std::make_error_code(std::errc::io_error);
+        const bool atEnd = got == 0;
+        pending.insert(pending.end(), chunk.begin(), chunk.begin() + got);
+        converted.clear();
+        const std::optional<size_t> used = converter.convertCounted(pending, atEnd, converted);
+        if (!used) return std::make_error_code(std::errc::illegal_byte_sequence);
+        if (const std::error_code failure = write(converted)) return failure;
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(*used));
+        if (atEnd) return {};
+    }
+}
+
+ChunkReader readerOf(std::span<const uint8_t> bytes) {
+    return [bytes, at = size_t{0}](std::span<uint8_t> into) mutable -> std::ptrdiff_t {
+        const size_t count = std::min(into.size(), bytes.size() - at);
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), count, into.begin());
+        at += count;
+        return static_cast<std::ptrdiff_t>(count);
+    };
 }
 
 bool convertFile(Mdl_Rss_Ex& library, const std::u16string& sourcePath, const std::u16string& destPath,
@@ -40,22 +77,13 @@ bool convertFile(Mdl_Rss_Ex& library, const std::u16string& sourcePath, const st
         // Whatever appeared under the name since the deletion is never written through.
         host::OutputFile output;
         if (output.create(nativeDest) != host::CreateResult::Created) return false;
-
-        std::vector<uint8_t> chunk(chunkSize);
-        std::vector<uint8_t> pending;  // read but not yet used: an incomplete character at most
-        std::string converted;
-        while (true) {
-            const std::ptrdiff_t got = input.read(chunk.data(), chunk.size());
-            if (got < 0) return false;
-            const bool atEnd = got == 0;
-            pending.insert(pending.end(), chunk.begin(), chunk.begin() + got);
-            converted.clear();
-            const std::optional<size_t> used = converter.convert(pending, atEnd, converted);
-            if (!used || !output.write(converted.data(), converted.size())) return false;
-            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(*used));
-            if (atEnd) break;
-        }
-        return output.close();
+        const std::error_code failure = convertStream(
+            [&](std::span<uint8_t> into) { return input.read(into.data(), into.size()); }, chunkSize, converter,
+            [&](std::string_view bytes) {
+                return output.write(bytes.data(), bytes.size()) ? std::error_code()
+                                                                : std::make_error_code(std::errc::io_error);
+            });
+        return !failure && output.close();
     } catch (...) {
         return false;
     }
@@ -97,9 +125,7 @@ std::optional<size_t> Utf16Reader::convert(std::span<const uint8_t> input, bool 
         used -= 2;
     }
     if (atEnd) used = input.size();
-    const std::optional<std::string> encoded = encode_(units);
-    if (!encoded) return std::nullopt;
-    output += *encoded;
+    if (!encode(units, output)) return std::nullopt;
     return used;
 }
 
@@ -121,17 +147,6 @@ int16_t errorNumberOf(std::exception_ptr failure) {
     } catch (...) {
         return kErrorInternal;
     }
-}
-
-// The tick as eight upper-case hexadecimal digits and a letter from its remainder by 26, taken
-// with its sign as a signed 32-bit value.
-std::u16string temporaryNameOf(uint32_t tick) {
-    char digits[9];
-    std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(tick));
-    const int32_t remainder = static_cast<int32_t>(tick) % 26;
-    std::u16string name(digits, digits + 8);
-    name += static_cast<char16_t>(u'A' + (remainder < 0 ? -remainder : remainder));
-    return name;
 }
 
 // Code page 932 to UTF-16, optionally led by a byte-order mark. A two-byte character is never split
@@ -164,7 +179,16 @@ private:
     bool started_ = false;
 };
 
-std::optional<std::string> encodeUtf8(std::u16string_view text) { return host::utf16ToUtf8(text); }
+class Utf16ToUtf8 : public file_conversion::Utf16Reader {
+public:
+    using Utf16Reader::Utf16Reader;
+
+protected:
+    bool encode(std::u16string_view units, std::string& output) override {
+        output += host::utf16ToUtf8(units);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -200,21 +224,10 @@ bool Mdl_Rss_Ex::Fnc_CreateTempFile(const std::u16string& StrPara_Prefix, std::u
         const std::u16string head = trimSpaces(StrPara_Prefix).substr(0, 3);
         std::u16string folder;
         if (!Fnc_GetTempFolder(folder, IntPara_ErrorNumber)) return false;
-        // Spins until the tick count moves on to a free name: two calls within one millisecond
-        // would otherwise collide.
-        while (true) {
-            const std::u16string name = folder + head + temporaryNameOf(clock_.tick());
-            if (Fnc_FileExists(name)) continue;
-            switch (host::createExclusive(host::toNativePath(name))) {
-                case host::CreateResult::Created:
-                    StrPara_Path = name;
-                    return true;
-                case host::CreateResult::NameTaken:
-                    continue;
-                case host::CreateResult::Failed:
-                    return false;
-            }
-        }
+        host::TemporaryFile file;
+        if (file.create(host::toNativePath(folder + head), clock_.nameNumber)) return false;
+        StrPara_Path = host::fromNativePath(file.release());  // the caller deletes it
+        return true;
     } catch (...) {
         StrPara_Path.clear();
         IntPara_ErrorNumber = errorNumberOf(std::current_exception());
@@ -240,25 +253,24 @@ bool Mdl_Rss_Ex::Fnc_SjisToUnicodeFile(const std::u16string& StrPara_SourcePath,
 
 bool Mdl_Rss_Ex::Fnc_UnicodeToUtf8File(const std::u16string& StrPara_SourcePath,
                                        const std::u16string& StrPara_DestPath, const bool& BlnPara_CheckBom) {
-    file_conversion::Utf16Reader converter(BlnPara_CheckBom, encodeUtf8);
+    Utf16ToUtf8 converter(BlnPara_CheckBom);
     return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 256, converter);
 }
 
 bool Mdl_Rss_Ex::Fnc_IsSjisLeadByte(uint8_t byte) { return host::isCp932LeadByte(byte); }
 
-// The text goes through code page 932 and back before it becomes UTF-8, so only characters of the
-// code page reach the file. It is built in memory and put in place by one rename: a failure at any
-// point leaves an existing file as it was.
+// The text is encoded straight to UTF-8, so every character the document holds reaches the file as
+// it is. It is built in memory and put in place by one rename instead of going through temporary
+// files: a failure at any point leaves an existing file as it was.
 bool Mdl_Rss_Ex::storeOutputText(const std::u16string& text, const std::u16string& StrPara_FilePath) {
     try {
         const std::u16string target = trimSpaces(StrPara_FilePath);
-        if (target.empty()) return false;
-        const std::string codePageBytes = host::utf16ToCp932(text);
-        const std::u16string widened =
-            host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(codePageBytes.data()), codePageBytes.size());
-        return host::replaceFile(host::toNativePath(target), host::utf16ToUtf8(widened));
+        if (target.empty()) return fail(Failure::NoOutputPath);
+        if (const std::error_code error = host::replaceFile(host::toNativePath(target), host::utf16ToUtf8(text)))
+            return fail(writeFailureOf(error));
+        return true;
     } catch (...) {
-        return false;
+        return fail(failureOf(std::current_exception()));
     }
 }
 

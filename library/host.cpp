@@ -1,7 +1,9 @@
 #include "host.hpp"
+#include "removed_on_signal.hpp"
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,11 +25,14 @@ namespace rssex {
 HostClock HostClock::real() {
     return HostClock{
         [] {
+            uint32_t number = 0;
+            if (::getrandom(&number, sizeof number, 0) == static_cast<ssize_t>(sizeof number)) return number;
+            // No entropy source: the clock and the process still make names another process cannot
+            // take unnoticed, because temporary files are always created exclusively.
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
-            const uint64_t milliseconds = static_cast<uint64_t>(now.tv_sec) * 1000u +
-                                          static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-            return static_cast<uint32_t>(milliseconds);  // wraps like a 32-bit tick count
+            return static_cast<uint32_t>(now.tv_nsec) ^ static_cast<uint32_t>(now.tv_sec << 20) ^
+                   static_cast<uint32_t>(::getpid());
         },
         [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }};
 }
@@ -120,8 +125,8 @@ void decodeCp932Run(const uint8_t* bytes, size_t count, std::u16string& text) {
     };
     IconvDescriptor& decoder = cp932Decoder();
     std::string units;
-    const char16_t question = u'?';
-    const std::string_view replacement(reinterpret_cast<const char*>(&question), sizeof question);
+    const std::string_view replacement(reinterpret_cast<const char*>(&kReplacementCharacter),
+                                       sizeof kReplacementCharacter);
     const std::string_view input(reinterpret_cast<const char*>(bytes), count);
     if (!decoder.isOpen() || !runIconv(decoder.get(), input, replacement, units, characterLength)) {
         units.clear();
@@ -154,14 +159,19 @@ bool splitAscii(const Unit* units, size_t count, Ascii ascii, Other other, Other
 // The encoder is stateless too, so each unit of the Basic Multilingual Plane is asked of iconv once:
 // writing and loading UTF-8 files encode every text of the document. A surrogate is never a code page
 // 932 character: a pair is one character, and it and a lone surrogate each become one "?", as iconv
-// leaves them.
+// leaves them. Whether a code reads back as its unit is settled once the decoder's table exists.
 class Cp932EncodeTable {
 public:
     Cp932EncodeTable() : codes_(65536) {
         IconvDescriptor& encoder = cp932Encoder();
         open_ = encoder.isOpen();
         if (!open_) return;
-        for (uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
+        for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+            Cp932Code& code = codes_[unit];
+            if (unit < 0x80) {
+                code = Cp932Code{1, {static_cast<uint8_t>(unit), 0}, true};
+                continue;
+            }
             if (isHighSurrogate(unit) || isLowSurrogate(unit)) continue;
             const char16_t one = static_cast<char16_t>(unit);
             const std::string_view input(reinterpret_cast<const char*>(&one), sizeof one);
@@ -170,19 +180,33 @@ public:
                 bytes.empty() || bytes.size() > 2) {
                 continue;  // left at "no code": such a unit becomes "?"
             }
-            codes_[unit] = Code{static_cast<uint8_t>(bytes.size()), {static_cast<uint8_t>(bytes[0]),
-                                                                   static_cast<uint8_t>(bytes.back())}};
+            code.length = static_cast<uint8_t>(bytes.size());
+            code.bytes[0] = static_cast<uint8_t>(bytes[0]);
+            code.bytes[1] = static_cast<uint8_t>(bytes.back());
         }
     }
 
     bool isOpen() const { return open_; }
+    const Cp932Code* codes() const { return open_ ? codes_.data() : nullptr; }
+
+    // Marks the codes that decode back to their own unit; needs the decoder, so it runs after both
+    // tables are built.
+    void settleExactness() {
+        if (!open_) return;
+        for (uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
+            Cp932Code& code = codes_[unit];
+            if (code.length == 0) continue;
+            const std::u16string back = cp932ToUtf16(code.bytes, code.length);
+            code.exact = back.size() == 1 && back[0] == unit;
+        }
+    }
 
     // Appends the code page 932 bytes of a run of units that are all 0x80 or above.
     void encodeRun(const char16_t* units, size_t count, std::string& bytes) const {
         for (size_t i = 0; i < count; ++i) {
             const char16_t unit = units[i];
             if (isHighSurrogate(unit) && i + 1 < count && isLowSurrogate(units[i + 1])) ++i;
-            const Code& code = codes_[unit];
+            const Cp932Code& code = codes_[unit];
             if (code.length == 0) {
                 bytes += '?';
             } else {
@@ -193,16 +217,16 @@ public:
     }
 
 private:
-    struct Code {
-        uint8_t length = 0;  // 0: no code page 932 character
-        uint8_t bytes[2] = {0, 0};
-    };
-    std::vector<Code> codes_;
+    std::vector<Cp932Code> codes_;
     bool open_ = false;
 };
 
-const Cp932EncodeTable& cp932EncodeTable() {
-    static const Cp932EncodeTable table;
+Cp932EncodeTable& cp932EncodeTable() {
+    static Cp932EncodeTable table = [] {
+        Cp932EncodeTable built;
+        built.settleExactness();
+        return built;
+    }();
     return table;
 }
 
@@ -299,27 +323,47 @@ CreateResult createExclusive(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    int64_t size = -1;
+    if (readRegularFile(path, bytes, size)) return std::nullopt;
+    return bytes;
+}
+
+std::error_code readRegularFile(const std::string& path, std::vector<uint8_t>& bytes, int64_t& size) {
+    const auto lastError = [] { return std::error_code(errno, std::generic_category()); };
+    size = -1;
+    if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+    // Non-blocking only so that opening a FIFO cannot hang; reads of regular files are unaffected.
+    const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return lastError();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (::fstat(fd, &info) != 0) return lastError();
+    if (!S_ISREG(info.st_mode)) return std::make_error_code(std::errc::not_supported);
+    size = static_cast<int64_t>(info.st_size);
     constexpr size_t kLimit = std::numeric_limits<int32_t>::max();
-    if (static_cast<uint64_t>(info.st_size) > kLimit) return std::nullopt;
-    InputFile file(path);
-    if (!file.isOpen()) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size) + 1);
+    if (static_cast<uint64_t>(info.st_size) > kLimit) return std::make_error_code(std::errc::file_too_large);
+    std::vector<uint8_t> read(static_cast<size_t>(info.st_size) + 1);
     size_t filled = 0;
     while (true) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > kLimit) return std::nullopt;  // the file grew past the limit
-            bytes.resize(std::min(bytes.size() * 2, kLimit + 1));
+        if (filled == read.size()) {
+            // the file grew past the limit
+            if (read.size() > kLimit) return std::make_error_code(std::errc::file_too_large);
+            read.resize(std::min(read.size() * 2, kLimit + 1));
         }
-        const std::ptrdiff_t got = file.read(bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) return std::nullopt;
+        const ssize_t got = ::read(fd, read.data() + filled, read.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return lastError();
         if (got == 0) break;
         filled += static_cast<size_t>(got);
     }
-    if (filled > kLimit) return std::nullopt;
-    bytes.resize(filled);
-    return bytes;
+    if (filled > kLimit) return std::make_error_code(std::errc::file_too_large);
+    read.resize(filled);
+    bytes = std::move(read);
+    return {};
 }
 
 int64_t fileSize(const std::string& path) {
@@ -367,31 +411,40 @@ bool OutputFile::close() {
     return ::close(fd) == 0;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes) {
-    if (path.empty() || path.back() == '/') return false;
+std::error_code replaceFile(const std::string& path, std::string_view bytes) {
+    const auto lastError = [] { return std::error_code(errno, std::generic_category()); };
+    if (path.empty() || path.back() == '/') return std::make_error_code(std::errc::invalid_argument);
     const std::string folder = folderOf(path);
     std::string staging = folder + (folder.back() == '/' ? "" : "/") + ".rssex-XXXXXX";
-    const int fd = ::mkostemp(staging.data(), O_CLOEXEC);  // O_EXCL, mode 0600
-    if (fd < 0) return false;
+    int fd;
+    RemovedOnSignal stagingWatch;
+    {
+        const SignalsHeld held;  // a signal between the creation and the watch would leave the file
+        fd = ::mkostemp(staging.data(), O_CLOEXEC);  // O_EXCL, mode 0600
+        if (fd < 0) return lastError();
+        stagingWatch.watch(staging);
+    }
 
     struct stat old {};
     const mode_t mode = (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
                             ? (old.st_mode & 0777)
                             : (0666 & ~currentUmask());
-    bool done = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
-    done = (::close(fd) == 0) && done;
-    done = done && ::rename(staging.c_str(), path.c_str()) == 0;
-    if (!done) {
+    std::error_code failure;
+    if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0 || ::fchmod(fd, mode) != 0) failure = lastError();
+    if (::close(fd) != 0 && !failure) failure = lastError();
+    if (!failure && ::rename(staging.c_str(), path.c_str()) != 0) failure = lastError();
+    if (failure) {
         ::unlink(staging.c_str());
-        return false;
+        return failure;
     }
+    stagingWatch.release();
     // Make the rename itself durable; the new file is in place whether or not this works.
     const int folderFd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);
     }
-    return true;
+    return {};
 }
 
 // ---- Conversions ---------------------------------------------------------------------------------
@@ -483,7 +536,7 @@ std::string utf16ToCp932(std::u16string_view text) {
     return bytes;
 }
 
-std::optional<std::string> utf16ToCp932Checked(std::u16string_view text) { return encodeCp932(text); }
+const Cp932Code* cp932Codes() { return cp932EncodeTable().codes(); }
 
 std::string utf16ToUtf8(std::u16string_view text) {
     std::string bytes;
@@ -565,6 +618,18 @@ Utf8Step decodeUtf8(const uint8_t* bytes, size_t count) {
     return {Utf8Step::Kind::Character, codePoint, length};
 }
 
+bool isValidUtf8(const uint8_t* bytes, size_t count) {
+    size_t at = 0;
+    while (at < count) {
+        while (at < count && bytes[at] < 0x80) ++at;  // the common case, without a decoding step
+        if (at == count) break;
+        const Utf8Step step = decodeUtf8(bytes + at, count - at);
+        if (step.kind != Utf8Step::Kind::Character) return false;
+        at += step.length;
+    }
+    return true;
+}
+
 void appendUtf16(std::u16string& text, char32_t codePoint) {
     if (codePoint < 0x10000) {
         text += static_cast<char16_t>(codePoint);
@@ -574,6 +639,65 @@ void appendUtf16(std::u16string& text, char32_t codePoint) {
         text += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
     }
 }
+
+// ---- Other encodings through iconv ------------------------------------------------------------------
+
+IconvDecoder::IconvDecoder(const std::string& encodingName)
+    : cd_(encodingName.empty() ? reinterpret_cast<iconv_t>(-1) : iconv_open(kNativeUtf16, encodingName.c_str())) {}
+
+IconvDecoder::~IconvDecoder() {
+    if (isOpen()) iconv_close(static_cast<iconv_t>(cd_));
+}
+
+bool IconvDecoder::isOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+std::optional<size_t> IconvDecoder::decode(std::string_view bytes, bool atEnd, std::u16string& text) {
+    if (!isOpen()) return std::nullopt;
+    const iconv_t cd = static_cast<iconv_t>(cd_);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    std::u16string units(bytes.size() + 16, u'\0');
+    size_t written = 0;
+    while (inLeft > 0) {
+        char* out = reinterpret_cast<char*>(units.data() + written);
+        size_t outLeft = (units.size() - written) * sizeof(char16_t);
+        const size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+        const int error = errno;
+        written = units.size() - outLeft / sizeof(char16_t);
+        if (result != static_cast<size_t>(-1)) break;
+        if (error == E2BIG) {
+            units.resize(units.size() * 2);
+        } else if (error == EINVAL && !atEnd) {
+            break;  // an incomplete character waits for the next chunk
+        } else if (error == EILSEQ || error == EINVAL) {
+            if (written == units.size()) units.resize(units.size() * 2);
+            units[written++] = kReplacementCharacter;
+            ++in;
+            --inLeft;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (atEnd) {
+        // Flush a shift state: some encodings end with bytes that only return to the initial state.
+        char* out = reinterpret_cast<char*>(units.data() + written);
+        size_t outLeft = (units.size() - written) * sizeof(char16_t);
+        iconv(cd, nullptr, nullptr, &out, &outLeft);
+        written = units.size() - outLeft / sizeof(char16_t);
+    }
+    units.resize(written);
+    text += units;
+    return bytes.size() - inLeft;
+}
+
+std::optional<std::u16string> decodeWithIconv(const std::string& encodingName, std::string_view bytes) {
+    IconvDecoder decoder(encodingName);
+    std::u16string text;
+    if (!decoder.decode(bytes, true, text)) return std::nullopt;
+    return text;
+}
+
+bool iconvKnows(const std::string& encodingName) { return IconvDecoder(encodingName).isOpen(); }
 
 }  // namespace host
 }  // namespace rssex

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <system_error>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,11 @@
 
 namespace rssex {
 
-// The millisecond tick and the pause after a deletion. Programs use the real ones; tests replace
-// them to fix the temporary names and to count pauses without sleeping.
+// The number in a temporary file's name and the pause after a deletion. Programs use the real ones
+// (a random number nobody can predict, a real sleep); tests replace them to fix the names and to
+// count pauses without sleeping.
 struct HostClock {
-    std::function<uint32_t()> tick;
+    std::function<uint32_t()> nameNumber;
     std::function<void(int milliseconds)> pause;
     static HostClock real();
 };
@@ -40,6 +42,10 @@ CreateResult createExclusive(const std::string& path);
 // Reads a whole regular file. Fails (nullopt) for folders, unreadable files and files whose length
 // does not fit a 32-bit signed count.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
+// The same, telling why it failed: the error of the open or read, std::errc::not_supported for
+// anything but a regular file, std::errc::file_too_large past the 32-bit count. `size` receives the
+// length the file had when it was opened (-1 when it could not be opened).
+std::error_code readRegularFile(const std::string& path, std::vector<uint8_t>& bytes, int64_t& size);
 // Size of a file, or -1 when it cannot be had.
 int64_t fileSize(const std::string& path);
 bool removeFile(const std::string& path);
@@ -81,15 +87,52 @@ private:
 // the same folder, which then takes the place of the old one in one rename. On any failure the old
 // file stays as it was and nothing else is left behind. The new file keeps the permissions of the
 // file it replaces, or gets those of a newly created file.
-bool replaceFile(const std::string& path, std::string_view bytes);
+std::error_code replaceFile(const std::string& path, std::string_view bytes);
 
 // Code page 932 (Shift_JIS with the Windows extensions) through the host's iconv.
-// Undecodable bytes and unrepresentable characters become '?', the default character.
+// Bytes that decode to no character become U+FFFD, one for each undecodable character (a lead byte
+// with a trail byte, or a single byte); characters the code page has not got become '?', its default
+// character.
 bool isCp932LeadByte(uint8_t byte);  // 0x81-0x9F, 0xE0-0xFC: the first byte of a two-byte character
 std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count);
 std::string utf16ToCp932(std::u16string_view text);
-// Strict form for the file converters: nullopt when the host cannot convert at all.
-std::optional<std::string> utf16ToCp932Checked(std::u16string_view text);
+
+// The code of one UTF-16 unit in code page 932. `exact` when the code decodes back to the same unit;
+// the host's converter also gives codes to some characters it reads back as others (U+301C WAVE DASH
+// as 0x81 0x60, which reads as U+FF5E; U+00A5 as 0x5C). Length 0: no code. Every unit of an open
+// converter has an entry; nullptr when the host has no code page 932 converter at all.
+struct Cp932Code {
+    uint8_t length = 0;
+    uint8_t bytes[2] = {0, 0};
+    bool exact = false;
+};
+const Cp932Code* cp932Codes();
+
+// Converts a whole text from an encoding the host's iconv knows (by its name) into UTF-16. Each
+// sequence iconv cannot read becomes one U+FFFD. nullopt when iconv does not know the name.
+std::optional<std::u16string> decodeWithIconv(const std::string& encodingName, std::string_view bytes);
+// The host's converter knows this encoding.
+bool iconvKnows(const std::string& encodingName);
+
+// A streaming decoder from an encoding iconv knows into UTF-16, for input that comes in chunks:
+// its shift state carries over from one chunk to the next.
+class IconvDecoder {
+public:
+    explicit IconvDecoder(const std::string& encodingName);
+    ~IconvDecoder();
+    IconvDecoder(const IconvDecoder&) = delete;
+    IconvDecoder& operator=(const IconvDecoder&) = delete;
+
+    bool isOpen() const;
+    // Appends the characters of a prefix of `bytes` and returns its length: all of them when atEnd,
+    // otherwise an incomplete character at the end waits for the next chunk. A sequence iconv cannot
+    // read becomes one U+FFFD for its first byte and decoding goes on after it. nullopt on any other
+    // failure.
+    std::optional<size_t> decode(std::string_view bytes, bool atEnd, std::u16string& text);
+
+private:
+    void* cd_;
+};
 // Unpaired surrogates and malformed UTF-8 become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);
 std::u16string utf8ToUtf16(std::string_view text);
@@ -104,6 +147,8 @@ struct Utf8Step {
     size_t length;       // bytes taken: the sequence; 1 for Malformed; all of them for Incomplete
 };
 Utf8Step decodeUtf8(const uint8_t* bytes, size_t count);
+// Every byte belongs to a well-formed UTF-8 sequence, the last one complete.
+bool isValidUtf8(const uint8_t* bytes, size_t count);
 // Appends a code point as one UTF-16 unit or a surrogate pair.
 void appendUtf16(std::u16string& text, char32_t codePoint);
 

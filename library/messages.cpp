@@ -114,4 +114,41 @@ std::u16string writeConfirmation(std::u16string_view path) {
     }
 }
 
+std::u16string_view failureReason(Failure failure) {
+    switch (failure) {
+        case Failure::None: return u"";
+        case Failure::FileMissing: return u"ファイルが見つかりません";
+        case Failure::NotRegularFile: return u"通常のファイルではありません";
+        case Failure::PermissionDenied: return u"ファイルを読む権限がありません";
+        case Failure::EmptyFile: return u"ファイルが空です";
+        case Failure::FileTooLarge: return u"ファイルが大きすぎます（2 GiB 以上）";
+        case Failure::ReadError: return u"ファイルを読めませんでした";
+        case Failure::DefaultFormatInvalid: return u"既定の形式が不正です";
+        case Failure::NotAFeed: return u"RSS・Atomのフィードではありません";
+        case Failure::TempFolderMissing: return u"一時フォルダがありません";
+        case Failure::TempFolderFull: return u"一時フォルダに空きがありません";
+        case Failure::TempFolderReadOnly: return u"一時フォルダに書き込めません";
+        case Failure::TempFolderUnusable: return u"一時ファイルを扱えませんでした";
+        case Failure::ConversionFailed: return u"文字コードを変換できませんでした";
+        case Failure::NoOutputPath: return u"書き込み先が指定されていません";
+        case Failure::RuleFailed: return u"フィードが形式の規則を満たしていません";
+        case Failure::OutputFolderMissing: return u"書き込み先のフォルダがありません";
+        case Failure::OutputPermissionDenied: return u"書き込む権限がありません";
+        case Failure::OutputReadOnly: return u"書き込み先は読み取り専用です";
+        case Failure::OutputIsFolder: return u"書き込み先がフォルダです";
+        case Failure::DiskFull: return u"ディスクに空きがありません";
+        case Failure::WriteError: return u"ファイルを書き込めませんでした";
+        case Failure::OutOfMemory: return u"メモリが足りません";
+        case Failure::Internal: return u"内部エラー";
+    }
+    return u"";
+}
+
+std::u16string withReason(std::u16string_view message, Failure failure) {
+    std::u16string text(message);
+    const std::u16string_view reason = failureReason(failure);
+    if (!reason.empty()) text.append(u"（").append(reason).append(u"）");
+    return text;
+}
+
 }  // namespace rssex::messages

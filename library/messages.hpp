@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "failure.hpp"
+
 namespace rssex::messages {
 
 // The message for a failed rule of format 100 (RSS 1.0) or 200 (RSS 2.0): for an item rule the item
@@ -20,6 +22,12 @@ std::u16string ruleMessage(int32_t format, int32_t code, int32_t itemNo, int32_t
 // Read command.
 inline constexpr std::u16string_view kNoFileGiven = u"ファイルが指定されていません。";
 inline constexpr std::u16string_view kReadFailed = u"ファイルの読み込みに失敗しました。";
+
+// Why a load or write failed, one short line; empty for Failure::None.
+std::u16string_view failureReason(Failure failure);
+// The message with the reason after it on the same line: "ファイルの読み込みに失敗しました。（ファイルが
+// 見つかりません）". Without a reason the message alone.
+std::u16string withReason(std::u16string_view message, Failure failure);
 
 // Write command.
 inline constexpr std::u16string_view kEnterOutputPath = u"作成するファイルのフルパス名を入力してください。";

@@ -19,13 +19,13 @@ namespace {
 
 using text_rules::isBlank;
 
-struct Failure {
+struct RuleBroken {
     std::optional<int32_t> code;  // nullopt: the check failed without a rule of its own
     std::optional<int32_t> itemNo;
     std::optional<int32_t> subjectNo;
 };
 
-Failure failWith(int32_t code) { return Failure{code, std::nullopt, std::nullopt}; }
+RuleBroken failWith(int32_t code) { return RuleBroken{code, std::nullopt, std::nullopt}; }
 
 // ---- W3CDTF ------------------------------------------------------------------------------------
 
@@ -180,15 +180,15 @@ bool countsFitArrays(const Typ_RSS10Info& doc) {
 
 bool dateHolds(const std::u16string& date) { return date.empty() || w3cdtfHolds(date); }
 
-std::optional<Failure> subjectFailure(const Typ_DublinCore& dc, int32_t code) {
+std::optional<RuleBroken> subjectFailure(const Typ_DublinCore& dc, int32_t code) {
     int32_t subjectNo = 0;
     if (Rss10Validator::Fnc_CheckDublinCoreSubjects(dc, subjectNo)) return std::nullopt;
-    return Failure{code, std::nullopt, subjectNo};
+    return RuleBroken{code, std::nullopt, subjectNo};
 }
 
 const std::array<std::u16string_view, 5> kUpdatePeriods = {u"hourly", u"daily", u"weekly", u"monthly", u"yearly"};
 
-std::optional<Failure> channelFailure(const Typ_RSS10Info& doc) {
+std::optional<RuleBroken> channelFailure(const Typ_RSS10Info& doc) {
     if (isBlank(doc.about)) return failWith(11);
     if (isBlank(doc.title)) return failWith(12);
     if (isBlank(doc.link)) return failWith(13);
@@ -209,7 +209,7 @@ std::optional<Failure> channelFailure(const Typ_RSS10Info& doc) {
     return std::nullopt;
 }
 
-std::optional<Failure> itemFailure(const Typ_RSS10Item& item) {
+std::optional<RuleBroken> itemFailure(const Typ_RSS10Item& item) {
     if (isBlank(item.title)) return failWith(22);
     if (isBlank(item.link)) return failWith(23);
     if (auto failure = subjectFailure(item.dublinCore, 25)) return failure;
@@ -220,7 +220,7 @@ std::optional<Failure> itemFailure(const Typ_RSS10Item& item) {
 // All-or-nothing: when some fields are set and some blank, the last blank field in the given order
 // names the failure.
 template <size_t N>
-std::optional<Failure> partlySetFailure(const std::array<const std::u16string*, N>& fields,
+std::optional<RuleBroken> partlySetFailure(const std::array<const std::u16string*, N>& fields,
                                         const std::array<int32_t, N>& codes) {
     size_t blankCount = 0;
     int32_t lastBlankCode = 0;
@@ -234,8 +234,8 @@ std::optional<Failure> partlySetFailure(const std::array<const std::u16string*, 
     return failWith(lastBlankCode);
 }
 
-std::optional<Failure> firstFailure(const Typ_RSS10Info& doc) {
-    if (!countsFitArrays(doc)) return Failure{};
+std::optional<RuleBroken> firstFailure(const Typ_RSS10Info& doc) {
+    if (!countsFitArrays(doc)) return RuleBroken{};
     if (auto failure = channelFailure(doc)) return failure;
     if (doc.itemCount <= 0) return failWith(21);
     for (int32_t i = 0; i < doc.itemCount; ++i) {
@@ -283,7 +283,7 @@ bool Rss10Validator::Fnc_CheckW3CDTFDate(const std::u16string& StrPara_Date) {
 bool Rss10Validator::check(const Mdl_Rss_Ex& module, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
                            int32_t& LngPara_SubjectNo) {
     try {
-        const std::optional<Failure> failure = firstFailure(module.rss10_);
+        const std::optional<RuleBroken> failure = firstFailure(module.rss10_);
         if (!failure) return true;
         if (failure->code) LngPara_ErrorCode = *failure->code;
         if (failure->itemNo) LngPara_ItemNo = *failure->itemNo;

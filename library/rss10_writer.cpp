@@ -57,11 +57,12 @@ bool Mdl_Rss_Ex::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, cons
 }
 
 bool Rss10Writer::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
+    lib_.failure_ = Failure::None;
     try {
         int32_t errorCode = 0;
         int32_t itemNo = 0;
         int32_t subjectNo = 0;
-        if (!lib_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo)) return false;
+        if (!lib_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo)) return lib_.fail(Failure::RuleFailed);
 
         bool dublinCoreUsed = false;
         bool syndicationUsed = false;
@@ -82,7 +83,7 @@ bool Rss10Writer::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, con
         text += u"</rdf:RDF>\n";
         return lib_.storeOutputText(text, StrPara_FilePath);
     } catch (...) {
-        return false;
+        return lib_.fail(failureOf(std::current_exception()));
     }
 }
 

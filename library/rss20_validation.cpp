@@ -263,12 +263,12 @@ bool dateHolds(const std::u16string& date) {
 
 // ---- The document rules ------------------------------------------------------------------------
 
-struct Failure {
+struct RuleBroken {
     std::optional<int32_t> code;  // nullopt: the check failed without a rule of its own
     std::optional<int32_t> itemNo;
 };
 
-Failure failWith(int32_t code) { return Failure{code, std::nullopt}; }
+RuleBroken failWith(int32_t code) { return RuleBroken{code, std::nullopt}; }
 
 // Every counted array, checked before any rule so that neither the rules nor the writer that runs
 // them first ever read past an array.
@@ -294,7 +294,7 @@ bool sizeHolds(const std::u16string& text, int32_t high) {
     return value && *value >= 1 && *value <= high;
 }
 
-std::optional<Failure> channelFailure(const Typ_RSS20Info& doc) {
+std::optional<RuleBroken> channelFailure(const Typ_RSS20Info& doc) {
     // The channel's three required texts are tested untrimmed: a text of spaces is set.
     if (doc.title.empty()) return failWith(111);
     if (doc.link.empty()) return failWith(112);
@@ -315,7 +315,7 @@ std::optional<Failure> channelFailure(const Typ_RSS20Info& doc) {
     return std::nullopt;
 }
 
-std::optional<Failure> itemFailure(const Typ_RSS20Item& item) {
+std::optional<RuleBroken> itemFailure(const Typ_RSS20Item& item) {
     if (isBlank(item.title) && isBlank(item.link)) return failWith(200);
     const int enclosureBlanks = blankCount({&item.enclosure.text1, &item.enclosure.text2, &item.enclosure.text3});
     if (enclosureBlanks != 0 && enclosureBlanks != 3) return failWith(201);
@@ -330,8 +330,8 @@ std::optional<Failure> itemFailure(const Typ_RSS20Item& item) {
     return std::nullopt;
 }
 
-std::optional<Failure> firstFailure(const Typ_RSS20Info& doc) {
-    if (!countsFitArrays(doc)) return Failure{};
+std::optional<RuleBroken> firstFailure(const Typ_RSS20Info& doc) {
+    if (!countsFitArrays(doc)) return RuleBroken{};
     if (auto failure = channelFailure(doc)) return failure;
     for (int32_t i = 0; i < doc.itemCount; ++i) {
         if (auto failure = itemFailure(doc.items.at(static_cast<size_t>(i)))) {
@@ -364,7 +364,7 @@ bool Rss20Validator::Fnc_CheckRSS20Cloud(const Typ_RSS20Cloud& TypPara_Cloud) {
 
 bool Rss20Validator::check(const Mdl_Rss_Ex& module, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) {
     try {
-        const std::optional<Failure> failure = firstFailure(module.rss20_);
+        const std::optional<RuleBroken> failure = firstFailure(module.rss20_);
         if (!failure) return true;
         if (failure->code) LngPara_ErrorCode = *failure->code;
         if (failure->itemNo) LngPara_ItemNo = *failure->itemNo;

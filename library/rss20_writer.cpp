@@ -77,13 +77,14 @@ bool Mdl_Rss_Ex::Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, cons
 }
 
 bool Rss20Writer::Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
+    lib_.failure_ = Failure::None;
     try {
         int32_t errorCode = 0;
         int32_t itemNo = 0;
-        if (!lib_.Fnc_CheckRSS20Info(errorCode, itemNo)) return false;
+        if (!lib_.Fnc_CheckRSS20Info(errorCode, itemNo)) return lib_.fail(Failure::RuleFailed);
         return lib_.storeOutputText(channelText(BlnPara_Indent), StrPara_FilePath);
     } catch (...) {
-        return false;
+        return lib_.fail(failureOf(std::current_exception()));
     }
 }
 

@@ -53,8 +53,9 @@ int32_t Scanner::nextByte(const Mdl_Rss_Ex& lib, int32_t from, uint8_t byte) {
     return lib.scanCache_.nextByte(bytes(lib), from, byte);
 }
 
-void Mdl_Rss_Ex::setBuffer(std::vector<uint8_t> bytes, bool newlineFlag) {
+void Mdl_Rss_Ex::setBuffer(std::vector<uint8_t> bytes, bool newlineFlag, OriginalCharacters originals) {
     buffer_ = std::move(bytes);
+    originals_ = std::move(originals);
     bufferLength_ = static_cast<int32_t>(std::min<size_t>(buffer_.size(), std::numeric_limits<int32_t>::max()));
     newlineFlag_ = newlineFlag;
     scanCache_.reset();
@@ -76,7 +77,21 @@ std::u16string Mdl_Rss_Ex::Fnc_BytesToText(const int32_t& LngPara_Start, const i
         // A range running past the last byte is the caller's error; it yields nothing rather than
         // bytes from outside the buffer.
         if (LngPara_End >= bytes.length) return {};
-        return host::cp932ToUtf16(bytes.data + LngPara_Start, static_cast<size_t>(count));
+        const auto originals = originals_.within(LngPara_Start, LngPara_End);
+        if (originals.empty()) return host::cp932ToUtf16(bytes.data + LngPara_Start, static_cast<size_t>(count));
+        // Decode the stretches between stand-ins and put back the character each stand-in replaces.
+        std::u16string text;
+        int32_t at = LngPara_Start;
+        for (const OriginalCharacter& original : originals) {
+            if (original.position < at) continue;
+            const bool twoBytes = host::isCp932LeadByte(bytes.data[original.position]);
+            if (twoBytes && original.position == LngPara_End) break;  // the range cuts the stand-in
+            text += host::cp932ToUtf16(bytes.data + at, static_cast<size_t>(original.position - at));
+            host::appendUtf16(text, original.character);
+            at = original.position + (twoBytes ? 2 : 1);
+        }
+        if (at <= LngPara_End) text += host::cp932ToUtf16(bytes.data + at, static_cast<size_t>(LngPara_End - at + 1));
+        return text;
     } catch (...) {
         return {};
     }

@@ -26,8 +26,9 @@ TEST(CheckCommand, answersByFormatAndRule) {
         {golden("rss10_prefixes.xml"), 0, ""},
         {scratch.write("bad.xml", kNoDescription).string(), 1, "channel要素のdescriptionが設定されていない｡"},
         {golden("atom10.xml"), 2, "Atomの書込みはできません。"},
-        {(scratch.root() / "missing.xml").string(), 2, "ファイルの読み込みに失敗しました。"},
-        {scratch.write("notes.txt", "plain text").string(), 2, ""},
+        {(scratch.root() / "missing.xml").string(), 2, "ファイルの読み込みに失敗しました。（ファイルが見つかりません）"},
+        {scratch.write("notes.txt", "plain text").string(), 2,
+         "ファイルの読み込みに失敗しました。（RSS・Atomのフィードではありません）"},
     };
     for (const Case& c : cases) {
         const rssex::CheckOutcome outcome = rssex::checkFeed(c.path);
@@ -63,7 +64,7 @@ TEST(WriteCommand, writesTheDocumentOfItsFormat) {
 
     outcome = rssex::writeFeed(golden("rss20.xml"), (scratch.root() / "no-such-folder" / "out.xml").string(), true);
     EXPECT_EQ(outcome.exitStatus, 2);
-    EXPECT_EQ(outcome.message, "書き込みに失敗しました。");
+    EXPECT_EQ(outcome.message, "書き込みに失敗しました。（書き込み先のフォルダがありません）");
     EXPECT_TRUE(scratch.leftovers().empty());
 }
 

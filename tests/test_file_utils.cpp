@@ -61,7 +61,7 @@ TEST_F(FileUtils, tempFolderHasATrailingSeparator) {
     EXPECT_EQ(error, 0);
 }
 
-// A tick that reads the given values in turn and fails once they run out, so a test that would spin
+// Name numbers read in turn from the given values; running out fails, so a test that would spin
 // for ever fails instead.
 rssex::HostClock ticking(std::vector<uint32_t> ticks, int& reads) {
     return rssex::HostClock{[ticks, &reads]() -> uint32_t {
@@ -71,7 +71,7 @@ rssex::HostClock ticking(std::vector<uint32_t> ticks, int& reads) {
                             [](int) {}};
 }
 
-TEST_F(FileUtils, temporaryNamesComeFromTheTick) {
+TEST_F(FileUtils, temporaryNamesComeFromTheNameNumber) {
     struct Row {
         std::u16string prefix;
         uint32_t tick;
@@ -95,7 +95,7 @@ TEST_F(FileUtils, temporaryNamesComeFromTheTick) {
     }
 }
 
-TEST_F(FileUtils, createTempFileSpinsUntilTheTickGivesAFreeName) {
+TEST_F(FileUtils, createTempFileDrawsAgainUntilANameIsFree) {
     const fs::path taken = scratch.tempFolder() / "00000007H";
     const fs::path planted = scratch.tempFolder() / "00000008I";
     const fs::path victim = scratch.root() / "victim";
@@ -219,7 +219,7 @@ protected:
     bool store(const std::u16string& text) { return lib.storeOutputText(text, u16path(target())); }
 };
 
-TEST_F(OutputStage, writesUtf8OfTheCodePageCharacters) {
+TEST_F(OutputStage, writesEveryCharacterAsUtf8) {
     struct Row {
         const char* name;
         std::u16string text;
@@ -227,10 +227,12 @@ TEST_F(OutputStage, writesUtf8OfTheCodePageCharacters) {
     };
     const Row rows[] = {
         {"mixed", u"<a>あ</a>\n", "\x3c\x61\x3e\xe3\x81\x82\x3c\x2f\x61\x3e\x0a"},
-        {"outside the code page", u"caf\u00e9", "caf?"},
-        {"surrogate pair", u"<\U0001F600>", "<?>"},
-        {"fullwidth tilde survives", u"\uFF5E", "\xef\xbd\x9e"},
-        {"yen sign goes through the code page", u"\u00a5", "\\"},
+        {"outside the code page", u"caf\u00e9", "caf\xc3\xa9"},
+        {"surrogate pair", u"<\U0001F600>", "<\xf0\x9f\x98\x80>"},
+        {"fullwidth tilde", u"\uFF5E", "\xef\xbd\x9e"},
+        {"wave dash stays a wave dash", u"\u301C", "\xe3\x80\x9c"},
+        {"yen sign stays a yen sign", u"\u00a5", "\xc2\xa5"},
+        {"a lone surrogate becomes U+FFFD", std::u16string(1, u'\xD800'), "\xef\xbf\xbd"},
         {"empty text", u"", ""},
     };
     for (const auto& row : rows) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,17 +63,38 @@ TEST(Cp932, unrepresentableCharactersBecomeOneQuestionMarkEach) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(host::utf16ToCp932(c.text), c.bytes) << c.name;
-        EXPECT_EQ(host::utf16ToCp932Checked(c.text), c.bytes) << c.name;
     }
 }
 
-TEST(Cp932, undecodableBytesBecomeQuestionMarksWithoutSwallowingASCII) {
+// The codes the lossless load relies on: which characters read back as themselves.
+TEST(Cp932, codesKnowWhetherTheyReadBackAsTheirCharacter) {
+    const host::Cp932Code* codes = host::cp932Codes();
+    ASSERT_NE(codes, nullptr);
+    struct Row {
+        char16_t unit;
+        std::string bytes;
+        bool exact;
+    };
+    const Row rows[] = {
+        {u'a', "a", true},          {u'\u3042', "\x82\xa0", true}, {u'\u2460', "\x87\x40", true},
+        {u'\uFF5E', "\x81\x60", true}, {u'\u301C', "\x81\x60", false}, {u'\u2212', "\x81\x7c", false},
+        {u'\u00A5', "\\", false},  {u'\u00E9', "", false},         {u'\uFFFD', "", false},
+    };
+    for (const Row& row : rows) {
+        const host::Cp932Code& code = codes[row.unit];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(code.bytes), code.length), row.bytes) << int(row.unit);
+        if (code.length) EXPECT_EQ(code.exact, row.exact) << int(row.unit);
+    }
+}
+
+TEST(Cp932, undecodableBytesBecomeReplacementCharactersWithoutSwallowingASCII) {
     const Cp932Case cases[] = {
-        {"lone 0x80", u"a?b", "a\x80" "b"},
-        {"lead byte before a space", u"? <", "\x81 <"},
-        {"lead byte before '<'", u"?<", "\x81<"},
-        {"lead byte at the end", u"a?", "a\x82"},
-        {"unassigned pair is one character", u"?x", "\x85\x40x"},
+        {"lone 0x80", u"a\uFFFDb", "a\x80" "b"},
+        {"lead byte before a space", u"\uFFFD <", "\x81 <"},
+        {"lead byte before '<'", u"\uFFFD<", "\x81<"},
+        {"lead byte at the end", u"a\uFFFD", "a\x82"},
+        {"unassigned pair is one character", u"\uFFFDx", "\x85\x40x"},
+        {"a literal question mark stays", u"a?", "a?"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.text)
@@ -257,11 +280,21 @@ TEST_F(HostFiles, nativePathsRoundTrip) {
 
 // ---- Clock -----------------------------------------------------------------------------------------------
 
-TEST(HostClock, realTickMovesOnByAtLeastThePause) {
+// Temporary names must not be predictable from the time: numbers drawn in a row differ and do not
+// follow each other.
+TEST(HostClock, realNameNumbersAreUnpredictable) {
     const rssex::HostClock clock = rssex::HostClock::real();
-    const uint32_t before = clock.tick();
-    clock.pause(20);
-    EXPECT_GE(static_cast<uint32_t>(clock.tick() - before), 20u);
+    std::set<uint32_t> seen;
+    uint32_t previous = clock.nameNumber();
+    int successors = 0;
+    for (int i = 0; i < 64; ++i) {
+        const uint32_t number = clock.nameNumber();
+        successors += number - previous <= 1000u;
+        seen.insert(number);
+        previous = number;
+    }
+    EXPECT_GE(seen.size(), 63u);
+    EXPECT_LE(successors, 1);
 }
 
 }  // namespace

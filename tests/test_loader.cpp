@@ -99,14 +99,14 @@ TEST_F(Load, utf8FeedIsConvertedToShiftJis) {
     const std::string sjis = "<rss version=\"2.0\"><channel><title>\x82\xa0</title></channel></rss>";
     EXPECT_EQ(lib.buffer(), bytesOf(sjis));
     EXPECT_EQ(lib.bufferLength(), static_cast<int32_t>(sjis.size()));
-    EXPECT_EQ(clock.pauses, 4) << "two temporary files plus two re-created destinations";
+    EXPECT_EQ(clock.pauses, 2) << "two temporary files, each removed once and never re-created";
 }
 
 TEST_F(Load, eucJpAndIso2022JpFeedsAreConvertedWithCrLf) {
     const std::string eucJp = "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<rss version=\"2.0\">\xa4\xa2</rss>";
     EXPECT_TRUE(load(scratch.write("euc.xml", eucJp)));
     EXPECT_EQ(lib.buffer(), bytesOf("<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\r\n<rss version=\"2.0\">\x82\xa0</rss>"));
-    EXPECT_EQ(clock.pauses, 3);
+    EXPECT_EQ(clock.pauses, 2);
 
     const std::string jis = "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><rss version=\"0.91\">\x1b$B$\"\x1b(B</rss>";
     EXPECT_TRUE(load(scratch.write("jis.xml", jis)));
@@ -114,12 +114,21 @@ TEST_F(Load, eucJpAndIso2022JpFeedsAreConvertedWithCrLf) {
     EXPECT_EQ(lib.buffer(), bytesOf("<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><rss version=\"0.91\">\x82\xa0</rss>"));
 }
 
-TEST_F(Load, latin1ByteBeforeAnEndTagKeepsTheEndTag) {
+// A Latin-1 feed is read as Latin-1: the buffer holds a stand-in where the é stood, the text the é.
+TEST_F(Load, latin1FeedKeepsItsAccentedLetters) {
     const std::string latin1 =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\"><title>caf\xe9</title></rss>";
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\"><channel><title>caf\xe9</title>"
+        "</channel></rss>";
     EXPECT_TRUE(load(scratch.write("latin1.xml", latin1)));
-    EXPECT_EQ(lib.buffer(),
-              bytesOf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\"><title>caf?</title></rss>"));
+    const std::string standIn =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\"><channel><title>caf?</title></channel></rss>";
+    EXPECT_EQ(lib.buffer(), bytesOf(standIn));
+    EXPECT_EQ(lib.Fnc_GetRSS20Info().title, u"caf\u00e9");
+    // Valid UTF-8 under the same declaration stays UTF-8.
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\"><channel><title>caf\xc3\xa9"
+                             "</title></channel></rss>";
+    EXPECT_TRUE(load(scratch.write("utf8.xml", utf8)));
+    EXPECT_EQ(lib.Fnc_GetRSS20Info().title, u"caf\u00e9");
 }
 
 TEST_F(Load, truncatedInputStillLoads) {
@@ -139,6 +148,7 @@ TEST_F(Load, missingTemporaryFolderOnlyHurtsConvertedFeeds) {
     format = 77;
     EXPECT_FALSE(load(scratch.write("utf8.xml", "<rss version=\"2.0\"><title>a</title></rss>")));
     EXPECT_EQ(format, 77);
+    EXPECT_EQ(lib.lastFailure(), rssex::Failure::TempFolderMissing);
     setenv("TMPDIR", scratch.tempFolder().c_str(), 1);
 }
 

@@ -1,9 +1,12 @@
 // Small helpers shared by the tests: a private temporary folder (also set as TMPDIR, so the library's
 // temporary files land there and a test can check that none survives), file writing, and a clock
-// whose tick and pause are counted instead of real.
+// whose name numbers and pauses are counted instead of real.
 #pragma once
 
+#include <iconv.h>
+
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,9 +68,26 @@ inline std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The bytes of UTF-8 text in another encoding, by the host's iconv; nullopt when it cannot carry it.
+inline std::optional<std::string> encodeAs(const char* encoding, const std::string& utf8) {
+    const iconv_t cd = iconv_open(encoding, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* at = out.data();
+    size_t outLeft = out.size();
+    const bool converted = iconv(cd, &in, &inLeft, &at, &outLeft) != static_cast<size_t>(-1) &&
+                           iconv(cd, nullptr, nullptr, &at, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    if (!converted) return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
 inline std::u16string u16path(const fs::path& path) { return host::fromNativePath(path.string()); }
 
-// A tick that moves on by one at every reading and a pause that only counts.
+// Name numbers that move on by one at every reading and a pause that only counts.
 struct CountingClock {
     uint32_t nextTick = 0x1000;
     int pauses = 0;

@@ -300,7 +300,7 @@ void Form1::readFeed() {
             return;
         }
         if (!library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true)) {
-            inform(messages::kReadFailed);
+            inform(messages::withReason(messages::kReadFailed, library_.lastFailure()));
             return;
         }
         switch (currentFormat) {

@@ -40,14 +40,18 @@ void Form1::writeFeed() {
                 inform(messages::ruleMessage(kFormatRss10, errorCode, itemNo, subjectNo));
                 return;
             }
-            inform(library_.Fnc_WriteRSS10File(path, true) ? messages::kWritten : messages::kWriteFailed);
+            inform(library_.Fnc_WriteRSS10File(path, true)
+                       ? std::u16string(messages::kWritten)
+                       : messages::withReason(messages::kWriteFailed, library_.lastFailure()));
             break;
         case kFormatRss20:
             if (!library_.Fnc_CheckRSS20Info(errorCode, itemNo)) {
                 inform(messages::ruleMessage(kFormatRss20, errorCode, itemNo, subjectNo));
                 return;
             }
-            inform(library_.Fnc_WriteRSS20File(path, true) ? messages::kWritten : messages::kWriteFailed);
+            inform(library_.Fnc_WriteRSS20File(path, true)
+                       ? std::u16string(messages::kWritten)
+                       : messages::withReason(messages::kWriteFailed, library_.lastFailure()));
             break;
         case kFormatAtom: inform(messages::kAtomNotWritable); break;
         default: break;
