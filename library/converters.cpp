@@ -189,6 +189,12 @@ public:
             } else if (set_ == Set::Ascii) {
                 put(output, byte);
                 at += 1;
+            } else if (set_ == Set::Roman) {
+                // JIS-Roman is ASCII but for the yen sign and the overline.
+                if (byte == 0x5C) putCharacter(output, U'\u00A5');
+                else if (byte == 0x7E) putCharacter(output, U'\u203E');
+                else put(output, byte);
+                at += 1;
             } else if (set_ == Set::Katakana) {
                 if (byte <= 0x5F) put(output, byte | 0x80);
                 else putReplacement(output);
@@ -209,15 +215,16 @@ public:
     }
 
 private:
-    enum class Set { Ascii, Katakana, Kanji, Supplementary };
+    enum class Set { Ascii, Roman, Katakana, Kanji, Supplementary };
 
-    // ESC $ B|@ (JIS X 0208), ESC $ ( D (JIS X 0212), ESC ( B|J (ASCII, JIS-Roman), ESC ( I
+    // ESC $ B|@ (JIS X 0208), ESC $ ( D (JIS X 0212), ESC ( B (ASCII), ESC ( J (JIS-Roman), ESC ( I
     // (half-width katakana): switches the set and answers the sequence's length; 0 for anything else.
     size_t takeEscape(std::span<const uint8_t> bytes) {
         const auto at = [&](size_t k) -> int { return k < bytes.size() ? bytes[k] : -1; };
         if (at(1) == '$' && (at(2) == 'B' || at(2) == '@')) return set_ = Set::Kanji, 3;
         if (at(1) == '$' && at(2) == '(' && at(3) == 'D') return set_ = Set::Supplementary, 4;
-        if (at(1) == '(' && (at(2) == 'B' || at(2) == 'J')) return set_ = Set::Ascii, 3;
+        if (at(1) == '(' && at(2) == 'B') return set_ = Set::Ascii, 3;
+        if (at(1) == '(' && at(2) == 'J') return set_ = Set::Roman, 3;
         if (at(1) == '(' && at(2) == 'I') return set_ = Set::Katakana, 3;
         return 0;
     }

@@ -10,7 +10,8 @@ Failure temporaryFileFailureOf(std::error_code error) {
         case ENOENT:
         case ENOTDIR: return Failure::TempFolderMissing;
         case ENOSPC:
-        case EDQUOT: return Failure::TempFolderFull;
+        case EDQUOT:
+        case EFBIG: return Failure::TempFolderFull;
         case EROFS:
         case EACCES:
         case EPERM: return Failure::TempFolderReadOnly;
@@ -41,7 +42,8 @@ Failure writeFailureOf(std::error_code error) {
         case EROFS: return Failure::OutputReadOnly;
         case EISDIR: return Failure::OutputIsFolder;
         case ENOSPC:
-        case EDQUOT: return Failure::DiskFull;
+        case EDQUOT:
+        case EFBIG: return Failure::DiskFull;
         case ENOMEM: return Failure::OutOfMemory;
         default: return Failure::WriteError;
     }

@@ -610,7 +610,8 @@ Utf8Step decodeUtf8(const uint8_t* bytes, size_t count) {
     for (size_t k = 1; k < length; ++k) {
         if (k >= count) return {Utf8Step::Kind::Incomplete, 0, count};
         const uint8_t next = bytes[k];
-        if (next < low || next > high) return kMalformed;
+        // The lead and the continuation bytes that were right so far are one malformed sequence.
+        if (next < low || next > high) return {Utf8Step::Kind::Malformed, 0, k};
         codePoint = (codePoint << 6) | (next & 0x3F);
         low = 0x80;
         high = 0xBF;

@@ -137,14 +137,16 @@ private:
 std::string utf16ToUtf8(std::u16string_view text);
 std::u16string utf8ToUtf16(std::string_view text);
 
-// One step of UTF-8 decoding at the front of bytes[0..count). Malformed: the first byte starts no
+// One step of UTF-8 decoding at the front of bytes[0..count). Malformed: the bytes start no
 // well-formed sequence (stray continuation byte, invalid lead, overlong form, surrogate, beyond
-// U+10FFFF, or a continuation byte missing before the next byte); it alone is bad, the bytes after it
-// start new steps. Incomplete: the bytes are a well-formed start that the end of the bytes cuts short.
+// U+10FFFF, or a continuation byte missing before the next byte); the bad part is the longest start
+// of a sequence that was right so far (at least the first byte), and the bytes after it start new
+// steps, so each bad part becomes one U+FFFD. Incomplete: the bytes are a well-formed start that the
+// end of the bytes cuts short.
 struct Utf8Step {
     enum class Kind { Character, Malformed, Incomplete } kind;
     char32_t codePoint;  // for Character
-    size_t length;       // bytes taken: the sequence; 1 for Malformed; all of them for Incomplete
+    size_t length;       // bytes taken: the sequence, the bad part, or all of them for Incomplete
 };
 Utf8Step decodeUtf8(const uint8_t* bytes, size_t count);
 // Every byte belongs to a well-formed UTF-8 sequence, the last one complete.

@@ -32,11 +32,14 @@ const char* wideEncodingOf(const std::vector<uint8_t>& bytes) {
     return nullptr;
 }
 
-// Declared names that do not describe bytes the ASCII scans could have read.
-bool isWideEncodingName(std::string name) {
+// Declared names that the UTF-8 decoder serves: UTF-8 itself, and the wide encodings, whose files
+// (told by their byte-order mark) are UTF-8 by now and whose names cannot describe bytes the ASCII
+// scans could have read.
+bool isReadAsUtf8(std::string name) {
     for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return name.starts_with("UTF-16") || name.starts_with("UTF-32") || name.starts_with("UCS-2") ||
-           name.starts_with("UCS-4") || name.starts_with("UTF16") || name.starts_with("UTF32");
+    return name == "UTF-8" || name == "UTF8" || name.starts_with("UTF-16") || name.starts_with("UTF-32") ||
+           name.starts_with("UCS-2") || name.starts_with("UCS-4") || name.starts_with("UTF16") ||
+           name.starts_with("UTF32");
 }
 
 }  // namespace
@@ -161,7 +164,7 @@ private:
     // UTF-8, and otherwise in the encoding it declares, when the host knows it.
     std::unique_ptr<file_conversion::ByteConverter> wideningConverter(std::span<const uint8_t> source) const {
         const std::string declared = lib_.declaredEncodingName();
-        if (!declared.empty() && !isWideEncodingName(declared) && !host::isValidUtf8(source.data(), source.size())) {
+        if (!declared.empty() && !isReadAsUtf8(declared) && !host::isValidUtf8(source.data(), source.size())) {
             if (auto converter = file_conversion::iconvToUtf16(declared)) return converter;
         }
         return file_conversion::utf8ToUtf16();

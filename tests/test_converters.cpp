@@ -100,7 +100,7 @@ TEST_F(Converters, iso2022JpToShiftJis) {
         {"two-byte set", kEscTwoByte + "\x24\x22" + kEscAscii, "\x82\xa0"},
         {"kanji then ASCII", kEscTwoByte + "\x30\x21" + kEscAscii + "x", "\x88\x9fx"},
         {"katakana set", kEscKatakana + "\x31" + kEscAscii + "\x31", "\xb1\x31"},
-        {"ESC ( J is ASCII", "\x1b(Jab", "ab"},
+        {"ESC ( J is JIS-Roman, its 0x5C the yen sign", "\x1b(Jab\\", "ab?"},
         {"ESC $ @ selects JIS X 0208 too", "\x1b$@\x24\x22", "\x82\xa0"},
         {"LF", "a\nb", "a\r\nb"},
         {"CR LF stays", "a\r\nb", "a\r\nb"},
@@ -127,7 +127,8 @@ TEST_F(Converters, utf8ToUtf16) {
         {"sequence cut by the end of the file", "a\xe3\x81", mark + wide("a") + "\xfd\xff"},
         {"Latin-1 byte before markup", "\xe9</", mark + "\xfd\xff" + wide("</")},
         {"stray continuation byte", "\x80" "a", mark + "\xfd\xff" + wide("a")},
-        {"missing continuation byte", "\xe3\x81<", mark + "\xfd\xff\xfd\xff" + wide("<")},
+        {"missing continuation byte", "\xe3\x81<", mark + "\xfd\xff" + wide("<")},
+        {"bad lead, then a good character", "\xf8\xe3\x81\x82", mark + "\xfd\xff\x42\x30"},
     });
 }
 

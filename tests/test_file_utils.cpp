@@ -186,7 +186,7 @@ TEST_F(FileUtils, shiftJisToUtf16NeverSplitsACharacter) {
     }
     const fs::path source = scratch.write("sjis", "a\x82");
     ASSERT_TRUE(lib.Fnc_SjisToUnicodeFile(u16path(source), u16path(dest), 0));
-    EXPECT_EQ(readFile(dest), "a\0?\0"s);
+    EXPECT_EQ(readFile(dest), "a\0\xfd\xff"s) << "a cut character is one U+FFFD";
 }
 
 TEST_F(FileUtils, utf16ToUtf8HonoursTheByteOrderMark) {

@@ -188,7 +188,7 @@ TEST(Utf8, decodesOneStep) {
         {"\xf4\x8f\xbf\xbf", Kind::Character, 0x10FFFF, 4},
         {"\x80", Kind::Malformed, 0, 1},             // stray continuation byte
         {"\xe9</", Kind::Malformed, 0, 1},           // Latin-1 byte before markup
-        {"\xe3\x81<", Kind::Malformed, 0, 1},        // continuation missing
+        {"\xe3\x81<", Kind::Malformed, 0, 2},        // continuation missing: one bad part of two bytes
         {"\xc0\xaf", Kind::Malformed, 0, 1},         // overlong
         {"\xe0\x80\x80", Kind::Malformed, 0, 1},     // overlong
         {"\xed\xa0\x80", Kind::Malformed, 0, 1},     // surrogate

@@ -123,9 +123,10 @@ TEST_F(Frame, readWithoutAReadableFileSaysSo) {
     const Case cases[] = {
         {"", "ファイルが指定されていません。"},
         {"    ", "ファイルが指定されていません。"},
-        {(scratch.root() / "missing.xml").string(), "ファイルの読み込みに失敗しました。"},
-        {"  " + (scratch.root() / "missing.xml").string() + " ", "ファイルの読み込みに失敗しました。"},
-        {scratch.root().string(), "ファイルの読み込みに失敗しました。"},
+        {(scratch.root() / "missing.xml").string(), "ファイルの読み込みに失敗しました。（ファイルが見つかりません）"},
+        {"  " + (scratch.root() / "missing.xml").string() + " ",
+         "ファイルの読み込みに失敗しました。（ファイルが見つかりません）"},
+        {scratch.root().string(), "ファイルの読み込みに失敗しました。（通常のファイルではありません）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

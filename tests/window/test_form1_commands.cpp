@@ -126,7 +126,7 @@ TEST_F(Commands, writeThatCannotStoreTheFileSaysSo) {
     setPath(unreachable);
     boxes.setNextAnswer(true);
     press(2);
-    EXPECT_EQ(boxes.shown.back(), message("書き込みに失敗しました。"));
+    EXPECT_EQ(boxes.shown.back(), message("書き込みに失敗しました。（書き込み先のフォルダがありません）"));
     EXPECT_FALSE(fs::exists(unreachable));
 }
 
