@@ -68,8 +68,13 @@ stop_attacker() {
   local own
   own=$(cat "$nest/pid" 2>/dev/null || true)
   [[ $own =~ ^[0-9]+$ ]] && kill -TERM "$own" 2>/dev/null || true
+  # Waits for the neighbour itself to end (a zombie has ended: runuser reaps it only when it gives up
+  # on it two seconds later), then kills what is left of its group.
+  local waited=$attacker_pid state
+  [[ $own =~ ^[0-9]+$ ]] && waited=$own
   for _ in $(seq 50); do
-    kill -0 "$attacker_pid" 2>/dev/null || { [[ $own =~ ^[0-9]+$ ]] && kill -0 "$own" 2>/dev/null; } || break
+    state=$(ps -o stat= -p "$waited" 2>/dev/null || true)
+    [[ -z $state || $state == Z* ]] && break
     sleep 0.1
   done
   kill -KILL -- "-$attacker_pid" 2>/dev/null || true

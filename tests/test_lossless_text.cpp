@@ -125,6 +125,20 @@ TEST_F(LosslessText, randomUnicodeTitlesSurviveAUtf8Feed) {
     }
 }
 
+// What an editor puts into a document (typed text) is written as it is, also where code page 932
+// has no code or a code that reads back as another character.
+TEST_F(LosslessText, typedTextIsWrittenAsTyped) {
+    Mdl_Rss_Ex lib{clock.clock()};
+    int32_t format = 0;
+    ASSERT_TRUE(lib.Fnc_ReadFeedFile(u16path(scratch.write("feed.xml", feedText("UTF-8", "t"))), format, 0, true));
+    rssex::Typ_RSS20Info doc = lib.Fnc_GetRSS20Info();
+    doc.title = u"\U0001F600 \u301C\u2212\u00A5 caf\u00e9 \ud55c";
+    ASSERT_TRUE(lib.Fnc_SetRSS20Info(doc));
+    const fs::path output = scratch.root() / "typed.xml";
+    ASSERT_TRUE(lib.Fnc_WriteRSS20File(u16path(output), true));
+    EXPECT_NE(readFile(output).find("<title>" + host::utf16ToUtf8(doc.title) + "</title>"), std::string::npos);
+}
+
 // Invalid and cut sequences: one U+FFFD each, and the markup after them is still markup.
 TEST_F(LosslessText, invalidSequencesBecomeOneReplacementEach) {
     const std::string ff = "\xef\xbf\xbd";
