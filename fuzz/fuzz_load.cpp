@@ -36,7 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rssex::Mdl_Rss_Ex lib(quietClock());
         int32_t format = 0;
         lib.Fnc_ReadFeedFile(rssex::host::fromNativePath(inputPath()), format, 0, true);
+        // A write turns every text read back into bytes, characters the buffer could not hold included.
+        const std::u16string output = rssex::host::fromNativePath(inputPath() + ".out");
+        if (format == 100) lib.Fnc_WriteRSS10File(output, true);
+        else if (format == 99 || format == 200) lib.Fnc_WriteRSS20File(output, true);
         std::remove(inputPath().c_str());
+        std::remove((inputPath() + ".out").c_str());
     }
     const std::vector<uint8_t> bytes(data, data + size);
     for (int parser = 0; parser < 3; ++parser) {

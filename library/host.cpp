@@ -366,12 +366,6 @@ std::error_code readRegularFile(const std::string& path, std::vector<uint8_t>& b
     return {};
 }
 
-int64_t fileSize(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return -1;
-    return static_cast<int64_t>(info.st_size);
-}
-
 bool removeFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
 InputFile::InputFile(const std::string& path) {

@@ -46,8 +46,6 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
 // anything but a regular file, std::errc::file_too_large past the 32-bit count. `size` receives the
 // length the file had when it was opened (-1 when it could not be opened).
 std::error_code readRegularFile(const std::string& path, std::vector<uint8_t>& bytes, int64_t& size);
-// Size of a file, or -1 when it cannot be had.
-int64_t fileSize(const std::string& path);
 bool removeFile(const std::string& path);
 
 // A file read from its first byte, a chunk at a time.

@@ -255,12 +255,18 @@ TEST_F(HostFiles, readsWholeFilesAndTheirSizes) {
     const auto bytes = host::readWholeFile(path);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), content);
-    EXPECT_EQ(host::fileSize(path), 70000);
+    std::vector<uint8_t> read;
+    int64_t size = 0;
+    EXPECT_FALSE(host::readRegularFile(path.string(), read, size));
+    EXPECT_EQ(size, 70000);
 
     EXPECT_EQ(host::readWholeFile(scratch.write("empty", "")), std::vector<uint8_t>{});
     EXPECT_FALSE(host::readWholeFile(scratch.root()));
     EXPECT_FALSE(host::readWholeFile((scratch.root() / "missing").string()));
-    EXPECT_EQ(host::fileSize((scratch.root() / "missing").string()), -1);
+    // Why a read failed: the reasons a load reports.
+    EXPECT_EQ(host::readRegularFile((scratch.root() / "missing").string(), read, size), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(size, -1);
+    EXPECT_EQ(host::readRegularFile(scratch.root().string(), read, size), std::errc::not_supported);
 }
 
 TEST_F(HostFiles, removesFilesButNotFolders) {
