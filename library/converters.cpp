@@ -108,7 +108,7 @@ protected:
     void putLineFeed(std::string& output) { sjis_.putLineFeed(output, lfToCrLf_); }
     // A JIS X 0208 code (both bytes 0x21-0x7E), by the arithmetic mapping to Shift_JIS.
     void putJisPair(std::string& output, uint8_t j1, uint8_t j2) {
-        if (const char32_t standard = jisX0208Readings().standardIfDifferent(j1, j2)) noteOriginal(output.size(), standard);
+        if (const char32_t standard = readings_.standardIfDifferent(j1, j2)) noteOriginal(output.size(), standard);
         sjis_.putJisPair(output, j1, j2);
     }
     // One U+FFFD for an invalid or cut sequence: a '?' in the buffer.
@@ -123,6 +123,7 @@ protected:
 private:
     bool lfToCrLf_;
     SjisOutput sjis_;
+    const JisX0208Readings& readings_ = jisX0208Readings();
 };
 
 // EUC-JP: JIS X 0208 by the arithmetic mapping, half-width katakana, JIS X 0212 three-byte codes.
@@ -135,20 +136,23 @@ public:
         size_t at = 0;
         while (at < count) {
             const uint8_t c = input[at];
+            if (c < 0x80) {
+                if (c == kLineFeed) putLineFeed(output);
+                else put(output, c);
+                at += 1;
+                continue;
+            }
             const size_t needed = c == 0x8F ? 3 : (isEucByte(c) || c == 0x8E) ? 2 : 1;
             if (at + needed > count && !atEnd) break;  // the rest of the code comes with the next chunk
-            const auto next = [&](size_t k) -> int { return at + k < count ? input[at + k] : -1; };
-            if (c == kLineFeed) {
-                putLineFeed(output);
-            } else if (c < 0x80) {
-                put(output, c);
-            } else if (isEucByte(c) && next(1) >= 0 && isEucByte(static_cast<uint8_t>(next(1)))) {
-                putJisPair(output, c & 0x7F, static_cast<uint8_t>(next(1)) & 0x7F);
-            } else if (c == 0x8E && next(1) >= 0xA1 && next(1) <= 0xDF) {
-                put(output, static_cast<uint8_t>(next(1)));  // half-width katakana: the same byte in Shift_JIS
-            } else if (c == 0x8F && next(1) >= 0 && next(2) >= 0 && isEucByte(static_cast<uint8_t>(next(1))) &&
-                       isEucByte(static_cast<uint8_t>(next(2)))) {
-                putCharacter(output, jisX0212Character(static_cast<uint8_t>(next(1)), static_cast<uint8_t>(next(2))));
+            // The bytes after the lead; 0, which no code has there, past the end of the input.
+            const uint8_t second = at + 1 < count ? input[at + 1] : 0;
+            const uint8_t third = at + 2 < count ? input[at + 2] : 0;
+            if (isEucByte(c) && isEucByte(second)) {
+                putJisPair(output, c & 0x7F, second & 0x7F);
+            } else if (c == 0x8E && second >= 0xA1 && second <= 0xDF) {
+                put(output, second);  // half-width katakana: the same byte in Shift_JIS
+            } else if (c == 0x8F && isEucByte(second) && isEucByte(third)) {
+                putCharacter(output, jisX0212Character(second, third));
             } else {
                 putReplacement(output);  // only the first byte: the next one starts afresh
                 at += 1;
