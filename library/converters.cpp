@@ -54,11 +54,14 @@ bool isJisByte(uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; }
 // A JIS X 0212 character (the supplementary kanji of EUC-JP's three-byte codes and ISO-2022-JP's
 // ESC $ ( D) through the host's EUC-JP decoder; U+FFFD when it has none.
 char32_t jisX0212Character(uint8_t j1, uint8_t j2) {
+    thread_local host::IconvDecoder eucJpDecoder("EUC-JP");  // stateless: one serves every character
     const char eucJp[3] = {'\x8F', static_cast<char>(j1 | 0x80), static_cast<char>(j2 | 0x80)};
-    const std::optional<std::u16string> text = host::decodeWithIconv("EUC-JP", std::string_view(eucJp, 3));
-    if (!text || text->empty() || text->size() > 2) return kReplacement;
-    if (text->size() == 2) return 0x10000 + ((char32_t((*text)[0]) - 0xD800) << 10) + (char32_t((*text)[1]) - 0xDC00);
-    return (*text)[0];
+    std::u16string text;
+    if (!eucJpDecoder.decode(std::string_view(eucJp, 3), true, text) || text.empty() || text[0] == 0xFFFD)
+        return kReplacement;
+    if (text.size() == 1) return text[0];
+    const bool pair = text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF;
+    return pair ? 0x10000 + ((char32_t(text[0]) - 0xD800) << 10) + (char32_t(text[1]) - 0xDC00) : kReplacement;
 }
 
 // Where EUC-JP and ISO-2022-JP, read as the host reads them, give a JIS X 0208 code another
