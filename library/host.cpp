@@ -221,8 +221,8 @@ private:
     bool open_ = false;
 };
 
-Cp932EncodeTable& cp932EncodeTable() {
-    static Cp932EncodeTable table = [] {
+const Cp932EncodeTable& cp932EncodeTable() {
+    static const Cp932EncodeTable table = [] {
         Cp932EncodeTable built;
         built.settleExactness();
         return built;

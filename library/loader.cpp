@@ -1,9 +1,12 @@
 // The load driver: reads a feed file whole, decides its format and encoding from the raw bytes,
 // converts it into code page 932 through temporary files when needed, and runs the parser of its
 // format over the buffer.
+#include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "Mdl_Rss_Ex.hpp"
 #include "file_conversion.hpp"
