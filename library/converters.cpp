@@ -51,17 +51,16 @@ constexpr char32_t kReplacement = U'\uFFFD';
 bool isEucByte(uint8_t byte) { return byte >= 0xA1 && byte <= 0xFE; }
 bool isJisByte(uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; }
 
-// A JIS X 0212 character (the supplementary kanji of EUC-JP's three-byte codes and ISO-2022-JP's
-// ESC $ ( D) through the host's EUC-JP decoder; U+FFFD when it has none.
-char32_t jisX0212Character(uint8_t j1, uint8_t j2) {
+// The character of a JIS X 0212 code (the supplementary kanji of EUC-JP's three-byte codes and
+// ISO-2022-JP's ESC $ ( D) through the host's EUC-JP decoder, as UTF-16; U+FFFD when it has none.
+std::u16string jisX0212Text(uint8_t j1, uint8_t j2) {
     thread_local host::IconvDecoder eucJpDecoder("EUC-JP");  // stateless: one serves every character
     const char eucJp[3] = {'\x8F', static_cast<char>(j1 | 0x80), static_cast<char>(j2 | 0x80)};
     std::u16string text;
-    if (!eucJpDecoder.decode(std::string_view(eucJp, 3), true, text) || text.empty() || text[0] == 0xFFFD)
-        return kReplacement;
-    if (text.size() == 1) return text[0];
-    const bool pair = text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF;
-    return pair ? 0x10000 + ((char32_t(text[0]) - 0xD800) << 10) + (char32_t(text[1]) - 0xDC00) : kReplacement;
+    if (!eucJpDecoder.decode(std::string_view(eucJp, 3), true, text) || text.empty() ||
+        text.find(u'\uFFFD') != std::u16string::npos)
+        return u"\uFFFD";
+    return text;
 }
 
 // Where EUC-JP and ISO-2022-JP, read as the host reads them, give a JIS X 0208 code another
@@ -115,11 +114,11 @@ protected:
         sjis_.putJisPair(output, j1, j2);
     }
     // One U+FFFD for an invalid or cut sequence: a '?' in the buffer.
-    void putReplacement(std::string& output) { putCharacter(output, kReplacement); }
-    void putCharacter(std::string& output, char32_t character) {
+    void putReplacement(std::string& output) { putText(output, u"\uFFFD"); }
+    void putText(std::string& output, std::u16string_view text) {
         const size_t start = output.size();
-        file_conversion::CodePageEncoder().encodeCharacter(
-            character, output, [&](size_t offset, char32_t original) { noteOriginal(offset, original); });
+        file_conversion::CodePageEncoder().encode(
+            text, output, [&](size_t offset, char32_t original) { noteOriginal(offset, original); });
         if (output.size() > start) sjis_.remember(static_cast<uint8_t>(output.back()));
     }
 
@@ -155,7 +154,7 @@ public:
             } else if (c == 0x8E && second >= 0xA1 && second <= 0xDF) {
                 put(output, second);  // half-width katakana: the same byte in Shift_JIS
             } else if (c == 0x8F && isEucByte(second) && isEucByte(third)) {
-                putCharacter(output, jisX0212Character(second, third));
+                putText(output, jisX0212Text(second, third));
             } else {
                 putReplacement(output);  // only the first byte: the next one starts afresh
                 at += 1;
@@ -198,8 +197,8 @@ public:
                 at += 1;
             } else if (set_ == Set::Roman) {
                 // JIS-Roman is ASCII but for the yen sign and the overline.
-                if (byte == 0x5C) putCharacter(output, U'\u00A5');
-                else if (byte == 0x7E) putCharacter(output, U'\u203E');
+                if (byte == 0x5C) putText(output, u"\u00A5");
+                else if (byte == 0x7E) putText(output, u"\u203E");
                 else put(output, byte);
                 at += 1;
             } else if (set_ == Set::Katakana) {
@@ -214,7 +213,7 @@ public:
                     continue;
                 }
                 if (set_ == Set::Kanji) putJisPair(output, byte, input[at + 1]);
-                else putCharacter(output, jisX0212Character(byte, input[at + 1]));
+                else putText(output, jisX0212Text(byte, input[at + 1]));
                 at += 2;
             }
         }
@@ -366,12 +365,6 @@ bool CodePageEncoder::encode(std::u16string_view units, std::string& output, con
         if (code.length == 2) output += static_cast<char>(code.bytes[1]);
     }
     return true;
-}
-
-bool CodePageEncoder::encodeCharacter(char32_t character, std::string& output, const Note& note) const {
-    std::u16string units;
-    host::appendUtf16(units, character);
-    return encode(units, output, note);
 }
 
 std::unique_ptr<ByteConverter> eucJpToCodePage(bool lfToCrLf) { return std::make_unique<EucToSjis>(lfToCrLf); }

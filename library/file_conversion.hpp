@@ -95,8 +95,6 @@ class CodePageEncoder {
 public:
     using Note = std::function<void(size_t offset, char32_t character)>;
     bool encode(std::u16string_view units, std::string& output, const Note& note) const;
-    // One character, as encode does it.
-    bool encodeCharacter(char32_t character, std::string& output, const Note& note) const;
 };
 
 // The converters of a load, into code page 932 (the first three) or into UTF-16 with a byte-order

@@ -692,7 +692,5 @@ std::optional<std::u16string> decodeWithIconv(const std::string& encodingName, s
     return text;
 }
 
-bool iconvKnows(const std::string& encodingName) { return IconvDecoder(encodingName).isOpen(); }
-
 }  // namespace host
 }  // namespace rssex

@@ -109,8 +109,6 @@ const Cp932Code* cp932Codes();
 // Converts a whole text from an encoding the host's iconv knows (by its name) into UTF-16. Each
 // sequence iconv cannot read becomes one U+FFFD. nullopt when iconv does not know the name.
 std::optional<std::u16string> decodeWithIconv(const std::string& encodingName, std::string_view bytes);
-// The host's converter knows this encoding.
-bool iconvKnows(const std::string& encodingName);
 
 // A streaming decoder from an encoding iconv knows into UTF-16, for input that comes in chunks:
 // its shift state carries over from one chunk to the next.

@@ -83,7 +83,9 @@ TEST(Cp932, codesKnowWhetherTheyReadBackAsTheirCharacter) {
     for (const Row& row : rows) {
         const host::Cp932Code& code = codes[row.unit];
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(code.bytes), code.length), row.bytes) << int(row.unit);
-        if (code.length) EXPECT_EQ(code.exact, row.exact) << int(row.unit);
+        if (code.length) {
+            EXPECT_EQ(code.exact, row.exact) << int(row.unit);
+        }
     }
 }
 
