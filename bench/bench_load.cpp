@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "host.hpp"
+#include "load/host.hpp"
 
 namespace {
 

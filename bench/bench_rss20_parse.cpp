@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "host.hpp"
+#include "load/host.hpp"
 #include "warm_heap.hpp"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "host.hpp"
-#include "rss10_writer.hpp"
-#include "rss20_writer.hpp"
+#include "load/host.hpp"
+#include "rss10/rss10_writer.hpp"
+#include "rss20/rss20_writer.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "feed_commands.hpp"
 
-#include "host.hpp"
-#include "messages.hpp"
+#include "load/host.hpp"
+#include "core/messages.hpp"
 #include "record_json.hpp"
 
 namespace rssex {

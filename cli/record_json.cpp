@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host.hpp"
+#include "load/host.hpp"
 
 namespace rssex {
 

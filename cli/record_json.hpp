@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "records.hpp"
+#include "core/records.hpp"
 
 namespace rssex {
 

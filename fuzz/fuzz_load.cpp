@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "host.hpp"
+#include "load/host.hpp"
 
 namespace {
 

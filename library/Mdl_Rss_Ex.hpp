@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "failure.hpp"
-#include "host.hpp"
-#include "original_characters.hpp"
-#include "records.hpp"
-#include "scan_cache.hpp"
+#include "core/failure.hpp"
+#include "load/host.hpp"
+#include "scan/original_characters.hpp"
+#include "core/records.hpp"
+#include "scan/scan_cache.hpp"
 
 namespace rssex {
 
@@ -90,7 +90,7 @@ public:
     // ---- Keyword recognizers -----------------------------------------------------------------
 #define RSSEX_RECOGNIZER(name) bool name(const int32_t& LngPara_Pos) const;
 #define RSSEX_MODE_RECOGNIZER(name) bool name(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const;
-#include "recognizer_names.inc"
+#include "scan/recognizer_names.inc"
 #undef RSSEX_RECOGNIZER
 #undef RSSEX_MODE_RECOGNIZER
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "atom_parser.hpp"
-#include "host.hpp"
+#include "atom/atom_parser.hpp"
+#include "load/host.hpp"
 #include "test_support.hpp"
 
 namespace rssex {

@@ -12,7 +12,7 @@
 #include <clocale>
 #include <thread>
 
-#include "messages.hpp"
+#include "core/messages.hpp"
 #include "test_support.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // have no message.
 #include <gtest/gtest.h>
 
-#include "messages.hpp"
+#include "core/messages.hpp"
 
 namespace rssex::messages {
 namespace {

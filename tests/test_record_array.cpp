@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "record_array.hpp"
-#include "records.hpp"
+#include "core/record_array.hpp"
+#include "core/records.hpp"
 
 namespace rssex {
 namespace {

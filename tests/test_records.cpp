@@ -1,7 +1,7 @@
 // Blank states, value semantics and the absent-versus-blank-entry distinction of the feed records.
 #include <gtest/gtest.h>
 
-#include "records.hpp"
+#include "core/records.hpp"
 
 namespace rssex {
 namespace {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "rss10_writer.hpp"
+#include "rss10/rss10_writer.hpp"
 #include "test_support.hpp"
-#include "validation.hpp"
+#include "rules/validation.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "record_json.hpp"
-#include "rss10_parser.hpp"
+#include "rss10/rss10_parser.hpp"
 
 namespace rssex {
 namespace {

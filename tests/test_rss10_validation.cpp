@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "validation.hpp"
+#include "rules/validation.hpp"
 
 namespace rssex {
 namespace {

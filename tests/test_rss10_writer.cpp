@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "rss10_writer.hpp"
+#include "rss10/rss10_writer.hpp"
 #include "test_support.hpp"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "host.hpp"
-#include "rss20_parser.hpp"
+#include "load/host.hpp"
+#include "rss20/rss20_parser.hpp"
 
 namespace rssex {
 namespace {

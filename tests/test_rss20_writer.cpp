@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "rss20_writer.hpp"
+#include "rss20/rss20_writer.hpp"
 #include "test_support.hpp"
 
 namespace {

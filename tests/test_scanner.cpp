@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "scanner.hpp"
+#include "scan/scanner.hpp"
 
 namespace rssex {
 namespace {

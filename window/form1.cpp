@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "controls.hpp"
-#include "messages.hpp"
+#include "core/messages.hpp"
 #include "window_support.hpp"
 
 namespace rssex::window {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "form1.hpp"
-#include "messages.hpp"
+#include "core/messages.hpp"
 #include "window_support.hpp"
 
 namespace rssex::window {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "element_browser.hpp"
-#include "records.hpp"
+#include "core/records.hpp"
 
 namespace rssex::window {
 

@@ -1,5 +1,5 @@
 // The write command with its confirmation and messages, and the item, category and subject buttons.
-#include "messages.hpp"
+#include "core/messages.hpp"
 #include "window_fixtures.hpp"
 #include "window_test_support.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "records.hpp"
+#include "core/records.hpp"
 
 namespace rssex::window::testing_support {
 

@@ -1,0 +1,289 @@
+// The readers of Atom start tags. Their rules are simpler than XML's: a name counts only after a
+// white byte, `=` must follow it directly, only the double quote quotes, nothing is unescaped.
+//
+// Each attribute name is looked for on its own (only its first occurrence counts), so one reader's
+// names never interfere with another's: `href` and `hreflang`, `xmlns` and `xmlns:dc` stay apart
+// because of the `=`. The searches are remembered per name, and the ends of tags and values through
+// the scanner's cache, because the walk asks again from the next position whenever a tag is never
+// closed, and must not scan the rest of the file each time.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "atom/atom_parser.hpp"
+#include "scan/scanner.hpp"
+#include "scan/white_space.hpp"
+
+namespace rssex {
+namespace {
+
+constexpr std::string_view kDublinCoreNamespace = "http://purl.org/dc/elements/1.1/";
+
+constexpr std::string_view kAttributeNames[] = {
+    "version", "xmlns", "xml:lang", "rel",   "type", "length", "href", "hreflang",
+    "title",   "term",  "scheme",   "label", "uri",  "src",    "mode",
+};
+
+// The bytes from `pos` spell `word` (ASCII letters in either case, anything else exactly).
+bool spells(ByteView bytes, int64_t pos, std::string_view word) {
+    if (pos < 0 || pos + static_cast<int64_t>(word.size()) > bytes.length) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (!asciiMatches(bytes.data[pos + static_cast<int64_t>(i)], static_cast<uint8_t>(word[i]))) return false;
+    return true;
+}
+
+// The first position p in [from, to) where a white byte, the name and `=` right after it begin.
+// Every such p has its `=` at p + 1 + the name's length, so the search hops from `=` to `=`.
+int32_t firstAttributeName(ByteView bytes, int32_t from, int32_t to, std::string_view name) {
+    const int64_t offset = 1 + static_cast<int64_t>(name.size());  // from p to its `=`
+    const int64_t last = std::min<int64_t>(int64_t{to} - 1 + offset, int64_t{bytes.length} - 1);
+    for (int64_t equals = from + offset; equals <= last; ++equals) {
+        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(last - equals + 1));
+        if (!hit) return -1;
+        equals = static_cast<const uint8_t*>(hit) - bytes.data;
+        const int64_t p = equals - offset;
+        if (isWhiteByte(bytes.data[p]) && spells(bytes, p + 1, name)) return static_cast<int32_t>(p);
+    }
+    return -1;
+}
+
+}  // namespace
+
+AtomParser::AtomParser(Mdl_Rss_Ex& library) : lib_(library) {}
+
+bool AtomParser::isUnclosedFrom(int32_t start) const { return Scanner::nextByte(lib_, start, '>') < 0; }
+
+AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
+    const ByteView bytes = Scanner::bytes(lib_);
+    StartTag tag;
+    tag.bytes = bytes;
+    tag.start = start;
+    tag.close = Scanner::nextByte(lib_, start, '>');
+    tag.limit = tag.close >= 0 ? tag.close : bytes.length;
+    return tag;
+}
+
+// The value runs from after the `=` (and an opening double quote) to the next double quote or `>`;
+// one that never ends is empty. The first `>` of the tag always ends it, since no name or `=` can
+// stand on a `>`.
+std::u16string AtomParser::valueOf(const StartTag& tag, Attribute name) {
+    const ByteView bytes = tag.bytes;
+    if (bytes.data != searchedData_ || bytes.length != searchedLength_) {
+        for (RememberedSearch& search : attributeSearches_) search.forget();
+        searchedData_ = bytes.data;
+        searchedLength_ = bytes.length;
+    }
+    const std::string_view spelling = kAttributeNames[static_cast<size_t>(name)];
+    const int32_t at = attributeSearches_[static_cast<size_t>(name)].find(
+        tag.start, tag.limit, [&](int32_t from, int32_t to) { return firstAttributeName(bytes, from, to, spelling); });
+    if (at < 0) return {};
+    int32_t valueStart = at + 1 + static_cast<int32_t>(spelling.size()) + 1;
+    if (valueStart < bytes.length && bytes.data[valueStart] == '"') ++valueStart;
+    const int32_t terminator = lib_.scanCache_.nextQuoteOrGreater(bytes, valueStart);
+    if (terminator < 0) return {};
+    return lib_.Fnc_BytesToText(valueStart, terminator - 1);
+}
+
+// Pairs are read one after another: the name runs to the first white byte or `=`, the value starts
+// at the first byte that is neither (past a double quote) and ends before the next double quote or
+// `>`. A pair the tag closes before its value ends is dropped.
+template <typename OnPair>
+void AtomParser::collectPrefixed(const StartTag& tag, std::string_view prefix, OnPair onPair) const {
+    const ByteView bytes = tag.bytes;
+    const int32_t last = tag.close >= 0 ? tag.close : bytes.length - 1;
+    enum class Stage { Looking, InName, AfterName, InValue } stage = Stage::Looking;
+    int32_t nameStart = 0, nameEnd = 0, valueStart = 0;
+    for (int32_t p = tag.start; p <= last; ++p) {
+        const uint8_t byte = bytes.data[p];
+        const bool white = isWhiteByte(byte);
+        if (stage == Stage::Looking) {
+            if (white && spells(bytes, int64_t{p} + 1, prefix)) {
+                nameStart = p + 1 + static_cast<int32_t>(prefix.size());
+                stage = Stage::InName;
+            }
+        } else if (stage == Stage::InName) {
+            if (p > nameStart && (white || byte == '=')) {
+                nameEnd = p - 1;
+                stage = Stage::AfterName;
+            }
+        } else if (stage == Stage::AfterName) {
+            if (!white && byte != '=') {
+                valueStart = byte == '"' ? p + 1 : p;
+                stage = Stage::InValue;
+            }
+        }
+        // A value without a quote starts on this very byte, which may already end it.
+        if (stage == Stage::InValue && p >= valueStart && (byte == '"' || byte == '>')) {
+            onPair(nameStart, nameEnd, valueStart, p - 1);
+            stage = Stage::Looking;
+        }
+    }
+}
+
+void AtomParser::learnDublinCorePrefix(int32_t nameStart, int32_t nameEnd, const std::u16string& namespaceName) {
+    if (atomDcDeclared()) return;
+    if (namespaceName != std::u16string(kDublinCoreNamespace.begin(), kDublinCoreNamespace.end())) return;
+    const ByteView bytes = Scanner::bytes(lib_);
+    lib_.atomDcPrefix_.assign(bytes.data + nameStart, bytes.data + nameEnd + 1);
+}
+
+std::u16string AtomParser::atomDcPrefix() const {
+    const std::vector<uint8_t>& bytes = lib_.atomDcPrefix_;
+    return bytes.empty() ? std::u16string() : host::cp932ToUtf16(bytes.data(), bytes.size());
+}
+
+bool AtomParser::Fnc_IsTagAtomDcSubject(const int32_t& LngPara_Pos) const {
+    const ByteView bytes = Scanner::bytes(lib_);
+    const std::vector<uint8_t>& prefix = lib_.atomDcPrefix_;
+    const int64_t pos = LngPara_Pos;
+    const int64_t colon = pos + 1 + static_cast<int64_t>(prefix.size());
+    if (pos < 0 || colon + 7 >= bytes.length) return false;
+    if (bytes.data[pos] != '<') return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (bytes.data[pos + 1 + static_cast<int64_t>(i)] != prefix[i]) return false;
+    return bytes.data[colon] == ':' && spells(bytes, colon + 1, "subject");
+}
+
+// ---- The readers -----------------------------------------------------------------------------------
+
+bool AtomParser::readOne(int32_t start, Attribute name, std::u16string& value, int32_t& end) {
+    value.clear();
+    end = start;
+    try {
+        if (start < 0) return false;
+        const StartTag tag = startTagFrom(start);
+        value = valueOf(tag, name);
+        end = tag.end();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AtomParser::Fnc_ReadAtomAttributes(const int32_t& LngPara_Start, Typ_AtomAttributes& TypPara_Attributes,
+                                        int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;
+    LngPara_End = start;
+    try {
+        if (start < 0) return false;
+        const StartTag tag = startTagFrom(start);
+        TypPara_Attributes.version = valueOf(tag, Attribute::Version);
+        TypPara_Attributes.xmlns = valueOf(tag, Attribute::Xmlns);
+        TypPara_Attributes.xmlLang = valueOf(tag, Attribute::XmlLang);
+        collectPrefixed(tag, "xmlns:", [&](int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
+            Typ_AtomAttributes& a = TypPara_Attributes;
+            const size_t at = static_cast<size_t>(std::max(a.namespaceCount, 0));
+            a.namespacePrefix.resize(at + 1);
+            a.namespaceUri.resize(at + 1);
+            a.namespacePrefix[at] = lib_.Fnc_BytesToText(nameStart, nameEnd);
+            a.namespaceUri[at] = lib_.Fnc_BytesToText(valueStart, valueEnd);
+            a.namespaceCount = static_cast<int32_t>(at) + 1;
+            learnDublinCorePrefix(nameStart, nameEnd, a.namespaceUri[at]);
+        });
+        LngPara_End = tag.end();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AtomParser::Fnc_ReadAtomLink(const int32_t& LngPara_Start, Typ_Text6& TypPara_Link, int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;
+    LngPara_End = start;
+    try {
+        if (start < 0) return false;
+        const StartTag tag = startTagFrom(start);
+        TypPara_Link.text1 = valueOf(tag, Attribute::Rel);
+        TypPara_Link.text2 = valueOf(tag, Attribute::Type);
+        TypPara_Link.text3 = valueOf(tag, Attribute::Length);
+        TypPara_Link.text4 = valueOf(tag, Attribute::Href);
+        TypPara_Link.text5 = valueOf(tag, Attribute::Hreflang);
+        TypPara_Link.text6 = valueOf(tag, Attribute::Title);
+        LngPara_End = tag.end();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AtomParser::Fnc_ReadAtomCategory(const int32_t& LngPara_Start, Typ_Text3& TypPara_Category, int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;
+    LngPara_End = start;
+    try {
+        if (start < 0) return false;
+        const StartTag tag = startTagFrom(start);
+        TypPara_Category.text1 = valueOf(tag, Attribute::Term);
+        TypPara_Category.text2 = valueOf(tag, Attribute::Scheme);
+        TypPara_Category.text3 = valueOf(tag, Attribute::Label);
+        LngPara_End = tag.end();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AtomParser::Fnc_ReadAtomGenerator(const int32_t& LngPara_Start, Typ_Text3& TypPara_Generator,
+                                       int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;
+    LngPara_End = start;
+    try {
+        if (start < 0) return false;
+        const StartTag tag = startTagFrom(start);
+        TypPara_Generator.text1 = valueOf(tag, Attribute::Uri);
+        TypPara_Generator.text2 = valueOf(tag, Attribute::Version);
+        LngPara_End = tag.end();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AtomParser::Fnc_ReadAtomContentAttributes(const int32_t& LngPara_Start, Typ_AtomContent& TypPara_Content,
+                                               int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;
+    LngPara_End = start;
+    try {
+        if (start < 0) return false;
+        const StartTag tag = startTagFrom(start);
+        TypPara_Content.type = valueOf(tag, Attribute::Type);
+        TypPara_Content.src = valueOf(tag, Attribute::Src);
+        TypPara_Content.mode = valueOf(tag, Attribute::Mode);
+        collectPrefixed(tag, "xml:", [&](int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
+            Typ_AtomContent& c = TypPara_Content;
+            const size_t at = static_cast<size_t>(std::max(c.xmlAttributeCount, 0));
+            c.xmlAttributeName.resize(at + 1);
+            c.xmlAttributeValue.resize(at + 1);
+            c.xmlAttributeName[at] = lib_.Fnc_BytesToText(nameStart, nameEnd);
+            c.xmlAttributeValue[at] = lib_.Fnc_BytesToText(valueStart, valueEnd);
+            c.xmlAttributeCount = static_cast<int32_t>(at) + 1;
+        });
+        LngPara_End = tag.end();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AtomParser::Fnc_ReadTitleType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End) {
+    return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
+}
+
+bool AtomParser::Fnc_ReadSummaryType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End) {
+    return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
+}
+
+bool AtomParser::Fnc_ReadCopyrightType(const int32_t& LngPara_Start, std::u16string& StrPara_Type,
+                                       int32_t& LngPara_End) {
+    return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
+}
+
+bool AtomParser::Fnc_ReadIntrospectionHref(const int32_t& LngPara_Start, std::u16string& StrPara_Href,
+                                           int32_t& LngPara_End) {
+    return readOne(LngPara_Start, Attribute::Href, StrPara_Href, LngPara_End);
+}
+
+bool AtomParser::Fnc_ReadEditHref(const int32_t& LngPara_Start, std::u16string& StrPara_Href, int32_t& LngPara_End) {
+    return readOne(LngPara_Start, Attribute::Href, StrPara_Href, LngPara_End);
+}
+
+}  // namespace rssex

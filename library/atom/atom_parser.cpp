@@ -1,0 +1,415 @@
+// The Atom parser: one forward walk over the buffer that asks, at every `<`, which structure tag
+// (feed, head, entry, author, contributor) or element start tag stands there, and stores what the
+// readers find in the head or in the current entry. Elements it does not know are not skipped as
+// units: the walk passes through them, so known elements nested inside are still found.
+//
+// Where values go depends on the shape of the file: before the walk, a pre-pass counts the bare
+// `<entry>` tags (each one is an entry, whether the walk ever enters it or not) and notes whether a
+// `<head>` occurs anywhere. In a feed with a head element only what stands inside it belongs to the
+// head; without one, everything outside the entries does.
+#include "atom/atom_parser.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "scan/scanner.hpp"
+
+namespace rssex {
+namespace {
+
+enum class RootKind { None, Feed, Entry };
+
+RootKind rootKindOf(int16_t atomRootKind) {
+    switch (atomRootKind) {
+        case 1: return RootKind::Feed;
+        case 2: return RootKind::Entry;
+        default: return RootKind::None;
+    }
+}
+
+// The shape of the file as the pre-pass sees it: every byte, inside texts and CDATA sections too.
+struct Shape {
+    int32_t entryCount = 0;
+    bool headFound = false;
+};
+
+Shape feedShape(const Mdl_Rss_Ex& lib) {
+    Shape shape;
+    const ByteView bytes = Scanner::bytes(lib);
+    for (int32_t p = 0; p <= bytes.length - 6; ++p) {
+        const void* open = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - 5 - p));
+        if (!open) break;
+        p = static_cast<int32_t>(static_cast<const uint8_t*>(open) - bytes.data);
+        const uint8_t letter = static_cast<uint8_t>(bytes.data[p + 1] | 0x20);  // folded to lower case
+        if (letter == 'e' && lib.Fnc_IsTagEntry(p, 2)) ++shape.entryCount;
+        if (letter == 'h' && lib.Fnc_IsTagHead(p, 0)) shape.headFound = true;
+    }
+    return shape;
+}
+
+// Grows an array of a record by one element at index `count` and counts it.
+template <typename Element>
+void appendAtCount(RecordArray<Element>& array, int32_t& count, Element element) {
+    const size_t at = static_cast<size_t>(std::max(count, 0));
+    array.resize(at + 1);
+    array.set(at, std::move(element));
+    count = static_cast<int32_t>(at) + 1;
+}
+
+// Element names as the text reader takes them, made once.
+const std::u16string kTitle = u"title", kId = u"id", kUpdated = u"updated", kModified = u"modified",
+                     kCopyright = u"copyright", kTagline = u"tagline", kGenerator = u"generator", kInfo = u"info",
+                     kSubtitle = u"subtitle", kRights = u"rights", kCreated = u"created", kIssued = u"issued",
+                     kPublished = u"published", kSummary = u"summary", kContent = u"content", kName = u"name",
+                     kUri = u"uri", kEmail = u"email";
+
+// One walk over the buffer, filling `document`.
+class AtomWalk {
+public:
+    AtomWalk(AtomParser& parser, Mdl_Rss_Ex& lib, Typ_AtomInfo& document, RootKind root, bool headFound)
+        : parser_(parser), lib_(lib), bytes_(Scanner::bytes(lib)), doc_(document), root_(root), headFound_(headFound) {}
+
+    // Throws when a run-time failure stops the walk.
+    void run() {
+        for (pos_ = 0; pos_ <= bytes_.length - 1; ++pos_) {
+            // Every structure tag and element start tag begins with `<`; no other position can
+            // change anything.
+            const void* next = std::memchr(bytes_.data + pos_, '<', static_cast<size_t>(bytes_.length - pos_));
+            if (!next) break;
+            pos_ = static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes_.data);
+            if (!structureStep()) break;
+            elementStep();
+        }
+        storeDeferredContent();
+    }
+
+    // A content element whose start tag is never closed is stored at the end of the walk, see
+    // readContent.
+    void storeDeferredContent() {
+        if (!deferred_) return;
+        const DeferredContent deferred = *deferred_;
+        deferred_.reset();
+        Typ_AtomContent content;
+        int32_t end = deferred.start;
+        parser_.Fnc_ReadAtomContentAttributes(deferred.start, content, end);
+        content.text = deferred.text;
+        if (Typ_AtomEntry* entry = entryAt(deferred.entryIndex)) entry->content = std::move(content);
+    }
+
+private:
+    struct DeferredContent {
+        int32_t entryIndex;
+        int32_t start;
+        std::u16string text;
+    };
+
+    // The byte after the `<` at the walk's position, letters in lower case (0 past the end). Every
+    // keyword fixes it, so a recognizer is asked only where it can match; it still decides.
+    uint8_t after() const {
+        if (pos_ < 0 || pos_ + 1 >= bytes_.length) return 0;
+        const uint8_t byte = bytes_.data[pos_ + 1];
+        return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
+    }
+
+    // The walk only moves forward: a reader that answers a position before the current one (the
+    // text of a title whose start tag is never closed starts before the `<`) would otherwise make
+    // the walk read the same tag again forever.
+    void moveTo(int32_t end) { pos_ = std::max(pos_, end); }
+
+    // The element text read from `start` (inside the start tag); the walk continues at its end.
+    std::u16string readText(int32_t start, const std::u16string& name) {
+        std::u16string text;
+        int32_t end = start;
+        lib_.Fnc_GetElementText(start, name, text, end);
+        moveTo(end);
+        return text;
+    }
+
+    // Direct reads start on the last letter of the element name.
+    std::u16string readTextAfterName(const std::u16string& name) {
+        return readText(pos_ + static_cast<int32_t>(name.size()), name);
+    }
+
+    Typ_AtomEntry* entryAt(int32_t index) {
+        if (index < 0 || static_cast<size_t>(index) >= doc_.entry.size()) return nullptr;
+        return &doc_.entry[static_cast<size_t>(index)];
+    }
+
+    // ---- Structure ----------------------------------------------------------------------------
+
+    // False when the walk ends here (the end tag of an entry document).
+    bool structureStep() {
+        switch (root_) {
+            case RootKind::Feed: feedStructure(); return true;
+            case RootKind::Entry: return entryDocumentStructure();
+            case RootKind::None: return true;
+        }
+        return true;
+    }
+
+    void feedStructure() {
+        if (!feedSeen_) {
+            if (after() == 'f' && lib_.Fnc_IsTagFeed(pos_, 0)) {
+                int32_t end = pos_;
+                parser_.Fnc_ReadAtomAttributes(pos_, doc_.feed, end);
+                moveTo(end);
+                feedSeen_ = true;
+            }
+            return;
+        }
+        // Nothing stops at the feed end tag: whatever follows it is read like the rest.
+        if (after() == '/' && lib_.Fnc_IsTagFeed(pos_, 1)) return;
+        if (!inHead_ && after() == 'h' && lib_.Fnc_IsTagHead(pos_, 0)) {
+            inHead_ = true;
+            pos_ += 6;
+        }
+        if (inHead_ && after() == '/' && lib_.Fnc_IsTagHead(pos_, 1)) inHead_ = false;
+        // Only a bare `<entry>` opens an entry; one with attributes is walked through as if the
+        // feed went on.
+        if (!inEntry_ && after() == 'e' && lib_.Fnc_IsTagEntry(pos_, 2)) {
+            pos_ += 7;
+            inEntry_ = true;
+        }
+        if (inEntry_ && after() == '/' && lib_.Fnc_IsTagEntry(pos_, 1)) {
+            inEntry_ = false;
+            ++entryIndex_;
+        }
+    }
+
+    bool entryDocumentStructure() {
+        if (!inEntry_ && after() == 'e' && lib_.Fnc_IsTagEntry(pos_, 0)) {
+            int32_t end = pos_;
+            if (Typ_AtomEntry* entry = entryAt(0)) parser_.Fnc_ReadAtomAttributes(pos_, entry->attributes, end);
+            moveTo(end);
+            inEntry_ = true;
+        }
+        return !(inEntry_ && after() == '/' && lib_.Fnc_IsTagEntry(pos_, 1));
+    }
+
+    // ---- Elements -----------------------------------------------------------------------------
+
+    void elementStep() {
+        const bool started = root_ != RootKind::Feed || feedSeen_;
+        const bool headContext = started && (headFound_ ? inHead_ : !inEntry_);
+        const bool entryContext = started && inEntry_;
+        if (headContext) {
+            commonElements(doc_.head);
+            headElements(doc_.head);
+        } else if (entryContext) {
+            // Every element test starts on a `<`; elsewhere the entry is not even looked at, so an
+            // entry nothing is read into keeps its slot without storage.
+            if (pos_ >= bytes_.length || bytes_.data[pos_] != '<') return;
+            if (entryIndex_ < 0 || static_cast<size_t>(entryIndex_) >= doc_.entry.size()) return;
+            doc_.entry.update(static_cast<size_t>(entryIndex_), blankEntry_, [this](Typ_AtomEntry& entry) {
+                commonElements(entry);
+                entryElements(entry);
+            });
+        }
+    }
+
+    // The elements a head and an entry share, in the order they are tried.
+    template <typename Target>
+    void commonElements(Target& target) {
+        if (after() == 't' && lib_.Fnc_IsTagTitle(pos_))
+            target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, kTitle);
+        if (after() == 'l' && lib_.Fnc_IsTagLink(pos_)) {
+            Typ_Text6 link;
+            int32_t end = pos_;
+            parser_.Fnc_ReadAtomLink(pos_, link, end);
+            appendAtCount(target.link, target.linkCount, std::move(link));
+            moveTo(end);
+        }
+        authorBlock(target);
+        contributorBlock(target);
+        if (after() == 'i' && lib_.Fnc_IsTagId(pos_)) target.id.text1 = readTextAfterName(kId);
+        if (after() == 'c' && lib_.Fnc_IsTagCategory(pos_)) {
+            Typ_Text3 category;
+            int32_t end = pos_;
+            parser_.Fnc_ReadAtomCategory(pos_ + 9, category, end);
+            appendAtCount(target.category, target.categoryCount, std::move(category));
+            moveTo(end);
+        }
+        if (after() == 'u' && lib_.Fnc_IsTagUpdated(pos_)) target.updated = readTextAfterName(kUpdated);
+        if (after() == 'm' && lib_.Fnc_IsTagModified(pos_)) target.modified = readTextAfterName(kModified);
+        if (after() == 'c' && lib_.Fnc_IsTagCopyright(pos_))
+            target.copyright = readTypedText(pos_ + 10, &AtomParser::Fnc_ReadCopyrightType, kCopyright);
+        if (parser_.atomDcDeclared() && parser_.Fnc_IsTagAtomDcSubject(pos_)) {
+            // The prefix is learned once per parse and never changes after that.
+            if (dcSubjectName_.empty()) dcSubjectName_ = parser_.atomDcPrefix() + u":subject";
+            const int32_t lastLetter = pos_ + static_cast<int32_t>(parser_.atomDcPrefixBytes().size()) + 8;
+            target.dcSubject = readText(lastLetter, dcSubjectName_);
+        }
+    }
+
+    void headElements(Typ_AtomHead& head) {
+        if (after() == 'i' && lib_.Fnc_IsTagIntrospection(pos_)) {
+            int32_t end = pos_;
+            parser_.Fnc_ReadIntrospectionHref(pos_ + 14, head.introspection.text1, end);  // the walk stays put
+        }
+        if (after() == 't' && lib_.Fnc_IsTagTagline(pos_)) head.tagline.text1 = readTextAfterName(kTagline);
+        if (after() == 'g' && lib_.Fnc_IsTagGenerator(pos_)) {
+            Typ_Text3 generator;
+            int32_t end = pos_;
+            parser_.Fnc_ReadAtomGenerator(pos_ + 10, generator, end);
+            generator.text3 = readText(end - 1, kGenerator);
+            head.generator = std::move(generator);
+        }
+        if (after() == 'i' && lib_.Fnc_IsTagInfo(pos_)) head.info.text1 = readTextAfterName(kInfo);
+        if (after() == 's' && lib_.Fnc_IsTagSubtitle(pos_)) head.subtitle.text1 = readTextAfterName(kSubtitle);
+        if (after() == 'r' && lib_.Fnc_IsTagRights(pos_)) head.rights.text1 = readTextAfterName(kRights);
+    }
+
+    void entryElements(Typ_AtomEntry& entry) {
+        if (after() == 'e' && lib_.Fnc_IsTagEdit(pos_)) {
+            int32_t end = pos_;
+            parser_.Fnc_ReadEditHref(pos_ + 5, entry.edit.text1, end);
+            moveTo(end);
+        }
+        if (after() == 'c' && lib_.Fnc_IsTagCreated(pos_)) entry.created = readTextAfterName(kCreated);
+        if (after() == 'i' && lib_.Fnc_IsTagIssued(pos_)) entry.issued = readTextAfterName(kIssued);
+        if (after() == 'p' && lib_.Fnc_IsTagPublished(pos_)) entry.published = readTextAfterName(kPublished);
+        if (after() == 's' && lib_.Fnc_IsTagSummary(pos_))
+            entry.summary = readTypedText(pos_ + 8, &AtomParser::Fnc_ReadSummaryType, kSummary);
+        if (after() == 'c' && lib_.Fnc_IsTagContent(pos_)) readContent(pos_ + 8);
+    }
+
+    // An element with a type attribute is read in two steps, so that a `/` inside the attribute
+    // value (`type="text/html"`) does not make the element count as empty: the attribute first, then
+    // the text from the byte before the `>` that closes the start tag.
+    using TypeReader = bool (AtomParser::*)(const int32_t&, std::u16string&, int32_t&);
+    Typ_Text2 readTypedText(int32_t start, TypeReader readType, const std::u16string& name) {
+        Typ_Text2 typed;
+        int32_t end = start;
+        (parser_.*readType)(start, typed.text1, end);
+        typed.text2 = readText(end - 1, name);
+        return typed;
+    }
+
+    // A content start tag that is never closed gets its attributes from the rest of the file, and
+    // the walk may meet many such tags before the end; only the last one's record survives, since
+    // nothing can leave the entry without a `>`. So the attributes are read once, for that one.
+    void readContent(int32_t start) {
+        if (parser_.isUnclosedFrom(start)) {
+            std::u16string text = readText(start - 1, kContent);
+            deferred_ = DeferredContent{entryIndex_, start, std::move(text)};
+            return;
+        }
+        storeDeferredContent();
+        Typ_AtomContent content;
+        int32_t end = start;
+        parser_.Fnc_ReadAtomContentAttributes(start, content, end);
+        content.text = readText(end - 1, kContent);
+        if (Typ_AtomEntry* entry = entryAt(entryIndex_)) entry->content = std::move(content);
+    }
+
+    // ---- People ---------------------------------------------------------------------------------
+
+    template <typename Target>
+    void authorBlock(Target& target) {
+        if (inAuthor_) {
+            if (after() == '/' && lib_.Fnc_IsTagAuthorGroup(pos_, 1)) {
+                inAuthor_ = false;
+            } else {
+                if (after() == 'n' && lib_.Fnc_IsTagName(pos_)) target.author.text1 = readTextAfterName(kName);
+                if (after() == 'u' && lib_.Fnc_IsTagUri(pos_)) target.author.text2 = readTextAfterName(kUri);
+                if (after() == 'e' && lib_.Fnc_IsTagEmail(pos_)) target.author.text3 = readTextAfterName(kEmail);
+            }
+        }
+        if (!inAuthor_ && after() == 'a' && lib_.Fnc_IsTagAuthorGroup(pos_, 0)) inAuthor_ = true;
+    }
+
+    // The contributor being filled is remembered by index; when the walk has moved to another
+    // target meanwhile (a contributor left open across an entry tag) and that target has no element
+    // there, the texts are read but not stored.
+    template <typename Target>
+    void contributorBlock(Target& target) {
+        if (inContributor_) {
+            if (after() == '/' && lib_.Fnc_IsTagContributor(pos_, 1)) {
+                inContributor_ = false;
+            } else {
+                if (after() == 'n' && lib_.Fnc_IsTagName(pos_))
+                    storeContributorText(target, &Typ_Text3::text1, readTextAfterName(kName));
+                if (after() == 'u' && lib_.Fnc_IsTagUri(pos_))
+                    storeContributorText(target, &Typ_Text3::text2, readTextAfterName(kUri));
+                if (after() == 'e' && lib_.Fnc_IsTagEmail(pos_))
+                    storeContributorText(target, &Typ_Text3::text3, readTextAfterName(kEmail));
+            }
+        }
+        if (!inContributor_ && after() == 'c' && lib_.Fnc_IsTagContributor(pos_, 0)) {
+            contributorIndex_ = std::max(target.contributorCount, 0);
+            appendAtCount(target.contributor, target.contributorCount, Typ_Text3{});
+            inContributor_ = true;
+        }
+    }
+
+    template <typename Target>
+    void storeContributorText(Target& target, std::u16string Typ_Text3::*field, std::u16string text) {
+        if (contributorIndex_ < 0 || static_cast<size_t>(contributorIndex_) >= target.contributor.size()) return;
+        target.contributor[static_cast<size_t>(contributorIndex_)].*field = std::move(text);
+    }
+
+    AtomParser& parser_;
+    Mdl_Rss_Ex& lib_;
+    const ByteView bytes_;  // the buffer does not change during a walk
+    Typ_AtomInfo& doc_;
+    const RootKind root_;
+    const bool headFound_;
+
+    int32_t pos_ = 0;
+    bool feedSeen_ = false;
+    bool inHead_ = false;
+    bool inEntry_ = false;
+    bool inAuthor_ = false;
+    bool inContributor_ = false;
+    int32_t entryIndex_ = 0;  // the number of entry end tags passed
+    int32_t contributorIndex_ = 0;
+    std::optional<DeferredContent> deferred_;
+    std::u16string dcSubjectName_;
+    Typ_AtomEntry blankEntry_;  // where an entry without storage is filled first
+};
+
+}  // namespace
+
+bool AtomParser::parse() {
+    for (RememberedSearch& search : attributeSearches_) search.forget();
+    if (!lib_.Fnc_ClearAtomInfo()) return false;
+    lib_.atomDcPrefix_.clear();
+    Typ_AtomInfo& document = lib_.atom_;
+    try {
+        const RootKind root = rootKindOf(lib_.atomRootKind_);
+        Shape shape;
+        if (root == RootKind::Feed) shape = feedShape(lib_);
+        if (root == RootKind::Entry) shape.entryCount = 1;
+
+        document.entryCount = shape.entryCount;
+        document.entry.assignBlank(static_cast<size_t>(std::max(shape.entryCount, 1)));
+
+        AtomWalk walk(*this, lib_, document, root, shape.headFound);
+        try {
+            walk.run();
+        } catch (...) {
+            // What was read before the failure stays, the content waiting for the end included.
+            try {
+                walk.storeDeferredContent();
+            } catch (...) {
+            }
+            return false;
+        }
+        document.headPresent = shape.headFound;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Mdl_Rss_Ex::Fnc_ParseAtom() {
+    try {
+        AtomParser parser(*this);
+        return parser.parse();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace rssex

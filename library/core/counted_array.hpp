@@ -1,0 +1,75 @@
+// Growable arrays paired with a count. The count decides which entries are in use; a stored record
+// may carry a count larger than its array, so nothing here reads an entry before making sure it is
+// held, and an array that cannot be trusted is reported instead of being read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "core/record_array.hpp"
+
+namespace rssex {
+
+// The entries in use: none for a count of 0 or less, nullopt when the array is shorter than its count.
+template <typename T>
+std::optional<std::span<const T>> entriesInUse(const std::vector<T>& array, int32_t count) {
+    if (count <= 0) return std::span<const T>{};
+    if (static_cast<size_t>(count) > array.size()) return std::nullopt;
+    return std::span<const T>(array.data(), static_cast<size_t>(count));
+}
+
+template <typename T>
+std::optional<typename RecordArray<T>::View> entriesInUse(const RecordArray<T>& array, int32_t count) {
+    if (count <= 0) return array.first(0);
+    if (static_cast<size_t>(count) > array.size()) return std::nullopt;
+    return array.first(static_cast<size_t>(count));
+}
+
+template <typename Array>
+bool countFitsArray(const Array& array, int32_t count) {
+    return count <= 0 || static_cast<size_t>(count) <= array.size();
+}
+
+// Rebuilds the array with `entry` before index `position` when that index is in use, else after the
+// last entry in use; unused entries after the count are dropped. False (array and count untouched)
+// when the count is negative or exceeds the array. Throws only on allocation failure, leaving both
+// untouched.
+template <typename Array, typename T>
+bool insertCounted(Array& array, int32_t& count, const T& entry, int32_t position) {
+    if (count < 0 || static_cast<size_t>(count) > array.size()) return false;
+    const size_t used = static_cast<size_t>(count);
+    const size_t at = (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used;
+    Array rebuilt = array;
+    rebuilt.resize(used);
+    rebuilt.insert(rebuilt.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    array = std::move(rebuilt);
+    ++count;
+    return true;
+}
+
+// Removes the entry at `position` when it is in use, else the last entry in use. Removing from a
+// count of 1 or less leaves count 0 and one blank entry. False (untouched) when the count exceeds
+// the array. Throws only on allocation failure, leaving both untouched.
+template <typename Array>
+bool deleteCounted(Array& array, int32_t& count, int32_t position) {
+    if (!countFitsArray(array, count)) return false;
+    if (count <= 1) {
+        array = Array(1);
+        count = 0;
+        return true;
+    }
+    const size_t used = static_cast<size_t>(count);
+    const size_t removed = (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used - 1;
+    Array rebuilt = array;
+    rebuilt.resize(used);
+    rebuilt.erase(rebuilt.begin() + static_cast<std::ptrdiff_t>(removed));
+    array = std::move(rebuilt);
+    --count;
+    return true;
+}
+
+}  // namespace rssex

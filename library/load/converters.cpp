@@ -1,0 +1,380 @@
+// The converters that bring EUC-JP, ISO-2022-JP, UTF-8 and other feed files into the working code
+// page (Shift_JIS). The JIS X 0208 mapping is arithmetic; UTF-16 to code page 932, JIS X 0212 and
+// the encodings outside Japan use the host's converter.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Mdl_Rss_Ex.hpp"
+#include "load/file_conversion.hpp"
+#include "load/host.hpp"
+
+namespace rssex {
+
+namespace {
+
+constexpr uint8_t kLineFeed = 0x0A;
+constexpr uint8_t kCarriageReturn = 0x0D;
+constexpr uint8_t kEscape = 0x1B;
+
+// Shift_JIS output that remembers its last byte, for the line-feed rule.
+class SjisOutput {
+public:
+    void put(std::string& output, uint8_t byte) {
+        output += static_cast<char>(byte);
+        last_ = byte;
+    }
+    // With lfToCrLf a line feed becomes CR LF, unless a CR was written just before.
+    void putLineFeed(std::string& output, bool lfToCrLf) {
+        if (lfToCrLf && last_ != kCarriageReturn) put(output, kCarriageReturn);
+        put(output, kLineFeed);
+    }
+    void remember(uint8_t byte) { last_ = byte; }
+    // JIS X 0208 row and cell bytes to Shift_JIS; every intermediate result keeps its low 8 bits,
+    // which also fixes what bytes outside 0x21-0x7E turn into.
+    void putJisPair(std::string& output, uint8_t j1, uint8_t j2) {
+        uint8_t s2 = static_cast<uint8_t>((j1 & 1) ? j2 + 0x1F : j2 + 0x7D);
+        if (s2 > 0x7E) s2 = static_cast<uint8_t>(s2 + 1);
+        const uint8_t half = static_cast<uint8_t>(j1 + 1) >> 1;
+        const uint8_t s1 = static_cast<uint8_t>(half + (j1 < 0x5F ? 0x70 : 0xB0));
+        put(output, s1);
+        put(output, s2);
+    }
+
+private:
+    int last_ = -1;  // nothing written yet
+};
+
+constexpr char32_t kReplacement = U'\uFFFD';
+
+bool isEucByte(uint8_t byte) { return byte >= 0xA1 && byte <= 0xFE; }
+bool isJisByte(uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; }
+
+// The character of a JIS X 0212 code (the supplementary kanji of EUC-JP's three-byte codes and
+// ISO-2022-JP's ESC $ ( D) through the host's EUC-JP decoder, as UTF-16; U+FFFD when it has none.
+std::u16string jisX0212Text(uint8_t j1, uint8_t j2) {
+    thread_local host::IconvDecoder eucJpDecoder("EUC-JP");  // stateless: one serves every character
+    const char eucJp[3] = {'\x8F', static_cast<char>(j1 | 0x80), static_cast<char>(j2 | 0x80)};
+    std::u16string text;
+    if (!eucJpDecoder.decode(std::string_view(eucJp, 3), true, text) || text.empty() ||
+        text.find(u'\uFFFD') != std::u16string::npos)
+        return u"\uFFFD";
+    return text;
+}
+
+// Where EUC-JP and ISO-2022-JP, read as the host reads them, give a JIS X 0208 code another
+// character than code page 932 gives its Shift_JIS form: 0x2141 is U+301C WAVE DASH there and U+FF5E
+// here, 0x215D U+2212 MINUS SIGN and U+FF0D, and a few more. The character of the file's own
+// encoding is the one the feed holds; 0 where the two agree or the host has no character for the code.
+class JisX0208Readings {
+public:
+    JisX0208Readings() : differing_(94 * 94, 0) {
+        host::IconvDecoder eucJp("EUC-JP");
+        if (!eucJp.isOpen()) return;
+        for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
+            for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
+                const char euc[2] = {static_cast<char>(j1 | 0x80), static_cast<char>(j2 | 0x80)};
+                std::u16string standard;
+                if (!eucJp.decode(std::string_view(euc, 2), true, standard) || standard.size() != 1 ||
+                    standard[0] == 0xFFFD) {
+                    continue;
+                }
+                std::string sjis;
+                SjisOutput().putJisPair(sjis, static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
+                const std::u16string codePage = host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(sjis.data()), 2);
+                if (codePage != standard) differing_[index(j1, j2)] = standard[0];
+            }
+        }
+    }
+
+    char32_t standardIfDifferent(uint8_t j1, uint8_t j2) const { return differing_[index(j1, j2)]; }
+
+private:
+    static size_t index(int j1, int j2) { return static_cast<size_t>((j1 - 0x21) * 94 + (j2 - 0x21)); }
+    std::vector<char32_t> differing_;
+};
+
+const JisX0208Readings& jisX0208Readings() {
+    static const JisX0208Readings readings;
+    return readings;
+}
+
+// Output of the Japanese converters: code page 932 bytes with the line-feed rule, and stand-ins for
+// what the code page cannot hold, noted as originals.
+class SjisConverter : public file_conversion::ByteConverter {
+protected:
+    explicit SjisConverter(bool lfToCrLf) : lfToCrLf_(lfToCrLf) {}
+
+    void put(std::string& output, uint8_t byte) { sjis_.put(output, byte); }
+    void putLineFeed(std::string& output) { sjis_.putLineFeed(output, lfToCrLf_); }
+    // A JIS X 0208 code (both bytes 0x21-0x7E), by the arithmetic mapping to Shift_JIS.
+    void putJisPair(std::string& output, uint8_t j1, uint8_t j2) {
+        if (const char32_t standard = readings_.standardIfDifferent(j1, j2)) noteOriginal(output.size(), standard);
+        sjis_.putJisPair(output, j1, j2);
+    }
+    // One U+FFFD for an invalid or cut sequence: a '?' in the buffer.
+    void putReplacement(std::string& output) { putText(output, u"\uFFFD"); }
+    void putText(std::string& output, std::u16string_view text) {
+        const size_t start = output.size();
+        file_conversion::CodePageEncoder().encode(
+            text, output, [&](size_t offset, char32_t original) { noteOriginal(offset, original); });
+        if (output.size() > start) sjis_.remember(static_cast<uint8_t>(output.back()));
+    }
+
+private:
+    bool lfToCrLf_;
+    SjisOutput sjis_;
+    const JisX0208Readings& readings_ = jisX0208Readings();
+};
+
+// EUC-JP: JIS X 0208 by the arithmetic mapping, half-width katakana, JIS X 0212 three-byte codes.
+class EucToSjis : public SjisConverter {
+public:
+    explicit EucToSjis(bool lfToCrLf) : SjisConverter(lfToCrLf) {}
+
+    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
+        const size_t count = input.size();
+        size_t at = 0;
+        while (at < count) {
+            const uint8_t c = input[at];
+            if (c < 0x80) {
+                if (c == kLineFeed) putLineFeed(output);
+                else put(output, c);
+                at += 1;
+                continue;
+            }
+            const size_t needed = c == 0x8F ? 3 : (isEucByte(c) || c == 0x8E) ? 2 : 1;
+            if (at + needed > count && !atEnd) break;  // the rest of the code comes with the next chunk
+            // The bytes after the lead; 0, which no code has there, past the end of the input.
+            const uint8_t second = at + 1 < count ? input[at + 1] : 0;
+            const uint8_t third = at + 2 < count ? input[at + 2] : 0;
+            if (isEucByte(c) && isEucByte(second)) {
+                putJisPair(output, c & 0x7F, second & 0x7F);
+            } else if (c == 0x8E && second >= 0xA1 && second <= 0xDF) {
+                put(output, second);  // half-width katakana: the same byte in Shift_JIS
+            } else if (c == 0x8F && isEucByte(second) && isEucByte(third)) {
+                putText(output, jisX0212Text(second, third));
+            } else {
+                putReplacement(output);  // only the first byte: the next one starts afresh
+                at += 1;
+                continue;
+            }
+            at += needed;
+        }
+        return at;
+    }
+};
+
+// ISO-2022-JP (with ESC $ @, the half-width katakana set ESC ( I and JIS X 0212 by ESC $ ( D).
+// Control bytes and spaces are themselves in every mode, so a line never runs into a two-byte pair.
+class JisToSjis : public SjisConverter {
+public:
+    explicit JisToSjis(bool lfToCrLf) : SjisConverter(lfToCrLf) {}
+
+    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
+        const size_t count = input.size();
+        size_t at = 0;
+        while (at < count) {
+            const uint8_t byte = input[at];
+            if (byte == kEscape) {
+                if (at + 3 >= count && !atEnd) break;
+                if (const size_t length = takeEscape(input.subspan(at))) {
+                    at += length;
+                    continue;
+                }
+                // Not one of the recognised sequences: its bytes are data in the current mode.
+            }
+            if (byte < 0x21 || byte == 0x7F) {
+                if (byte == kLineFeed) putLineFeed(output);
+                else put(output, byte);
+                at += 1;
+            } else if (byte >= 0x80) {
+                putReplacement(output);
+                at += 1;
+            } else if (set_ == Set::Ascii) {
+                put(output, byte);
+                at += 1;
+            } else if (set_ == Set::Roman) {
+                // JIS-Roman is ASCII but for the yen sign and the overline.
+                if (byte == 0x5C) putText(output, u"\u00A5");
+                else if (byte == 0x7E) putText(output, u"\u203E");
+                else put(output, byte);
+                at += 1;
+            } else if (set_ == Set::Katakana) {
+                if (byte <= 0x5F) put(output, byte | 0x80);
+                else putReplacement(output);
+                at += 1;
+            } else {
+                if (at + 1 >= count && !atEnd) break;
+                if (at + 1 >= count || !isJisByte(input[at + 1])) {
+                    putReplacement(output);  // half a pair: the byte after it starts afresh
+                    at += 1;
+                    continue;
+                }
+                if (set_ == Set::Kanji) putJisPair(output, byte, input[at + 1]);
+                else putText(output, jisX0212Text(byte, input[at + 1]));
+                at += 2;
+            }
+        }
+        return at;
+    }
+
+private:
+    enum class Set { Ascii, Roman, Katakana, Kanji, Supplementary };
+
+    // ESC $ B|@ (JIS X 0208), ESC $ ( D (JIS X 0212), ESC ( B (ASCII), ESC ( J (JIS-Roman), ESC ( I
+    // (half-width katakana): switches the set and answers the sequence's length; 0 for anything else.
+    size_t takeEscape(std::span<const uint8_t> bytes) {
+        const auto at = [&](size_t k) -> int { return k < bytes.size() ? bytes[k] : -1; };
+        if (at(1) == '$' && (at(2) == 'B' || at(2) == '@')) return set_ = Set::Kanji, 3;
+        if (at(1) == '$' && at(2) == '(' && at(3) == 'D') return set_ = Set::Supplementary, 4;
+        if (at(1) == '(' && at(2) == 'B') return set_ = Set::Ascii, 3;
+        if (at(1) == '(' && at(2) == 'J') return set_ = Set::Roman, 3;
+        if (at(1) == '(' && at(2) == 'I') return set_ = Set::Katakana, 3;
+        return 0;
+    }
+
+    Set set_ = Set::Ascii;
+};
+
+// UTF-8 to little-endian UTF-16 with a byte-order mark. Each byte that starts no well-formed
+// sequence becomes U+FFFD on its own, so a stray byte never swallows the markup after it; so does a
+// sequence cut short by the end of the file.
+class Utf8ToUtf16 : public file_conversion::ByteConverter {
+public:
+    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
+        if (!started_) {
+            started_ = true;
+            output += "\xFF\xFE";
+        }
+        std::u16string units;
+        units.reserve(input.size());
+        size_t at = 0;
+        while (at < input.size()) {
+            const host::Utf8Step step = host::decodeUtf8(input.data() + at, input.size() - at);
+            if (step.kind == host::Utf8Step::Kind::Incomplete && !atEnd) break;
+            host::appendUtf16(units, step.kind == host::Utf8Step::Kind::Character ? step.codePoint : kReplacement);
+            at += step.length;
+        }
+        file_conversion::appendUnits(output, units);
+        return at;
+    }
+
+private:
+    bool started_ = false;
+};
+
+// Any other encoding the host's iconv knows, to little-endian UTF-16 with a byte-order mark.
+class IconvToUtf16 : public file_conversion::ByteConverter {
+public:
+    explicit IconvToUtf16(const std::string& encodingName) : decoder_(encodingName) {}
+    bool isOpen() const { return decoder_.isOpen(); }
+
+    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
+        if (!started_) {
+            started_ = true;
+            output += "\xFF\xFE";
+        }
+        std::u16string units;
+        const std::optional<size_t> used = decoder_.decode(
+            std::string_view(reinterpret_cast<const char*>(input.data()), input.size()), atEnd, units);
+        if (!used) return std::nullopt;
+        file_conversion::appendUnits(output, units);
+        return atEnd ? input.size() : *used;
+    }
+
+private:
+    host::IconvDecoder decoder_;
+    bool started_ = false;
+};
+
+class Utf16ToCodePage : public file_conversion::Utf16Reader {
+public:
+    using Utf16Reader::Utf16Reader;
+
+protected:
+    bool encode(std::u16string_view units, std::string& output) override {
+        return file_conversion::CodePageEncoder().encode(
+            units, output, [&](size_t offset, char32_t original) { noteOriginal(offset, original); });
+    }
+};
+
+}  // namespace
+
+bool Mdl_Rss_Ex::Fnc_EucToSjisFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                                   const bool& BlnPara_LfToCrLf) {
+    EucToSjis converter(BlnPara_LfToCrLf);
+    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 258, converter);
+}
+
+bool Mdl_Rss_Ex::Fnc_JisToSjisFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                                   const bool& BlnPara_LfToCrLf) {
+    JisToSjis converter(BlnPara_LfToCrLf);
+    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 257, converter);
+}
+
+bool Mdl_Rss_Ex::Fnc_Utf8ToUnicodeFile(const std::u16string& StrPara_SourcePath,
+                                       const std::u16string& StrPara_DestPath) {
+    Utf8ToUtf16 converter;
+    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+}
+
+bool Mdl_Rss_Ex::Fnc_UnicodeToSjisFile(const std::u16string& StrPara_SourcePath,
+                                       const std::u16string& StrPara_DestPath, const bool& BlnPara_CheckBom) {
+    Utf16ToCodePage converter(BlnPara_CheckBom);
+    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+}
+
+}  // namespace rssex
+
+namespace rssex::file_conversion {
+
+bool CodePageEncoder::encode(std::u16string_view units, std::string& output, const Note& note) const {
+    const host::Cp932Code* codes = host::cp932Codes();
+    if (!codes) return false;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            output += static_cast<char>(unit);
+            continue;
+        }
+        const bool highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool lowSurrogate = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (highSurrogate && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            note(output.size(), 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
+            output += '?';
+            ++i;
+            continue;
+        }
+        if (highSurrogate || lowSurrogate) {
+            note(output.size(), kReplacement);
+            output += '?';
+            continue;
+        }
+        const host::Cp932Code& code = codes[unit];
+        // A code that reads back as another character stays where it has two bytes (the scanner skips
+        // such a pair like any other); a one-byte one (U+00A5 as 0x5C) would be markup-like ASCII.
+        if (code.length == 0 || (!code.exact && code.length == 1)) {
+            note(output.size(), unit);
+            output += '?';
+            continue;
+        }
+        if (!code.exact) note(output.size(), unit);
+        output += static_cast<char>(code.bytes[0]);
+        if (code.length == 2) output += static_cast<char>(code.bytes[1]);
+    }
+    return true;
+}
+
+std::unique_ptr<ByteConverter> eucJpToCodePage(bool lfToCrLf) { return std::make_unique<EucToSjis>(lfToCrLf); }
+std::unique_ptr<ByteConverter> iso2022JpToCodePage(bool lfToCrLf) { return std::make_unique<JisToSjis>(lfToCrLf); }
+std::unique_ptr<ByteConverter> utf16ToCodePage(bool checkBom) { return std::make_unique<Utf16ToCodePage>(checkBom); }
+std::unique_ptr<ByteConverter> utf8ToUtf16() { return std::make_unique<Utf8ToUtf16>(); }
+std::unique_ptr<ByteConverter> iconvToUtf16(const std::string& encodingName) {
+    auto converter = std::make_unique<IconvToUtf16>(encodingName);
+    if (!converter->isOpen()) return nullptr;
+    return converter;
+}
+
+}  // namespace rssex::file_conversion

@@ -1,0 +1,532 @@
+#include "rss10/rss10_parser.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "scan/byte_match.hpp"
+#include "rss10/prefixes.hpp"
+#include "scan/scanner.hpp"
+
+namespace rssex {
+namespace {
+
+using Recognizer = bool (Mdl_Rss_Ex::*)(const int32_t&) const;
+
+constexpr int32_t kOpening = 0;
+constexpr int32_t kClosing = 1;
+
+const std::u16string kTitle(u"title");
+const std::u16string kLink(u"link");
+const std::u16string kDescription(u"description");
+const std::u16string kUrl(u"url");
+const std::u16string kName(u"name");
+const std::u16string kRdfValue(u"rdf:value");
+
+// The Dublin Core elements in the order the reader tests their names. Only language insists on the
+// `>` right after its name (its recognizer holds that rule).
+struct DublinCoreElement {
+    Recognizer recognizer;
+    std::u16string_view localName;
+    std::u16string Typ_DublinCore::*field;  // none for subject, which repeats
+};
+
+constexpr std::array<DublinCoreElement, 15> kDublinCoreElements{{
+    {&Mdl_Rss_Ex::Fnc_IsNameTitle, u"title", &Typ_DublinCore::title},
+    {&Mdl_Rss_Ex::Fnc_IsNameCreator, u"creator", &Typ_DublinCore::creator},
+    {&Mdl_Rss_Ex::Fnc_IsNameSubject, u"subject", nullptr},
+    {&Mdl_Rss_Ex::Fnc_IsNameDescription, u"description", &Typ_DublinCore::description},
+    {&Mdl_Rss_Ex::Fnc_IsNamePublisher, u"publisher", &Typ_DublinCore::publisher},
+    {&Mdl_Rss_Ex::Fnc_IsNameContributor, u"contributor", &Typ_DublinCore::contributor},
+    {&Mdl_Rss_Ex::Fnc_IsNameDate, u"date", &Typ_DublinCore::date},
+    {&Mdl_Rss_Ex::Fnc_IsNameType, u"type", &Typ_DublinCore::type},
+    {&Mdl_Rss_Ex::Fnc_IsNameFormat, u"format", &Typ_DublinCore::format},
+    {&Mdl_Rss_Ex::Fnc_IsNameIdentifier, u"identifier", &Typ_DublinCore::identifier},
+    {&Mdl_Rss_Ex::Fnc_IsNameSource, u"source", &Typ_DublinCore::source},
+    {&Mdl_Rss_Ex::Fnc_IsNameLanguage, u"language", &Typ_DublinCore::language},
+    {&Mdl_Rss_Ex::Fnc_IsNameRelation, u"relation", &Typ_DublinCore::relation},
+    {&Mdl_Rss_Ex::Fnc_IsNameCoverage, u"coverage", &Typ_DublinCore::coverage},
+    {&Mdl_Rss_Ex::Fnc_IsNameRights, u"rights", &Typ_DublinCore::rights},
+}};
+
+struct SyndicationElement {
+    Recognizer recognizer;
+    std::u16string_view localName;
+    std::u16string Typ_Syndication::*field;
+};
+
+constexpr std::array<SyndicationElement, 3> kSyndicationElements{{
+    {&Mdl_Rss_Ex::Fnc_IsNameUpdatePeriod, u"updatePeriod", &Typ_Syndication::updatePeriod},
+    {&Mdl_Rss_Ex::Fnc_IsNameUpdateFrequency, u"updateFrequency", &Typ_Syndication::updateFrequency},
+    {&Mdl_Rss_Ex::Fnc_IsNameUpdateBase, u"updateBase", &Typ_Syndication::updateBase},
+}};
+
+int32_t lengthOf(std::u16string_view name) { return static_cast<int32_t>(name.size()); }
+
+std::u16string prefixed(const std::u16string& prefix, std::u16string_view localName) {
+    std::u16string name = prefix;
+    name += u':';
+    name += localName;
+    return name;
+}
+
+// Where the local name of a module element starts, after `<`, the prefix and `:`.
+int32_t localNameAt(int32_t tag, const PrefixEntry& entry) {
+    return tag + static_cast<int32_t>(prefixBytes(entry).size()) + 2;
+}
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
+}
+
+}  // namespace
+
+int32_t OccurrenceIndex::nextFrom(int32_t from) const {
+    const auto next = std::lower_bound(positions_.begin(), positions_.end(), from);
+    return next == positions_.end() ? -1 : *next;
+}
+
+// ---- The scan ----------------------------------------------------------------------------------------
+
+bool Rss10Parser::parse() {
+    try {
+        lib_.rss10_ = Typ_RSS10Info{};
+        resetScan();
+        lib_.Fnc_ParseRSS10Namespaces();  // the getters supply defaults for whatever it left unset
+        const std::u16string syndicationPrefix = lib_.Fnc_GetSyndicationPrefix();
+        for (size_t i = 0; i < kSyndicationElements.size(); ++i)
+            syndicationNames_[i] = prefixed(syndicationPrefix, kSyndicationElements[i].localName);
+
+        const int32_t length = Scanner::bytes(lib_).length;
+        for (int32_t pos = 0; pos < length; ++pos) {
+            // Outside the channel's start tag only a `<` can start anything.
+            if (!(phase_ == Phase::InChannel && channelTagOpen_)) {
+                pos = Scanner::nextByte(lib_, pos, '<');
+                if (pos < 0) break;
+            }
+            if (!step(pos)) return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Rss10Parser::resetScan() {
+    phase_ = Phase::SeekingChannel;
+    channelTagOpen_ = false;
+    channelAboutRead_ = false;
+    inItems_ = false;
+    listedItems_ = 0;
+    blankItem_ = Typ_RSS10Item{};
+    inItem_ = false;
+    inImage_ = false;
+    inTextinput_ = false;
+    itemsSeen_ = 0;
+    textinputAboutRead_ = false;
+    dublinCoreNames_.reset();
+    subjectMarks_.reset();
+    contentEndTags_.reset();
+}
+
+bool Rss10Parser::step(int32_t& pos) {
+    switch (phase_) {
+        case Phase::SeekingChannel:
+            if (lib_.Fnc_IsTagChannel(pos, kOpening)) {
+                phase_ = Phase::InChannel;
+                channelTagOpen_ = true;
+                pos += 7;
+            }
+            return true;
+        case Phase::InChannel:
+            if (channelTagOpen_) {
+                readChannelStartTag(pos);
+                return true;
+            }
+            return readChannelElement(pos);
+        case Phase::AfterChannel: readAfterChannel(pos); return true;
+    }
+    return true;
+}
+
+// Only the first rdf:about of the channel's start tag is taken.
+void Rss10Parser::readChannelStartTag(int32_t& pos) {
+    if (Scanner::bytes(lib_).data[pos] == '>') {
+        channelTagOpen_ = false;
+    } else if (!channelAboutRead_ && lib_.Fnc_IsNameRdfAbout(pos)) {
+        lib_.Fnc_GetAttributeValue(pos + 9, lib_.rss10_.about, pos);
+        channelAboutRead_ = true;
+    }
+}
+
+namespace {
+
+// A child element whose `<name` starts at pos: its text is read from the last byte of the name.
+bool readChild(Mdl_Rss_Ex& lib, int32_t& pos, Recognizer tag, const std::u16string& name, std::u16string& field) {
+    if (!(lib.*tag)(pos)) return false;
+    lib.Fnc_GetElementText(pos + lengthOf(name), name, field, pos);
+    return true;
+}
+
+}  // namespace
+
+bool Rss10Parser::readChannelElement(int32_t& pos) {
+    Typ_RSS10Info& document = lib_.rss10_;
+    if (lib_.Fnc_IsTagChannel(pos, kClosing)) {
+        closeChannel();
+        pos += 8;
+        return true;
+    }
+    if (readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, document.title) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, document.link) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, document.description) ||
+        readDublinCore(pos, document.dublinCore) || readSyndication(pos))
+        return true;
+    // The channel's references to the text input and the image: only their tags are passed over.
+    if (lib_.Fnc_IsTagTextinput(pos, kOpening)) {
+        lib_.Fnc_FindTagEnd(pos + 9, pos);
+        return true;
+    }
+    if (lib_.Fnc_IsTagImage(pos, kOpening)) {
+        lib_.Fnc_FindTagEnd(pos + 5, pos);
+        return true;
+    }
+    return readItemList(pos);
+}
+
+bool Rss10Parser::readSyndication(int32_t& pos) {
+    if (!lib_.Fnc_IsTagSyPrefix(pos)) return false;
+    const int32_t localName = localNameAt(pos, lib_.prefixes_.syndication);
+    for (size_t i = 0; i < kSyndicationElements.size(); ++i) {
+        const SyndicationElement& element = kSyndicationElements[i];
+        if (!(lib_.*element.recognizer)(localName)) continue;
+        lib_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, syndicationNames_[i],
+                                lib_.rss10_.syndication.*element.field, pos);
+        return true;
+    }
+    return false;
+}
+
+// The channel's `<items>` list: each `<rdf:li` followed by a white byte is one more listed item; the
+// resources themselves are not kept. These comparisons are the parser's own: one that runs off the
+// end of the buffer while matching stops the scan.
+bool Rss10Parser::readItemList(int32_t& pos) {
+    const ByteView bytes = Scanner::bytes(lib_);
+    const int64_t afterBracket = int64_t{pos} + 1;
+    if (!inItems_) {
+        const Spelled opening = spellsAt(bytes, afterBracket, "items");
+        if (opening == Spelled::Yes) {
+            inItems_ = true;
+            pos += 5;
+        }
+        return opening != Spelled::PastEnd;
+    }
+    const Spelled closing = spellsAt(bytes, afterBracket, "/items");
+    if (closing != Spelled::No) {
+        if (closing == Spelled::Yes) {
+            inItems_ = false;
+            pos += 6;
+        }
+        return closing != Spelled::PastEnd;
+    }
+    const Spelled entry = spellsAt(bytes, afterBracket, "rdf:li");
+    if (entry == Spelled::Yes && lib_.Fnc_IsWhiteByte(pos + 7)) {
+        ++listedItems_;
+        lib_.Fnc_FindTagEnd(pos + 7, pos);
+    }
+    return entry != Spelled::PastEnd;
+}
+
+// The item array is made once, here, with one blank item per listed entry; item elements after the
+// channel then fill it in order.
+void Rss10Parser::closeChannel() {
+    Typ_RSS10Info& document = lib_.rss10_;
+    document.items.clear();
+    document.items.resize(static_cast<size_t>(std::max(listedItems_, 0)));
+    document.itemCount = listedItems_;
+    phase_ = Phase::AfterChannel;
+}
+
+void Rss10Parser::readAfterChannel(int32_t& pos) {
+    if (inItem_) {
+        readItemElement(pos);
+    } else if (lib_.Fnc_IsTagItem(pos, kOpening)) {  // needs a white byte after `<item`
+        inItem_ = true;
+        ++itemsSeen_;
+        pos += 4;
+    } else if (inImage_) {
+        readImageElement(pos);
+    } else if (lib_.Fnc_IsTagImage(pos, kOpening)) {
+        inImage_ = true;
+        pos += 5;
+    } else if (!inTextinput_) {
+        if (lib_.Fnc_IsTagTextinput(pos, kOpening)) startTextinput(pos);
+    } else {
+        readTextinputElement(pos);
+    }
+}
+
+bool Rss10Parser::isListedItem(int32_t index) const {
+    const Typ_RSS10Info& document = lib_.rss10_;
+    return index >= 0 && index < document.itemCount && static_cast<size_t>(index) < document.items.size();
+}
+
+// Items are paired with the listed entries by order alone; items beyond the list are read over.
+void Rss10Parser::readItemElement(int32_t& pos) {
+    if (lib_.Fnc_IsTagItem(pos, kClosing)) {
+        inItem_ = false;
+        pos += 6;
+        return;
+    }
+    if (itemsSeen_ > listedItems_) return;
+    const int32_t index = itemsSeen_ - 1;
+    if (!isListedItem(index)) return;
+    lib_.rss10_.items.update(static_cast<size_t>(index), blankItem_, [&](Typ_RSS10Item& item) {
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, item.title) ||
+            readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, item.link) ||
+            readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, item.description) ||
+            readDublinCore(pos, item.dublinCore) || readItemContent(pos, item);
+    });
+}
+
+// Only a start tag written exactly as `<` prefix `:encoded>` is recognised.
+bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item) {
+    if (!lib_.Fnc_IsTagContentPrefix(pos)) return false;
+    const int32_t localName = localNameAt(pos, lib_.prefixes_.content);
+    if (!lib_.Fnc_IsNameEncoded(localName)) return false;
+    readContentEncoded(localName + 8, item.content.encoded, pos);  // just after `encoded>`
+    return true;
+}
+
+void Rss10Parser::readImageElement(int32_t& pos) {
+    if (lib_.Fnc_IsTagImage(pos, kClosing)) {
+        inImage_ = false;
+        pos += 7;
+        return;
+    }
+    Typ_RSS10Image& image = lib_.rss10_.image;
+    readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, image.title) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagUrl, kUrl, image.url) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, image.link) || readDublinCore(pos, image.dublinCore);
+}
+
+// The first text input start tag that carries an rdf:about gives textinput.about for the whole parse.
+void Rss10Parser::startTextinput(int32_t& pos) {
+    inTextinput_ = true;
+    const int32_t afterKeyword = pos + 10;
+    pos += 9;
+    if (textinputAboutRead_) return;
+    const int32_t tagEnd = Scanner::nextByte(lib_, afterKeyword, '>');
+    const int32_t searchEnd = tagEnd < 0 ? Scanner::bytes(lib_).length : tagEnd;
+    for (int32_t p = afterKeyword; p < searchEnd; ++p) {
+        if (lib_.Fnc_IsNameRdfAbout(p)) {
+            lib_.Fnc_GetAttributeValue(p + 9, lib_.rss10_.textinput.about, pos);
+            textinputAboutRead_ = true;
+            return;
+        }
+    }
+}
+
+void Rss10Parser::readTextinputElement(int32_t& pos) {
+    if (lib_.Fnc_IsTagTextinput(pos, kClosing)) {
+        inTextinput_ = false;
+        pos += 11;
+        return;
+    }
+    Typ_RSS10TextInput& textinput = lib_.rss10_.textinput;
+    readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, textinput.title) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, textinput.description) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagName, kName, textinput.name) ||
+        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, textinput.link) ||
+        readDublinCore(pos, textinput.dublinCore);
+}
+
+// ---- Module readers ------------------------------------------------------------------------------------
+
+const std::array<std::u16string, 15>& Rss10Parser::dublinCoreNames() {
+    if (!dublinCoreNames_) {
+        const std::u16string prefix = lib_.Fnc_GetDublinCorePrefix();
+        std::array<std::u16string, 15> names;
+        for (size_t i = 0; i < kDublinCoreElements.size(); ++i)
+            names[i] = prefixed(prefix, kDublinCoreElements[i].localName);
+        dublinCoreNames_ = std::move(names);
+    }
+    return *dublinCoreNames_;
+}
+
+// Inside the parse the readers let a failure (memory) reach the scan, which then stops; called on
+// their own, as the Fnc_ members, they trap it.
+
+bool Rss10Parser::readDublinCore(int32_t& pos, Typ_DublinCore& target) {
+    if (!lib_.Fnc_IsTagDcPrefix(pos)) return false;
+    const int32_t localName = localNameAt(pos, lib_.prefixes_.dublinCore);
+    for (size_t i = 0; i < kDublinCoreElements.size(); ++i) {
+        const DublinCoreElement& element = kDublinCoreElements[i];
+        if (!(lib_.*element.recognizer)(localName)) continue;
+        if (element.field) {
+            lib_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames()[i],
+                                    target.*element.field, pos);
+        } else {
+            Typ_DublinCoreSubject subject;
+            int32_t end = pos;
+            readSubject(pos, subject, end);
+            target.subjects.push_back(std::move(subject));
+            ++target.subjectCount;
+            pos = end;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Rss10Parser::Fnc_ParseDublinCore(int32_t& LngPara_Pos, Typ_DublinCore& TypPara_DublinCore) {
+    try {
+        return readDublinCore(LngPara_Pos, TypPara_DublinCore);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Every place where the subject reader's three questions are answered yes, found in one pass: a
+// subject whose end tag is missing is read to the end of the buffer, and so is the next one, so the
+// reader must not walk those bytes again each time.
+const Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
+    if (!subjectMarks_) {
+        const std::u16string dublinCorePrefix = lib_.Fnc_GetDublinCorePrefix();
+        lib_.Fnc_GetTaxonomyPrefix();  // sets its default when no file declared one
+        const std::string_view dublinCore = asChars(prefixBytes(lib_.prefixes_.dublinCore));
+        const std::string_view taxonomy = asChars(prefixBytes(lib_.prefixes_.taxonomy));
+        const std::string topicStart = joined({"<", taxonomy, ":topic rdf:resource=\""});
+        const std::string endTag = joined({"</", dublinCore, ":subject"});
+
+        SubjectMarks marks;
+        marks.endTagName = prefixed(dublinCorePrefix, u"subject");
+        marks.topicEqualsSign = static_cast<int32_t>(topicStart.size()) - 2;
+        const ByteView bytes = Scanner::bytes(lib_);
+        forEachOpenBracket(bytes, [&](int32_t p) {
+            if (spellsAt(bytes, p, "<rdf:value") == Spelled::Yes) marks.valueStarts.add(p);
+            if (spellsAt(bytes, p, topicStart) == Spelled::Yes) marks.topicStarts.add(p);
+            if (spellsAt(bytes, p, endTag) == Spelled::Yes) marks.endTags.add(p);
+            return true;
+        });
+        subjectMarks_ = std::move(marks);
+    }
+    return *subjectMarks_;
+}
+
+// Walks the content for an rdf:value (its text is the value), a taxonomy topic (its rdf:resource is
+// the topic), each taken once, and the end tag; a subject with neither takes its whole content as the
+// value. Positions skipped by a read are not looked at again. The marks answer "where is the next of
+// these from here", which gives the same walk without visiting each byte.
+void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int32_t& end) {
+    subject = Typ_DublinCoreSubject{};
+    end = start;
+    const ByteView bytes = Scanner::bytes(lib_);
+    if (start < 0 || start >= bytes.length) return;
+    const SubjectMarks& marks = subjectMarks();
+    const int32_t startTagEnd = Scanner::nextByte(lib_, start, '>');
+    if (startTagEnd < 0) return;
+    if (startTagEnd > 0 && bytes.data[startTagEnd - 1] == '/') {
+        end = startTagEnd;
+        return;
+    }
+    bool valueRead = false;
+    bool topicRead = false;
+    for (int32_t k = startTagEnd + 1;;) {
+        const int32_t value = valueRead ? -1 : marks.valueStarts.nextFrom(k);
+        const int32_t topic = topicRead ? -1 : marks.topicStarts.nextFrom(k);
+        const int32_t endTag = marks.endTags.nextFrom(k);
+        // At one position the tests go value, topic, end tag.
+        int32_t next = -1;
+        for (const int32_t candidate : {value, topic, endTag})
+            if (candidate >= 0 && (next < 0 || candidate < next)) next = candidate;
+        if (next < 0) return;  // no end tag: what was read stays, the end stays at the start
+
+        int32_t readEnd = next;
+        if (next == value) {
+            lib_.Fnc_GetElementText(value + 1, kRdfValue, subject.value, readEnd);
+            valueRead = true;
+        } else if (next == topic) {
+            lib_.Fnc_GetAttributeValue(topic + marks.topicEqualsSign, subject.topic, readEnd);
+            topicRead = true;
+        } else {
+            if (!valueRead && !topicRead)
+                lib_.Fnc_GetElementText(startTagEnd, marks.endTagName, subject.value, readEnd);
+            end = endTag;
+            return;
+        }
+        k = std::max(readEnd, next) + 1;
+    }
+}
+
+bool Rss10Parser::Fnc_ParseDublinCoreSubject(const int32_t& LngPara_Pos, Typ_DublinCoreSubject& TypPara_Subject,
+                                             int32_t& LngPara_End) {
+    const int32_t start = LngPara_Pos;
+    try {
+        readSubject(start, TypPara_Subject, LngPara_End);
+        return true;
+    } catch (...) {
+        LngPara_End = start;
+        return false;
+    }
+}
+
+const OccurrenceIndex& Rss10Parser::contentEndTags() {
+    if (!contentEndTags_) {
+        const std::span<const uint8_t> prefix = prefixBytes(lib_.prefixes_.content);
+        const ByteView bytes = Scanner::bytes(lib_);
+        OccurrenceIndex ends;
+        forEachOpenBracket(bytes, [&](int32_t p) {
+            const int64_t afterPrefix = int64_t{p} + 2 + static_cast<int64_t>(prefix.size());
+            if (spellsAt(bytes, p, "</") == Spelled::Yes && equalsAt(bytes, p + 2, prefix) == Spelled::Yes &&
+                spellsAt(bytes, afterPrefix, ":encoded") == Spelled::Yes)
+                ends.add(p);
+            return true;
+        });
+        contentEndTags_ = std::move(ends);
+    }
+    return *contentEndTags_;
+}
+
+// The end tag's prefix is compared byte for byte and the text is kept as it stands: its line breaks
+// are not made CR LF, and CDATA markers stay.
+void Rss10Parser::readContentEncoded(int32_t start, std::u16string& text, int32_t& end) {
+    text.clear();
+    end = start;
+    const int32_t endTag = contentEndTags().nextFrom(start);
+    if (endTag < 0) return;
+    text = Mdl_Rss_Ex::Fnc_TrimLineBreaks(lib_.Fnc_BytesToText(start, endTag - 1));
+    end = endTag - 1;
+}
+
+bool Rss10Parser::Fnc_GetContentEncoded(const int32_t& LngPara_Start, std::u16string& StrPara_Text,
+                                        int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;
+    try {
+        if (start < 0) {
+            StrPara_Text.clear();
+            LngPara_End = start;
+            return false;
+        }
+        readContentEncoded(start, StrPara_Text, LngPara_End);
+        return true;
+    } catch (...) {
+        StrPara_Text.clear();
+        LngPara_End = start;
+        return false;
+    }
+}
+
+bool Mdl_Rss_Ex::Fnc_ParseRSS10() {
+    try {
+        Rss10Parser parser(*this);
+        return parser.parse();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace rssex

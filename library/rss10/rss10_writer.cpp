@@ -1,0 +1,269 @@
+// The RSS 1.0 writer. Line ends are LF only; the indent unit is one space or nothing, except in the
+// root start tag, whose namespace declarations are always indented by one space.
+#include "rss10/rss10_writer.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "rules/validation.hpp"
+#include "write/writer_text.hpp"
+
+namespace rssex {
+namespace {
+
+using writer_text::appendLine;
+using writer_text::decimal;
+using writer_text::element;
+using writer_text::guarded;
+using writer_text::inUse;
+using writer_text::isSet;
+using writer_text::quoted;
+
+constexpr std::u16string_view kDublinCoreUri = u"http://purl.org/dc/elements/1.1/";
+constexpr std::u16string_view kSyndicationUri = u"http://purl.org/rss/1.0/modules/syndication/";
+constexpr std::u16string_view kContentUri = u"http://purl.org/rss/1.0/modules/content/";
+constexpr std::u16string_view kTaxonomyUri = u"http://purl.org/rss/1.0/modules/taxonomy/";
+
+std::u16string prefixed(std::u16string_view prefix, std::u16string_view localName) {
+    std::u16string name(prefix);
+    name += u':';
+    return name += localName;
+}
+
+std::u16string enclosed(std::u16string_view before, std::u16string_view name, std::u16string_view after) {
+    std::u16string text(before);
+    text += name;
+    return text += after;
+}
+
+// The Dublin Core elements after the subjects, in the order they are written.
+struct DublinCoreField {
+    std::u16string_view name;
+    std::u16string Typ_DublinCore::*value;
+};
+constexpr DublinCoreField kTrailingDublinCoreFields[] = {
+    {u"description", &Typ_DublinCore::description}, {u"publisher", &Typ_DublinCore::publisher},
+    {u"contributor", &Typ_DublinCore::contributor}, {u"date", &Typ_DublinCore::date},
+    {u"type", &Typ_DublinCore::type},               {u"format", &Typ_DublinCore::format},
+    {u"identifier", &Typ_DublinCore::identifier},   {u"source", &Typ_DublinCore::source},
+    {u"language", &Typ_DublinCore::language},       {u"relation", &Typ_DublinCore::relation},
+    {u"coverage", &Typ_DublinCore::coverage},       {u"rights", &Typ_DublinCore::rights},
+};
+
+}  // namespace
+
+bool Mdl_Rss_Ex::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
+    return Rss10Writer(*this).Fnc_WriteRSS10File(StrPara_FilePath, BlnPara_Indent);
+}
+
+bool Rss10Writer::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
+    lib_.failure_ = Failure::None;
+    try {
+        int32_t errorCode = 0;
+        int32_t itemNo = 0;
+        int32_t subjectNo = 0;
+        if (!lib_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo)) return lib_.fail(Failure::RuleFailed);
+
+        bool dublinCoreUsed = false;
+        bool syndicationUsed = false;
+        bool taxonomyUsed = false;
+        bool contentUsed = false;
+        const auto channel = Fnc_MakeRSS10Channel(dublinCoreUsed, syndicationUsed, taxonomyUsed, BlnPara_Indent);
+        const auto image = Fnc_MakeRSS10Image(dublinCoreUsed, taxonomyUsed, BlnPara_Indent);
+        const auto items = Fnc_MakeRSS10Items(dublinCoreUsed, taxonomyUsed, contentUsed, BlnPara_Indent);
+        const auto textInput = Fnc_MakeRSS10TextInput(dublinCoreUsed, taxonomyUsed, BlnPara_Indent);
+        if (!channel || !image || !items || !textInput) return false;
+
+        std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        text += rootStartTag(dublinCoreUsed, taxonomyUsed, syndicationUsed, contentUsed);
+        text += *channel;
+        text += *image;
+        text += *items;
+        text += *textInput;
+        text += u"</rdf:RDF>\n";
+        return lib_.storeOutputText(text, StrPara_FilePath);
+    } catch (...) {
+        return lib_.fail(failureOf(std::current_exception()));
+    }
+}
+
+std::u16string Rss10Writer::rootStartTag(bool dublinCoreUsed, bool taxonomyUsed, bool syndicationUsed,
+                                         bool contentUsed) {
+    std::u16string text = u"<rdf:RDF\n xmlns=\"http://purl.org/rss/1.0/\"\n"
+                          u" xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"";
+    const auto declare = [&text](const std::u16string& prefix, std::u16string_view uri) {
+        text += u"\n xmlns:";
+        text += prefix;
+        text += u'=';
+        text += quoted(uri);
+    };
+    if (dublinCoreUsed) declare(lib_.Fnc_GetDublinCorePrefix(), kDublinCoreUri);
+    if (taxonomyUsed) declare(lib_.Fnc_GetTaxonomyPrefix(), kTaxonomyUri);
+    if (syndicationUsed) declare(lib_.Fnc_GetSyndicationPrefix(), kSyndicationUri);
+    if (contentUsed) declare(lib_.Fnc_GetContentPrefix(), kContentUri);
+    return text += u"\n xmlns:lang=\"ja\">\n";
+}
+
+std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Channel(bool& BlnPara_DublinCoreUsed,
+                                                                bool& BlnPara_SyndicationUsed,
+                                                                bool& BlnPara_TaxonomyUsed,
+                                                                const bool& BlnPara_Indent) {
+    return guarded([&] {
+        const Typ_RSS10Info& doc = lib_.rss10_;
+        const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
+        std::u16string text = u"<channel rdf:about=" + quoted(Fnc_StripQuotes(doc.about).value()) + u">\n";
+        appendLine(text, indent, element(u"title", doc.title));
+        appendLine(text, indent, element(u"link", doc.link));
+        appendLine(text, indent, element(u"description", doc.description));
+        text += dublinCoreBlock(doc.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+        text += syndicationLines(BlnPara_SyndicationUsed, indent);
+        if (isSet(doc.image.title)) appendLine(text, indent, u"<image rdf:resource=" + quoted(doc.image.url) + u" />");
+        text += itemSequence(indent);
+        if (isSet(doc.textinput.title))
+            appendLine(text, indent, u"<textinput rdf:resource=" + quoted(doc.textinput.about) + u" />");
+        return text += u"</channel>\n";
+    });
+}
+
+// A block that is not empty puts the Dublin Core namespace on the root.
+std::u16string Rss10Writer::dublinCoreBlock(const Typ_DublinCore& dc, bool& dublinCoreUsed, bool& taxonomyUsed,
+                                            const std::u16string& indent) {
+    std::u16string block = Fnc_MakeDublinCore(dc, taxonomyUsed, indent).value();
+    if (!block.empty()) dublinCoreUsed = true;
+    return block;
+}
+
+std::u16string Rss10Writer::syndicationLines(bool& syndicationUsed, const std::u16string& indent) {
+    const Typ_Syndication& syndication = lib_.rss10_.syndication;
+    std::u16string text;
+    const auto line = [&](std::u16string_view localName, std::u16string_view value) {
+        appendLine(text, indent, element(prefixed(lib_.Fnc_GetSyndicationPrefix(), localName), value));
+        syndicationUsed = true;
+    };
+    if (isSet(syndication.updatePeriod)) line(u"updatePeriod", syndication.updatePeriod);
+    // The frequency goes out as the whole number it rounds to: "2.4" is written as 2.
+    if (isSet(syndication.updateFrequency))
+        line(u"updateFrequency", decimal(text_rules::roundedInt32(syndication.updateFrequency).value()));
+    if (isSet(syndication.updateBase)) line(u"updateBase", syndication.updateBase);
+    return text;
+}
+
+// The channel's list of its items, by their links; entries close with "/>" without a space.
+std::u16string Rss10Writer::itemSequence(const std::u16string& indent) const {
+    const Typ_RSS10Info& doc = lib_.rss10_;
+    const std::u16string twice = indent + indent;
+    std::u16string text;
+    appendLine(text, indent, u"<items>");
+    appendLine(text, twice, u"<rdf:Seq>");
+    for (const Typ_RSS10Item& item : inUse(doc.items, doc.itemCount))
+        appendLine(text, twice + indent, u"<rdf:li rdf:resource=" + quoted(item.link) + u"/>");
+    appendLine(text, twice, u"</rdf:Seq>");
+    appendLine(text, indent, u"</items>");
+    return text;
+}
+
+std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_DublinCoreUsed,
+                                                              bool& BlnPara_TaxonomyUsed, const bool& BlnPara_Indent) {
+    return guarded([&] {
+        const Typ_RSS10Image& image = lib_.rss10_.image;
+        if (!isSet(image.title)) return std::u16string();
+        const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
+        std::u16string text = u"<image rdf:about=" + quoted(image.url) + u">\n";
+        appendLine(text, indent, element(u"title", image.title));
+        appendLine(text, indent, element(u"url", image.url));
+        appendLine(text, indent, element(u"link", image.link));
+        text += dublinCoreBlock(image.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+        return text += u"</image>\n";
+    });
+}
+
+std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_DublinCoreUsed, bool& BlnPara_TaxonomyUsed,
+                                                              bool& BlnPara_ContentUsed, const bool& BlnPara_Indent) {
+    return guarded([&] {
+        const Typ_RSS10Info& doc = lib_.rss10_;
+        const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
+        std::u16string text;
+        for (const Typ_RSS10Item& item : inUse(doc.items, doc.itemCount)) {
+            text += u"<item rdf:about=" + quoted(item.link) + u">\n";
+            appendLine(text, indent, element(u"title", item.title));
+            appendLine(text, indent, element(u"link", item.link));
+            appendLine(text, indent, element(u"description", item.description));
+            text += dublinCoreBlock(item.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+            if (isSet(item.content.encoded)) {
+                appendLine(text, indent, element(prefixed(lib_.Fnc_GetContentPrefix(), u"encoded"), item.content.encoded));
+                BlnPara_ContentUsed = true;
+            }
+            text += u"</item>\n";
+        }
+        return text;
+    });
+}
+
+std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10TextInput(bool& BlnPara_DublinCoreUsed,
+                                                                  bool& BlnPara_TaxonomyUsed,
+                                                                  const bool& BlnPara_Indent) {
+    return guarded([&] {
+        const Typ_RSS10TextInput& textInput = lib_.rss10_.textinput;
+        if (!isSet(textInput.title)) return std::u16string();
+        const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
+        std::u16string text = u"<textinput rdf:about=" + quoted(textInput.about) + u">\n";
+        appendLine(text, indent, element(u"title", textInput.title));
+        appendLine(text, indent, element(u"description", textInput.description));
+        appendLine(text, indent, element(u"name", textInput.name));
+        appendLine(text, indent, element(u"link", textInput.link));
+        text += dublinCoreBlock(textInput.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+        return text += u"</textinput>\n";
+    });
+}
+
+std::optional<std::u16string> Rss10Writer::Fnc_MakeDublinCore(const Typ_DublinCore& TypPara_DublinCore,
+                                                              bool& BlnPara_TaxonomyUsed,
+                                                              const std::u16string& StrPara_Indent) {
+    return guarded([&] {
+        const Typ_DublinCore& dc = TypPara_DublinCore;
+        const std::u16string prefix = lib_.Fnc_GetDublinCorePrefix();
+        const std::u16string& indent = StrPara_Indent;
+        std::u16string text;
+        const auto line = [&](std::u16string_view localName, const std::u16string& value) {
+            if (isSet(value)) appendLine(text, indent, element(prefixed(prefix, localName), value));
+        };
+        line(u"title", dc.title);
+        line(u"creator", dc.creator);
+        for (const Typ_DublinCoreSubject& subject : inUse(dc.subjects, dc.subjectCount)) {
+            if (!isSet(subject.value)) continue;  // also a topic without value, which validation rejects
+            if (!isSet(subject.topic)) {
+                line(u"subject", subject.value);
+                continue;
+            }
+            const std::u16string twice = indent + indent;
+            const std::u16string subjectName = prefixed(prefix, u"subject");
+            appendLine(text, indent, enclosed(u"<", subjectName, u">"));
+            appendLine(text, twice, u"<rdf:Description>");
+            appendLine(text, twice + indent,
+                       enclosed(u"<", prefixed(lib_.Fnc_GetTaxonomyPrefix(), u"topic"),
+                                u" rdf:resource=" + quoted(subject.topic) + u" />"));
+            appendLine(text, twice + indent, element(u"rdf:value", text_rules::trimSpaces(subject.value)));
+            appendLine(text, twice, u"</rdf:Description>");
+            appendLine(text, indent, enclosed(u"</", subjectName, u">"));
+            BlnPara_TaxonomyUsed = true;
+        }
+        for (const DublinCoreField& field : kTrailingDublinCoreFields) line(field.name, dc.*field.value);
+        return text;
+    });
+}
+
+std::optional<std::u16string> Rss10Writer::Fnc_MakeElement(const std::u16string& StrPara_Name,
+                                                           const std::u16string& StrPara_Value) {
+    return guarded([&] { return element(StrPara_Name, StrPara_Value); });
+}
+
+std::optional<std::u16string> Rss10Writer::Fnc_StripQuotes(const std::u16string& StrPara_Text) {
+    return guarded([&] {
+        std::u16string_view text = StrPara_Text;
+        if (text.starts_with(u'"')) text.remove_prefix(1);
+        if (text.ends_with(u'"')) text.remove_suffix(1);
+        return std::u16string(text);
+    });
+}
+
+}  // namespace rssex

@@ -1,0 +1,381 @@
+// The rules an RSS 2.0 document must hold before it is written, and the RFC 822 date check whose
+// normalised form the writer stores. The first rule that fails decides the code; the item number is
+// reported only by the item rules.
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Mdl_Rss_Ex.hpp"
+#include "core/counted_array.hpp"
+#include "rules/validation.hpp"
+
+namespace rssex {
+
+namespace {
+
+using text_rules::isBlank;
+
+// ---- Dates -------------------------------------------------------------------------------------
+
+constexpr std::array<std::u16string_view, 7> kDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
+constexpr std::array<std::u16string_view, 12> kMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                                             u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Index of `text` among `names`, compared in ASCII upper case.
+template <size_t N>
+std::optional<size_t> nameIndex(std::u16string_view text, const std::array<std::u16string_view, N>& names) {
+    auto upper = [](char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; };
+    for (size_t i = 0; i < N; ++i) {
+        const std::u16string_view name = names[i];
+        if (text.size() != name.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < name.size() && same; ++k) same = upper(text[k]) == upper(name[k]);
+        if (same) return i;
+    }
+    return std::nullopt;
+}
+
+// Decimal digits as a 32-bit value; nullopt when they do not fit.
+std::optional<int32_t> digitsValue(std::u16string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    const std::string ascii(digits.begin(), digits.end());
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc{} || end != ascii.data() + ascii.size()) return std::nullopt;
+    return value;
+}
+
+std::u16string twoDigits(int value) {
+    return std::u16string{static_cast<char16_t>(u'0' + value / 10 % 10), static_cast<char16_t>(u'0' + value % 10)};
+}
+
+std::u16string fourDigits(int value) { return twoDigits(value / 100) + twoDigits(value % 100); }
+
+struct DateTime {
+    std::chrono::year_month_day date;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+std::u16string rfc822Form(const DateTime& when, std::u16string_view zone) {
+    using namespace std::chrono;
+    const unsigned weekdayIndex = weekday{sys_days{when.date}}.c_encoding();  // 0 is Sunday
+    std::u16string text(kDayNames[weekdayIndex]);
+    text += u", ";
+    text += twoDigits(static_cast<int>(static_cast<unsigned>(when.date.day())));
+    text += u' ';
+    text += kMonthNames[static_cast<unsigned>(when.date.month()) - 1];
+    text += u' ';
+    text += fourDigits(static_cast<int>(when.date.year()));
+    text += u' ';
+    text += twoDigits(when.hour) + u':' + twoDigits(when.minute) + u':' + twoDigits(when.second);
+    text += u' ';
+    text += zone;
+    return text;
+}
+
+std::optional<std::chrono::year_month_day> calendarDate(int year, int month, int day) {
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                              std::chrono::day{static_cast<unsigned>(day)}};
+    if (month < 1 || day < 1 || !date.ok()) return std::nullopt;
+    return date;
+}
+
+// A numeric date as the regional date recognition reads it: year/month/day (or with "-"), four-digit
+// year, with an optional hour:minute[:second]; surrounding spaces allowed. Nothing with a zone.
+std::optional<DateTime> readLocaleDate(std::u16string_view text) {
+    text = text_rules::trimSpaces(text);
+    size_t at = 0;
+    auto number = [&](size_t minDigits, size_t maxDigits) -> std::optional<int> {
+        const size_t start = at;
+        while (at < text.size() && isDigit(text[at]) && at - start < maxDigits) ++at;
+        if (at - start < minDigits || (at < text.size() && isDigit(text[at]))) return std::nullopt;
+        return digitsValue(text.substr(start, at - start));
+    };
+    auto take = [&](char16_t c) {
+        if (at >= text.size() || text[at] != c) return false;
+        ++at;
+        return true;
+    };
+    const std::optional<int> year = number(4, 4);
+    if (!year || at >= text.size() || (text[at] != u'/' && text[at] != u'-')) return std::nullopt;
+    const char16_t separator = text[at++];
+    const std::optional<int> month = number(1, 2);
+    if (!month || !take(separator)) return std::nullopt;
+    const std::optional<int> day = number(1, 2);
+    if (!day) return std::nullopt;
+    DateTime when;
+    const auto date = calendarDate(*year, *month, *day);
+    if (!date) return std::nullopt;
+    when.date = *date;
+    if (at == text.size()) return when;
+    if (!take(u' ')) return std::nullopt;
+    while (take(u' ')) {
+    }
+    const std::optional<int> hour = number(1, 2);
+    if (!hour || !take(u':')) return std::nullopt;
+    const std::optional<int> minute = number(1, 2);
+    if (!minute) return std::nullopt;
+    std::optional<int> second = 0;
+    if (take(u':')) second = number(1, 2);
+    if (!second || at != text.size() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    when.hour = *hour;
+    when.minute = *minute;
+    when.second = *second;
+    return when;
+}
+
+// The parts of an RFC 822 date as read character by character.
+struct Rfc822Reading {
+    bool dayNameFound = false;
+    std::optional<size_t> month;
+    std::u16string day, year, hour, minute, second, zone;
+};
+
+Rfc822Reading readRfc822(std::u16string_view text) {
+    enum class State { DayName, Day, MonthName, Year, Hour, Minute, Second, Zone };
+    Rfc822Reading reading;
+    State state = State::DayName;
+    std::u16string collected;
+    auto numberOf = [&](State s) -> std::u16string& {
+        switch (s) {
+        case State::Day: return reading.day;
+        case State::Year: return reading.year;
+        case State::Hour: return reading.hour;
+        case State::Minute: return reading.minute;
+        default: return reading.second;
+        }
+    };
+    for (const char16_t c : text) {
+        switch (state) {
+        case State::DayName:
+            collected.push_back(c);
+            if (collected.size() < 3) break;
+            if (!nameIndex(collected, kDayNames)) return reading;
+            reading.dayNameFound = true;
+            collected.clear();
+            state = State::Day;
+            break;
+        case State::MonthName:
+            collected.push_back(c);
+            if (collected.size() < 3) break;
+            reading.month = nameIndex(collected, kMonthNames);
+            if (!reading.month) return reading;
+            collected.clear();
+            state = State::Year;
+            break;
+        case State::Zone:
+            reading.zone.push_back(c);
+            break;
+        default: {
+            // A number: anything before its first digit is skipped; the first non-digit after the
+            // digits ends it.
+            std::u16string& digits = numberOf(state);
+            if (isDigit(c)) {
+                digits.push_back(c);
+                break;
+            }
+            if (digits.empty()) break;
+            switch (state) {
+            case State::Day: state = State::MonthName; break;
+            case State::Year: state = State::Hour; break;
+            case State::Hour: state = State::Minute; break;
+            case State::Minute:
+                if (c == u':') {
+                    state = State::Second;
+                } else {
+                    state = State::Zone;
+                    if (c != u' ') reading.zone.push_back(c);
+                }
+                break;
+            default:
+                state = State::Zone;
+                if (c != u' ') reading.zone.push_back(c);
+                break;
+            }
+        }
+        }
+    }
+    return reading;
+}
+
+// A time part: "00" when no digits were read, else its value within [0, high].
+std::optional<int> timePart(std::u16string_view digits, int high) {
+    if (digits.empty()) return 0;
+    const std::optional<int32_t> value = digitsValue(digits);
+    if (!value || *value > high) return std::nullopt;
+    return *value;
+}
+
+// A year of one or two digits falls in 1930 to 2029; longer years stand as written, up to 9999.
+std::optional<int> fullYear(std::u16string_view digits) {
+    const std::optional<int32_t> value = digitsValue(digits);
+    if (!value) return std::nullopt;
+    if (digits.size() <= 2) return *value < 30 ? 2000 + *value : 1900 + *value;
+    if (*value < 100 || *value > 9999) return std::nullopt;
+    return *value;
+}
+
+std::optional<DateTime> rfc822DateTime(const Rfc822Reading& reading) {
+    if (!reading.dayNameFound || reading.day.empty() || !reading.month || reading.year.empty()) return std::nullopt;
+    DateTime when;
+    const std::optional<int> second = timePart(reading.second, 99);
+    const std::optional<int> minute = timePart(reading.minute, 59);
+    const std::optional<int> hour = timePart(reading.hour, 23);
+    const std::optional<int> year = fullYear(reading.year);
+    const std::optional<int32_t> day = digitsValue(reading.day);
+    if (!second || !minute || !hour || !year || !day || *day > 31) return std::nullopt;
+    const auto date = calendarDate(*year, static_cast<int>(*reading.month) + 1, *day);
+    if (!date) return std::nullopt;
+    when.date = *date;
+    when.hour = *hour;
+    when.minute = *minute;
+    when.second = *second;
+    return when;
+}
+
+std::u16string_view zoneOr(std::u16string_view zone, std::u16string_view fallback) {
+    if (!zone.empty()) return zone;
+    return fallback.empty() ? std::u16string_view(u"+0900") : fallback;
+}
+
+std::optional<std::u16string> normalisedDate(std::u16string_view date, std::u16string_view defaultZone) {
+    if (const auto local = readLocaleDate(date)) return rfc822Form(*local, zoneOr({}, defaultZone));
+    const Rfc822Reading reading = readRfc822(date);
+    const auto when = rfc822DateTime(reading);
+    if (!when) return std::nullopt;
+    return rfc822Form(*when, zoneOr(reading.zone, defaultZone));
+}
+
+bool dateHolds(const std::u16string& date) {
+    if (isBlank(date)) return true;
+    std::u16string ignored;
+    return Rss20Validator::Fnc_CheckRFC822Date(date, ignored, u"");
+}
+
+// ---- The document rules ------------------------------------------------------------------------
+
+struct RuleBroken {
+    std::optional<int32_t> code;  // nullopt: the check failed without a rule of its own
+    std::optional<int32_t> itemNo;
+};
+
+RuleBroken failWith(int32_t code) { return RuleBroken{code, std::nullopt}; }
+
+// Every counted array, checked before any rule so that neither the rules nor the writer that runs
+// them first ever read past an array.
+bool countsFitArrays(const Typ_RSS20Info& doc) {
+    if (!countFitsArray(doc.category.names, doc.category.nameCount)) return false;
+    const auto items = entriesInUse(doc.items, doc.itemCount);
+    if (!items) return false;
+    for (const Typ_RSS20Item& item : *items)
+        if (!countFitsArray(item.category.names, item.category.nameCount)) return false;
+    return true;
+}
+
+int blankCount(std::initializer_list<const std::u16string*> fields) {
+    int count = 0;
+    for (const std::u16string* field : fields) count += isBlank(*field) ? 1 : 0;
+    return count;
+}
+
+// Blank, or a whole number from 1 to `high` (a text that is no number fails as well).
+bool sizeHolds(const std::u16string& text, int32_t high) {
+    if (isBlank(text)) return true;
+    const std::optional<int32_t> value = text_rules::roundedInt32(text);
+    return value && *value >= 1 && *value <= high;
+}
+
+std::optional<RuleBroken> channelFailure(const Typ_RSS20Info& doc) {
+    // The channel's three required texts are tested untrimmed: a text of spaces is set.
+    if (doc.title.empty()) return failWith(111);
+    if (doc.link.empty()) return failWith(112);
+    if (doc.description.empty()) return failWith(113);
+    if (!dateHolds(doc.pubDate)) return failWith(114);
+    if (!dateHolds(doc.lastBuildDate)) return failWith(115);
+    if (!Rss20Validator::Fnc_CheckRSS20Cloud(doc.cloud)) return failWith(116);
+    const Typ_Text6& image = doc.image;  // 1 url, 2 title, 3 link, 4 width, 5 height
+    const int imageBlanks = blankCount({&image.text1, &image.text2, &image.text3});
+    if (imageBlanks == 1 || imageBlanks == 2) return failWith(117);
+    if (imageBlanks == 0) {
+        if (!sizeHolds(image.text4, 144)) return failWith(118);
+        if (!sizeHolds(image.text5, 400)) return failWith(119);
+    }
+    const Typ_RSS20TextInput& input = doc.textinput;
+    const int inputBlanks = blankCount({&input.title, &input.description, &input.name, &input.link});
+    if (inputBlanks != 0 && inputBlanks != 4) return failWith(120);
+    return std::nullopt;
+}
+
+std::optional<RuleBroken> itemFailure(const Typ_RSS20Item& item) {
+    if (isBlank(item.title) && isBlank(item.link)) return failWith(200);
+    const int enclosureBlanks = blankCount({&item.enclosure.text1, &item.enclosure.text2, &item.enclosure.text3});
+    if (enclosureBlanks != 0 && enclosureBlanks != 3) return failWith(201);
+    if (!dateHolds(item.pubDate)) return failWith(202);
+    if (isBlank(item.source.text1) != isBlank(item.source.text2)) return failWith(203);
+    if (!isBlank(item.category.domain)) {
+        const auto names = entriesInUse(item.category.names, item.category.nameCount).value();
+        bool named = false;
+        for (const std::u16string& name : names) named = named || !isBlank(name);
+        if (!named) return failWith(204);
+    }
+    return std::nullopt;
+}
+
+std::optional<RuleBroken> firstFailure(const Typ_RSS20Info& doc) {
+    if (!countsFitArrays(doc)) return RuleBroken{};
+    if (auto failure = channelFailure(doc)) return failure;
+    for (int32_t i = 0; i < doc.itemCount; ++i) {
+        if (auto failure = itemFailure(doc.items.at(static_cast<size_t>(i)))) {
+            failure->itemNo = i;
+            return failure;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool Rss20Validator::Fnc_CheckRFC822Date(const std::u16string& StrPara_Date, std::u16string& StrPara_NormalDate,
+                                         const std::u16string& StrPara_Zone) {
+    try {
+        std::optional<std::u16string> normal = normalisedDate(StrPara_Date, StrPara_Zone);
+        if (!normal) return false;
+        StrPara_NormalDate = std::move(*normal);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Rss20Validator::Fnc_CheckRSS20Cloud(const Typ_RSS20Cloud& TypPara_Cloud) {
+    const Typ_RSS20Cloud& cloud = TypPara_Cloud;
+    const int blanks = blankCount({&cloud.domain, &cloud.port, &cloud.path, &cloud.registerProcedure, &cloud.protocol});
+    return blanks == 0 || blanks == 5;
+}
+
+bool Rss20Validator::check(const Mdl_Rss_Ex& module, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) {
+    try {
+        const std::optional<RuleBroken> failure = firstFailure(module.rss20_);
+        if (!failure) return true;
+        if (failure->code) LngPara_ErrorCode = *failure->code;
+        if (failure->itemNo) LngPara_ItemNo = *failure->itemNo;
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Mdl_Rss_Ex::Fnc_CheckRSS20Info(int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) const {
+    return Rss20Validator::check(*this, LngPara_ErrorCode, LngPara_ItemNo);
+}
+
+}  // namespace rssex

@@ -1,0 +1,262 @@
+// The RSS 2.0 writer. Line ends are LF only and the last line, "</rss>", has none. With indentation
+// on, one unit is one space; the channel's children sit two units in, except the image and textinput
+// blocks, which start at the first column.
+#include "rss20/rss20_writer.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "rules/validation.hpp"
+#include "write/writer_text.hpp"
+
+namespace rssex {
+namespace {
+
+using writer_text::appendLine;
+using writer_text::decimal;
+using writer_text::element;
+using writer_text::guarded;
+using writer_text::inUse;
+using writer_text::isSet;
+using writer_text::quoted;
+
+constexpr std::array<std::u16string_view, 7> kDayNames{u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
+                                                        u"Friday", u"Saturday", u"Sunday"};
+
+// ` name="value"`
+std::u16string attribute(std::u16string_view name, std::u16string_view value) {
+    std::u16string text(1, u' ');
+    text += name;
+    text += u'=';
+    return text += quoted(value);
+}
+
+// One category element holds all names of the list: the set ones, trimmed and joined by "/". Two or
+// more names get a trailing "/" as well.
+std::u16string categoryLine(const Typ_RSS20CategoryList& category, std::u16string_view indent) {
+    std::u16string names;
+    int32_t written = 0;
+    for (const std::u16string& name : inUse(category.names, category.nameCount)) {
+        if (!isSet(name)) continue;
+        if (written++ > 0) names += u'/';
+        names += text_rules::trimSpaces(name);
+    }
+    if (written == 0) return {};
+    if (written >= 2) names += u'/';
+    std::u16string line(indent);
+    line += isSet(category.domain) ? u"<category" + attribute(u"domain", category.domain) + u">" : u"<category>";
+    line += names;
+    return line += u"</category>\n";
+}
+
+// The flagged entries of a skipHours or skipDays list, one element per line.
+template <size_t N, typename Value>
+std::u16string skipBlock(const std::array<bool, N>& flags, std::u16string_view blockName,
+                         std::u16string_view entryName, Value value, const std::u16string& indent, bool indentOn) {
+    std::u16string text;
+    const std::u16string entryIndent = indent + writer_text::indentUnit(indentOn);
+    for (size_t i = 0; i < N; ++i)
+        if (flags[i]) appendLine(text, entryIndent, element(entryName, value(i)));
+    if (text.empty()) return {};
+    std::u16string block(indent);
+    block += u'<';
+    block += blockName;
+    block += u">\n";
+    block += text;
+    block += indent;
+    block += u"</";
+    block += blockName;
+    return block += u">\n";
+}
+
+}  // namespace
+
+bool Mdl_Rss_Ex::Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
+    return Rss20Writer(*this).Fnc_WriteRSS20File(StrPara_FilePath, BlnPara_Indent);
+}
+
+bool Rss20Writer::Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
+    lib_.failure_ = Failure::None;
+    try {
+        int32_t errorCode = 0;
+        int32_t itemNo = 0;
+        if (!lib_.Fnc_CheckRSS20Info(errorCode, itemNo)) return lib_.fail(Failure::RuleFailed);
+        return lib_.storeOutputText(channelText(BlnPara_Indent), StrPara_FilePath);
+    } catch (...) {
+        return lib_.fail(failureOf(std::current_exception()));
+    }
+}
+
+// Throws when a builder fails; the write then stores nothing.
+std::u16string Rss20Writer::channelText(bool indent) {
+    const Typ_RSS20Info& doc = lib_.rss20_;
+    const std::u16string unit = writer_text::indentUnit(indent);
+    const std::u16string inner = unit + unit;
+    std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\">\n";
+    const auto lineIfSet = [&](std::u16string_view name, const std::u16string& value) {
+        if (isSet(value)) appendLine(text, inner, element(name, value));
+    };
+    appendLine(text, unit, u"<channel>");
+    appendLine(text, inner, element(u"title", doc.title));
+    appendLine(text, inner, element(u"link", doc.link));
+    appendLine(text, inner, element(u"description", doc.description));
+    lineIfSet(u"language", doc.language);
+    lineIfSet(u"copyright", doc.copyright);
+    lineIfSet(u"managingEditor", doc.managingEditor);
+    lineIfSet(u"webMaster", doc.webMaster);
+    text += channelDateLine(u"pubDate", doc.pubDate, inner);
+    text += channelDateLine(u"lastBuildDate", doc.lastBuildDate, inner);
+    text += Fnc_MakeRSS20ChannelCategory(inner).value();
+    lineIfSet(u"generator", doc.generator);
+    lineIfSet(u"docs", doc.docs);
+    if (const std::u16string cloud = Fnc_MakeRSS20Cloud().value(); !cloud.empty()) appendLine(text, inner, cloud);
+    lineIfSet(u"ttl", doc.ttl);
+    text += Fnc_MakeRSS20Image(indent).value();
+    lineIfSet(u"rating", doc.rating);
+    text += Fnc_MakeRSS20TextInput(indent).value();
+    text += Fnc_MakeRSS20SkipHours(inner, indent).value();
+    text += Fnc_MakeRSS20SkipDays(inner, indent).value();
+    text += Fnc_MakeRSS20Items(inner, indent).value();
+    appendLine(text, unit, u"</channel>");
+    return text += u"</rss>";
+}
+
+// The channel's dates are the only values rewritten: into their RFC 822 form.
+std::u16string Rss20Writer::channelDateLine(std::u16string_view name, const std::u16string& date,
+                                            const std::u16string& indent) const {
+    std::u16string normalDate;
+    if (!isSet(date) || !Rss20Validator::Fnc_CheckRFC822Date(date, normalDate, u"")) return {};
+    std::u16string line;
+    appendLine(line, indent, element(name, normalDate));
+    return line;
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20ChannelCategory(const std::u16string& StrPara_Indent) {
+    return guarded([&] { return categoryLine(lib_.rss20_.category, StrPara_Indent); });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20ItemCategory(const Typ_RSS20Item& TypPara_Item,
+                                                                     const std::u16string& StrPara_Indent) {
+    return guarded([&] { return categoryLine(TypPara_Item.category, StrPara_Indent); });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Cloud() {
+    return guarded([&] {
+        const Typ_RSS20Cloud& cloud = lib_.rss20_.cloud;
+        if (!Rss20Validator::Fnc_CheckRSS20Cloud(cloud) || cloud.domain.empty()) return std::u16string();
+        return u"<cloud" + attribute(u"domain", cloud.domain) + attribute(u"port", cloud.port) +
+               attribute(u"path", cloud.path) + attribute(u"registerProcedure", cloud.registerProcedure) +
+               attribute(u"protocol", cloud.protocol) + u" />";
+    });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Image(const bool& BlnPara_Indent) {
+    return guarded([&] {
+        const Typ_Text6& image = lib_.rss20_.image;
+        if (image.text1.empty()) return std::u16string();
+        const std::u16string unit = writer_text::indentUnit(BlnPara_Indent);
+        std::u16string text = u"<image>\n";
+        appendLine(text, unit, element(u"url", image.text1));
+        appendLine(text, unit, element(u"title", image.text2));
+        appendLine(text, unit, element(u"link", image.text3));
+        appendLine(text, unit, element(u"width", image.text4));
+        appendLine(text, unit, element(u"height", image.text5));
+        appendLine(text, unit, element(u"description", image.text6));
+        return text += u"</image>\n";
+    });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20TextInput(const bool& BlnPara_Indent) {
+    return guarded([&] {
+        const Typ_RSS20TextInput& textInput = lib_.rss20_.textinput;
+        if (textInput.title.empty()) return std::u16string();
+        const std::u16string unit = writer_text::indentUnit(BlnPara_Indent);
+        std::u16string text = u"<textinput>\n";
+        appendLine(text, unit, element(u"title", textInput.title));
+        appendLine(text, unit, element(u"description", textInput.description));
+        appendLine(text, unit, element(u"name", textInput.name));
+        appendLine(text, unit, element(u"link", textInput.link));
+        return text += u"</textinput>\n";
+    });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20SkipHours(const std::u16string& StrPara_Indent,
+                                                                  const bool& BlnPara_Indent) {
+    return guarded([&] {
+        return skipBlock(lib_.rss20_.skipHours, u"skipHours", u"hour",
+                         [](size_t hour) { return decimal(static_cast<int>(hour)); }, StrPara_Indent, BlnPara_Indent);
+    });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20SkipDays(const std::u16string& StrPara_Indent,
+                                                                 const bool& BlnPara_Indent) {
+    return guarded([&] {
+        return skipBlock(lib_.rss20_.skipDays, u"skipDays", u"day", [](size_t day) { return kDayNames[day]; },
+                         StrPara_Indent, BlnPara_Indent);
+    });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Items(const std::u16string& StrPara_Indent,
+                                                              const bool& BlnPara_Indent) {
+    return guarded([&] {
+        const Typ_RSS20Info& doc = lib_.rss20_;
+        const std::u16string lineIndent = StrPara_Indent + writer_text::indentUnit(BlnPara_Indent);
+        std::u16string text;
+        for (const Typ_RSS20Item& item : inUse(doc.items, doc.itemCount)) {
+            std::u16string lines;
+            const auto lineIfHeld = [&](const std::u16string& content) {
+                if (!content.empty()) appendLine(lines, lineIndent, content);
+            };
+            const auto elementIfHeld = [&](std::u16string_view name, const std::u16string& value) {
+                if (!value.empty()) appendLine(lines, lineIndent, element(name, value));
+            };
+            elementIfHeld(u"title", item.title);
+            elementIfHeld(u"link", item.link);
+            elementIfHeld(u"description", item.description);
+            elementIfHeld(u"author", item.author);
+            elementIfHeld(u"comments", item.comments);
+            elementIfHeld(u"pubDate", item.pubDate);
+            lineIfHeld(Fnc_MakeRSS20Enclosure(item.enclosure).value());
+            lineIfHeld(Fnc_MakeRSS20Guid(item.guid).value());
+            lineIfHeld(Fnc_MakeRSS20Source(item.source).value());
+            // The category line brings its own line end.
+            if (const std::u16string category = Fnc_MakeRSS20ItemCategory(item, u"").value(); !category.empty())
+                lines += lineIndent + category;
+            if (lines.empty()) continue;
+            appendLine(text, StrPara_Indent, u"<item>");
+            text += lines;
+            appendLine(text, StrPara_Indent, u"</item>");
+        }
+        return text;
+    });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Enclosure(const Typ_Text3& TypPara_Enclosure) {
+    return guarded([&] {
+        const Typ_Text3& enclosure = TypPara_Enclosure;  // 1 url, 2 length, 3 type
+        if (enclosure.text1.empty()) return std::u16string();
+        return u"<enclosure" + attribute(u"url", enclosure.text1) + attribute(u"length", enclosure.text2) +
+               attribute(u"type", enclosure.text3) + u" />";
+    });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Guid(const Typ_Text2& TypPara_Guid) {
+    return guarded([&] {
+        const Typ_Text2& guid = TypPara_Guid;  // 1 the element's text, 2 isPermaLink
+        if (guid.text1.empty()) return std::u16string();
+        const std::u16string start =
+            guid.text2.empty() ? std::u16string(u"<guid>") : u"<guid" + attribute(u"isPermaLink", guid.text2) + u">";
+        return start + guid.text1 + u"</guid>";
+    });
+}
+
+std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Source(const Typ_Text2& TypPara_Source) {
+    return guarded([&] {
+        const Typ_Text2& source = TypPara_Source;  // 1 the element's text (name), 2 url
+        if (source.text2.empty()) return std::u16string();
+        return u"<source" + attribute(u"url", source.text2) + u">" + source.text1 + u"</source>";
+    });
+}
+
+}  // namespace rssex

@@ -1,0 +1,102 @@
+// Remembered forward searches over the byte buffer.
+//
+// The scanners answer questions of the form "from position p, where is the first X?" (the next `>`,
+// the next `/` or `>` of a start tag, the next `=`, the first end tag `</name`). The parsers ask them
+// at positions that only grow, and on a file that lacks the X (a few megabytes of `<title>` without
+// end tags, a `<link` that is never closed) each plain search runs to the end of the buffer, so a
+// load would take time quadratic in the file size.
+//
+// A search is a pure function of its start: if, from position s, the first hit is h, then from any
+// start in [s, h] the first hit is h as well (and if there is no hit from s, there is none from any
+// later start). Each kind of search therefore remembers its last start and its answer; a query that
+// falls inside the remembered stretch is answered at once, and a query before it searches only up to
+// the remembered start. Queries at growing positions then cost linear time in total. Memory is one
+// small record per kind of search and per element name.
+//
+// For parser code with loops of its own, the cached primitive is
+//     int32_t ScanCache::nextByte(ByteView bytes, int32_t from, uint8_t byte)
+// "position of the next `byte` at or after `from`, or -1 when there is none (or `from` is outside
+// the buffer)". Through the library object it reads
+//     Scanner::nextByte(lib, from, '<')            (scan/scanner.hpp)
+// which passes the current buffer. Use it instead of a hand-written "walk until the byte" loop in
+// any loop that may be restarted at the next position.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace rssex {
+
+// The bytes a search runs over: the buffer's first `length` bytes.
+struct ByteView {
+    const uint8_t* data = nullptr;
+    int32_t length = 0;
+};
+
+// The one rule for comparing a byte of the file with a byte of markup: an ASCII letter of the
+// pattern matches the byte in upper or lower case, every other pattern byte matches only itself.
+constexpr bool asciiMatches(uint8_t actual, uint8_t expected) noexcept {
+    if (actual == expected) return true;
+    const uint8_t lower = static_cast<uint8_t>(expected | 0x20);
+    return lower >= 'a' && lower <= 'z' && static_cast<uint8_t>(actual | 0x20) == lower;
+}
+
+// The first end tag of an element at or after a position: the position of its `<`, and whether the
+// comparison of the name ran off the end of the buffer there (the scanners treat that as a failure).
+struct EndTagSearch {
+    enum class Outcome : uint8_t { Found, RanPastEnd, Missing };
+    Outcome outcome = Outcome::Missing;
+    int32_t position = -1;
+};
+
+struct ScanCache {
+    // Forgets everything; called whenever the buffer changes.
+    void reset();
+
+    // Position of the next `byte` at or after `from`, or -1.
+    int32_t nextByte(ByteView bytes, int32_t from, uint8_t byte);
+    // Position of the next `/` or `>` at or after `from`, or -1.
+    int32_t nextSlashOrGreater(ByteView bytes, int32_t from);
+    // Position of the next double quote or `>` at or after `from`, or -1.
+    int32_t nextQuoteOrGreater(ByteView bytes, int32_t from);
+    // The first `<` at or after `from` that is followed by `/` and the bytes of `name` (letters in
+    // either case, see asciiMatches). A `<` on the last byte, or a `</` whose partial match of the
+    // name reaches the last byte, is RanPastEnd when no complete end tag came before it.
+    EndTagSearch nextEndTag(ByteView bytes, int32_t from, std::string name);
+
+private:
+    // From start `from` the first hit is `at` (-1: none up to the end of the buffer).
+    struct Remembered {
+        int32_t from = -1;
+        int32_t at = -1;
+        EndTagSearch::Outcome outcome = EndTagSearch::Outcome::Missing;
+        bool known = false;
+    };
+    struct Hit {
+        int32_t at;
+        EndTagSearch::Outcome outcome;
+    };
+
+    template <typename Search>
+    Hit remembered(Remembered& memo, int32_t from, int32_t length, Search search);
+    void bindTo(ByteView bytes);
+
+    // Identity of the buffer the remembered answers belong to; a different one discards them.
+    const uint8_t* boundData_ = nullptr;
+    int32_t boundLength_ = -1;
+
+    std::array<Remembered, 256> nextByte_{};
+    Remembered nextSlashOrGreater_{};
+    Remembered nextQuoteOrGreater_{};
+    // Keyed by the name with its ASCII letters in lower case, since the match ignores their case.
+    std::unordered_map<std::string, Remembered> endTags_;
+    // The name of the last end tag asked for, as given, and its entry (the map keeps entries in place
+    // until it is cleared): a walk asks for the same end tag many times in a row.
+    std::string lastEndTagName_;
+    std::pair<const std::string, Remembered>* lastEndTag_ = nullptr;
+};
+
+}  // namespace rssex

@@ -1,0 +1,196 @@
+// The byte scanner primitives: byte ranges to text, element texts, attribute values and tag ends.
+// They compare single bytes with ASCII markup and never decode characters: in Shift_JIS no trail
+// byte equals `<`, `>`, `/`, `=`, a double quote or a white byte, so multi-byte characters pass the
+// scans untouched and are converted only when a range becomes text.
+//
+// Every search here goes through the ScanCache, so the parsers' habit of asking again from the next
+// position costs linear time even when the awaited byte or end tag never comes.
+//
+// A byte that a walk would have to read past the end of the buffer (or before its start) is a
+// failure of the walk: the primitive answers false with empty text and its start position.
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "scan/scanner.hpp"
+#include "scan/white_space.hpp"
+
+namespace rssex {
+namespace {
+
+// Element names as bytes of the working code page, for the comparison with the file.
+std::string nameBytes(const std::u16string& name) {
+    if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; }))
+        return std::string(name.begin(), name.end());
+    return host::utf16ToCp932(name);
+}
+
+// Every line break (CR LF, a lone CR, a lone LF) becomes CR LF.
+std::u16string withCrLfLineBreaks(const std::u16string& text) {
+    std::u16string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            result += u"\r\n";
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+bool startsWithLineBreak(std::u16string_view text) { return !text.empty() && (text.front() == u'\r' || text.front() == u'\n'); }
+
+bool endsWithLineBreak(std::u16string_view text) { return !text.empty() && (text.back() == u'\r' || text.back() == u'\n'); }
+
+}  // namespace
+
+// ---- Shared helpers --------------------------------------------------------------------------------
+
+int32_t Scanner::nextByte(const Mdl_Rss_Ex& lib, int32_t from, uint8_t byte) {
+    return lib.scanCache_.nextByte(bytes(lib), from, byte);
+}
+
+void Mdl_Rss_Ex::setBuffer(std::vector<uint8_t> bytes, bool newlineFlag, OriginalCharacters originals) {
+    buffer_ = std::move(bytes);
+    originals_ = std::move(originals);
+    bufferLength_ = static_cast<int32_t>(std::min<size_t>(buffer_.size(), std::numeric_limits<int32_t>::max()));
+    newlineFlag_ = newlineFlag;
+    scanCache_.reset();
+}
+
+// ---- Primitives ------------------------------------------------------------------------------------
+
+bool Mdl_Rss_Ex::Fnc_IsWhiteByte(const int32_t& LngPara_Pos) const {
+    const ByteView bytes = Scanner::bytes(*this);
+    return LngPara_Pos >= 0 && LngPara_Pos < bytes.length && isWhiteByte(bytes.data[LngPara_Pos]);
+}
+
+std::u16string Mdl_Rss_Ex::Fnc_BytesToText(const int32_t& LngPara_Start, const int32_t& LngPara_End) const {
+    try {
+        const int64_t count = int64_t{LngPara_End} - LngPara_Start + 1;
+        if (count <= 0) return {};
+        const ByteView bytes = Scanner::bytes(*this);
+        if (LngPara_Start < 0 || LngPara_Start >= bytes.length) return {};
+        // A range running past the last byte is the caller's error; it yields nothing rather than
+        // bytes from outside the buffer.
+        if (LngPara_End >= bytes.length) return {};
+        const auto originals = originals_.within(LngPara_Start, LngPara_End);
+        if (originals.empty()) return host::cp932ToUtf16(bytes.data + LngPara_Start, static_cast<size_t>(count));
+        // Decode the stretches between stand-ins and put back the character each stand-in replaces.
+        std::u16string text;
+        int32_t at = LngPara_Start;
+        for (const OriginalCharacter& original : originals) {
+            if (original.position < at) continue;
+            const bool twoBytes = host::isCp932LeadByte(bytes.data[original.position]);
+            if (twoBytes && original.position == LngPara_End) break;  // the range cuts the stand-in
+            text += host::cp932ToUtf16(bytes.data + at, static_cast<size_t>(original.position - at));
+            host::appendUtf16(text, original.character);
+            at = original.position + (twoBytes ? 2 : 1);
+        }
+        if (at <= LngPara_End) text += host::cp932ToUtf16(bytes.data + at, static_cast<size_t>(LngPara_End - at + 1));
+        return text;
+    } catch (...) {
+        return {};
+    }
+}
+
+std::u16string Mdl_Rss_Ex::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text) {
+    try {
+        std::u16string_view text = StrPara_Text;
+        if (text.starts_with(u"\r\n"))
+            text.remove_prefix(2);
+        else if (startsWithLineBreak(text))
+            text.remove_prefix(1);
+        if (text.ends_with(u"\r\n"))
+            text.remove_suffix(2);
+        else if (endsWithLineBreak(text))
+            text.remove_suffix(1);
+        return std::u16string(text);
+    } catch (...) {
+        return {};
+    }
+}
+
+// The start tag holding LngPara_Start ends at the next `/` (an empty element, wherever the `/`
+// stands) or `>`; the content runs to the first `</` followed by the name, whatever comes after it.
+bool Mdl_Rss_Ex::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
+                                    std::u16string& StrPara_Text, int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;  // the out-parameters may be the same variables
+    StrPara_Text.clear();
+    LngPara_End = start;
+    try {
+        const ByteView bytes = Scanner::bytes(*this);
+        if (start < 0) return false;
+        const int32_t tagEnd = scanCache_.nextSlashOrGreater(bytes, start);
+        if (tagEnd < 0) return true;
+        if (bytes.data[tagEnd] == '/') {
+            LngPara_End = tagEnd;
+            return true;
+        }
+        const int32_t contentStart = tagEnd + 1;
+        const EndTagSearch endTag = scanCache_.nextEndTag(bytes, contentStart, nameBytes(StrPara_Name));
+        if (endTag.outcome == EndTagSearch::Outcome::RanPastEnd) return false;
+        if (endTag.outcome == EndTagSearch::Outcome::Missing) return true;
+
+        std::u16string text = Fnc_BytesToText(contentStart, endTag.position - 1);
+        if (newlineFlag_ && text.find_first_of(u"\r\n") != std::u16string::npos) text = withCrLfLineBreaks(text);
+        StrPara_Text = Fnc_TrimLineBreaks(text);
+        LngPara_End = endTag.position;
+        return true;
+    } catch (...) {
+        StrPara_Text.clear();
+        LngPara_End = start;
+        return false;
+    }
+}
+
+// The value after the next `=` (past a double quote right after it) up to the next double quote or
+// `>`. Neither the search for `=` nor the value is confined to the current tag. An end position of 0
+// stands for "no value end", as the callers expect.
+bool Mdl_Rss_Ex::Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text,
+                                       int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;
+    StrPara_Text.clear();
+    LngPara_End = start;
+    try {
+        const ByteView bytes = Scanner::bytes(*this);
+        if (start < 0) return false;
+        int32_t valueStart = -1;
+        int32_t valueEnd = 0;
+        const int32_t equals = scanCache_.nextByte(bytes, start, '=');
+        if (equals >= 0) {
+            if (equals + 1 >= bytes.length) return false;  // the quote test reads the byte after `=`
+            valueStart = bytes.data[equals + 1] == '"' ? equals + 2 : equals + 1;
+            const int32_t terminator = scanCache_.nextQuoteOrGreater(bytes, valueStart);
+            if (terminator >= 0) valueEnd = terminator - 1;
+        }
+        StrPara_Text = Fnc_TrimLineBreaks(Fnc_BytesToText(valueStart, valueEnd));
+        LngPara_End = valueEnd != 0 ? valueEnd : start;
+        return true;
+    } catch (...) {
+        StrPara_Text.clear();
+        LngPara_End = start;
+        return false;
+    }
+}
+
+bool Mdl_Rss_Ex::Fnc_FindTagEnd(const int32_t& LngPara_Start, int32_t& LngPara_End) {
+    const int32_t start = LngPara_Start;
+    LngPara_End = start;
+    try {
+        const ByteView bytes = Scanner::bytes(*this);
+        if (start > bytes.length - 1) return true;
+        if (start < 0) return false;
+        const int32_t greater = scanCache_.nextByte(bytes, start, '>');
+        if (greater >= 0) LngPara_End = greater;
+        return true;
+    } catch (...) {
+        LngPara_End = start;
+        return false;
+    }
+}
+
+}  // namespace rssex

@@ -1,0 +1,78 @@
+// What the two writers share when they build a file's text: the element emitter, the test for a value
+// worth writing, and the guard that turns a run-time failure of a builder into "no text". Internal to
+// the library.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/counted_array.hpp"
+#include "rules/validation.hpp"
+
+namespace rssex::writer_text {
+
+inline constexpr char16_t kLineEnd = u'\n';  // the only line end a writer produces
+
+// "<name>value</name>", or "<name/>" for an empty value. The value goes out as held: untrimmed and
+// unescaped, since texts keep their entity references and CDATA sections undecoded.
+inline std::u16string element(std::u16string_view name, std::u16string_view value) {
+    std::u16string text;
+    text.reserve(2 * name.size() + value.size() + 5);
+    text += u'<';
+    text += name;
+    if (value.empty()) return text += u"/>";
+    text += u'>';
+    text += value;
+    text += u"</";
+    text += name;
+    return text += u'>';
+}
+
+// A value is set when something other than spaces (U+0020) remains after trimming.
+inline bool isSet(std::u16string_view text) { return !text_rules::isBlank(text); }
+
+inline std::u16string quoted(std::u16string_view text) {
+    std::u16string result(1, u'"');
+    result += text;
+    return result += u'"';
+}
+
+// One line of a file: the indentation, the content and the line end.
+inline void appendLine(std::u16string& text, std::u16string_view indent, std::u16string_view content) {
+    text += indent;
+    text += content;
+    text += kLineEnd;
+}
+
+inline std::u16string decimal(int32_t number) {
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// One indent unit: a space when indenting, nothing otherwise.
+inline std::u16string indentUnit(bool indent) { return indent ? u" " : u""; }
+
+// The entries in use, by value so that a range-for over it holds no reference into a temporary.
+// Throws when the array is shorter than its count.
+template <typename Array>
+auto inUse(const Array& array, int32_t count) {
+    return entriesInUse(array, count).value();
+}
+
+// Runs a builder and answers its text, or nothing when it failed at run time: a count beyond its
+// array, a nested builder that failed, or memory running out. Inside a builder such failures travel
+// as exceptions (from inUse, or from value() on a nested builder's answer).
+template <typename Build>
+std::optional<std::u16string> guarded(Build&& build) noexcept {
+    try {
+        return build();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace rssex::writer_text
