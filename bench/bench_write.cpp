@@ -99,7 +99,8 @@ int main() {
         const fs::path out = folder / "out20.xml";
         const std::u16string path = host::fromNativePath(out.string());
         const double write = bestSeconds([&] { return lib.Fnc_WriteRSS20File(path, true); }, kRepeats);
-        Rss20Writer writer(lib);
+        const Typ_RSS20Info document = rss20Document();
+        Rss20Writer writer(document);
         const double items = bestSeconds([&] { return writer.Fnc_MakeRSS20Items(u"  ", true).has_value(); }, kRepeats);
         if (write < 0 || items < 0) return std::fprintf(stderr, "RSS 2.0 write failed\n"), 1;
         report("RSS 2.0", out, write, items);
@@ -110,7 +111,9 @@ int main() {
         const fs::path out = folder / "out10.rdf";
         const std::u16string path = host::fromNativePath(out.string());
         const double write = bestSeconds([&] { return lib.Fnc_WriteRSS10File(path, true); }, kRepeats);
-        Rss10Writer writer(lib);
+        const Typ_RSS10Info document = rss10Document();
+        Rss10Namespaces namespaces;
+        Rss10Writer writer(document, namespaces);
         bool dublinCore = false, taxonomy = false, content = false;
         const double items = bestSeconds(
             [&] { return writer.Fnc_MakeRSS10Items(dublinCore, taxonomy, content, true).has_value(); }, kRepeats);

@@ -1,50 +1,36 @@
-// The RSS editing library: one object holds the whole state of a session (the byte buffer of the
-// file being read, the namespace prefixes learned from it and the three current documents), so two
-// instances never share anything.
+// The RSS editing library's public face: one object holds the whole state of a session (the byte
+// buffer of the file being read, the namespace prefixes learned from it and the three current
+// documents), so two instances never share anything.
+//
+// It is a thin facade. The state lives in components that own it (library/scan: the feed buffer and
+// its scan index; library/load: the loader; library/rss10, rss20, atom: a reader, a validator, a
+// writer and an editor per format; library/store: the documents), and each operation here forwards to
+// the component that does the work. docs/architecture.md draws the whole.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/clock.hpp"
 #include "core/failure.hpp"
-#include "load/host.hpp"
-#include "scan/original_characters.hpp"
+#include "core/formats.hpp"
+#include "core/original_characters.hpp"
+#include "core/prefix_table.hpp"
 #include "core/records.hpp"
-#include "scan/scan_cache.hpp"
 
 namespace rssex {
-
-// Feed format codes.
-inline constexpr int32_t kFormatNone = 0;
-inline constexpr int32_t kFormatRss09x = 99;
-inline constexpr int32_t kFormatRss10 = 100;
-inline constexpr int32_t kFormatRss20 = 200;
-inline constexpr int32_t kFormatAtom = 10000;
-
-// Encoding kinds of a feed file.
-inline constexpr int32_t kEncodingShiftJis = 0;
-inline constexpr int32_t kEncodingEucJp = 1;
-inline constexpr int32_t kEncodingIso2022Jp = 2;
-inline constexpr int32_t kEncodingUtf8 = 3;
-
-// One module namespace prefix as found in the file, byte for byte; length 0 means "not set".
-struct PrefixEntry {
-    std::vector<uint8_t> bytes;
-    int32_t length = 0;
-};
-
-struct NamespacePrefixTable {
-    PrefixEntry dublinCore;
-    PrefixEntry syndication;
-    PrefixEntry content;
-    PrefixEntry taxonomy;
-};
 
 class Mdl_Rss_Ex {
 public:
     Mdl_Rss_Ex();
-    explicit Mdl_Rss_Ex(HostClock clock);  // tests replace the tick and the pause
+    explicit Mdl_Rss_Ex(HostClock clock);  // tests replace the name number and the pause
+    ~Mdl_Rss_Ex();
+    Mdl_Rss_Ex(Mdl_Rss_Ex&&) noexcept;
+    Mdl_Rss_Ex& operator=(Mdl_Rss_Ex&&) noexcept;
+    Mdl_Rss_Ex(const Mdl_Rss_Ex&) = delete;
+    Mdl_Rss_Ex& operator=(const Mdl_Rss_Ex&) = delete;
 
     // ---- Loading -------------------------------------------------------------------------
     bool Fnc_ReadFeedFile(const std::u16string& StrPara_FilePath, int32_t& LngPara_FeedFormat,
@@ -145,58 +131,25 @@ public:
     // ---- Why the last load or write failed ------------------------------------------------------------
     // Failure::None after a success; Failure::NotAFeed after a load that read a file in which no feed
     // format was recognised (that load itself answers true).
-    Failure lastFailure() const { return failure_; }
+    Failure lastFailure() const;
 
     // ---- State, read-only views for callers and tests ----------------------------------------------------
-    const std::vector<uint8_t>& buffer() const { return buffer_; }
-    int32_t bufferLength() const { return bufferLength_; }
-    bool newlineFlag() const { return newlineFlag_; }
-    int16_t atomRootKind() const { return atomRootKind_; }
-    const NamespacePrefixTable& prefixTable() const { return prefixes_; }
-    // The characters the buffer holds only stand-ins for, by position (see original_characters.hpp).
-    const OriginalCharacters& originalCharacters() const { return originals_; }
+    const std::vector<uint8_t>& buffer() const;
+    int32_t bufferLength() const;
+    bool newlineFlag() const;
+    int16_t atomRootKind() const;
+    const NamespacePrefixTable& prefixTable() const;
+    // The characters the buffer holds only stand-ins for, by position (see core/original_characters.hpp).
+    const OriginalCharacters& originalCharacters() const;
+
+    // ---- Test seam -----------------------------------------------------------------------------------------
     // Puts bytes into the buffer as a load would, without a file: the seam for scanner tests,
     // benchmarks and fuzz targets. The buffer then has no original characters, unless given.
     void setBuffer(std::vector<uint8_t> bytes, bool newlineFlag, OriginalCharacters originals = {});
 
 private:
-    friend class FeedLoader;
-    friend class Scanner;
-    friend class Rss10Parser;
-    friend class Rss20Parser;
-    friend class AtomParser;
-    friend class Rss10Validator;
-    friend class Rss20Validator;
-    friend class Rss10Writer;
-    friend class Rss20Writer;
-    friend class Rss10Editor;
-    friend class Rss20Editor;
-
-    // The name of the encoding the XML declaration gives, as written (empty when none).
-    std::string declaredEncodingName() const;
-    // Records why the current load or write fails; answers false.
-    bool fail(Failure failure) {
-        failure_ = failure;
-        return false;
-    }
-
-    HostClock clock_;
-
-    std::vector<uint8_t> buffer_;
-    int32_t bufferLength_ = 0;
-    OriginalCharacters originals_;  // belongs to buffer_: replaced and cleared with it
-    Failure failure_ = Failure::None;
-    bool newlineFlag_ = false;
-    int16_t atomRootKind_ = 0;
-
-    NamespacePrefixTable prefixes_;
-    std::vector<uint8_t> atomDcPrefix_;
-
-    Typ_RSS10Info rss10_;
-    Typ_RSS20Info rss20_;
-    Typ_AtomInfo atom_;
-
-    mutable ScanCache scanCache_;  // remembered scan results; reset whenever the buffer changes
+    struct Session;
+    std::unique_ptr<Session> session_;
 };
 
 }  // namespace rssex

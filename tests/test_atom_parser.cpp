@@ -16,11 +16,13 @@
 #include "atom/atom_parser.hpp"
 #include "load/host.hpp"
 #include "test_support.hpp"
+#include "workbench.hpp"
 
 namespace rssex {
 namespace {
 
 using testing_support::bytesOf;
+using testing_support::Workbench;
 
 std::u16string u(std::string_view utf8) { return host::utf8ToUtf16(utf8); }
 
@@ -55,9 +57,9 @@ class ReadAtomLink : public testing::TestWithParam<LinkCase> {};
 
 TEST_P(ReadAtomLink, readsEachAttributeByItsOwnRule) {
     const LinkCase& c = GetParam();
-    Mdl_Rss_Ex lib;
+    Workbench lib;
     lib.setBuffer(bytesOf(c.tag), false);
-    AtomParser parser(lib);
+    AtomParser parser = lib.atomParser();
     Typ_Text6 link{u"stale", u"stale", u"stale", u"stale", u"stale", u"stale"};
     int32_t end = 99;
     EXPECT_TRUE(parser.Fnc_ReadAtomLink(0, link, end));
@@ -90,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
 TEST(AtomAttributeReaders, categoryGeneratorTypeAndHrefReaders) {
-    Mdl_Rss_Ex lib;
+    Workbench lib;
     const std::string_view text = R"(<category term="x" scheme="s" label="Label"/>)"
                                   R"(<generator uri="u" version="1.0">Name</generator>)"
                                   R"(<title type="">T</title><summary type="html">S</summary>)"
                                   R"(<copyright type="text/plain">C</copyright>)"
                                   R"(<introspection href="i"/><edit href="e" hreflang="x"/>)";
     lib.setBuffer(bytesOf(text), false);
-    AtomParser parser(lib);
+    AtomParser parser = lib.atomParser();
     const auto at = [&](std::string_view needle) { return static_cast<int32_t>(text.find(needle)); };
     int32_t end = 0;
 
@@ -135,11 +137,11 @@ TEST(AtomAttributeReaders, categoryGeneratorTypeAndHrefReaders) {
 }
 
 TEST(AtomAttributeReaders, feedAttributesCollectDeclarationsAndLearnTheDublinCorePrefix) {
-    Mdl_Rss_Ex lib;
+    Workbench lib;
     const std::string tag = R"(<feed version="0.3" xmlns="http://purl.org/atom/ns#" xmlns:dc=")" +
                             std::string(kDublinCore) + R"(" xml:lang="ja" xmlns:media = "m">)";
     lib.setBuffer(bytesOf(tag), false);
-    AtomParser parser(lib);
+    AtomParser parser = lib.atomParser();
     Typ_AtomAttributes feed;
     int32_t end = 0;
     EXPECT_TRUE(parser.Fnc_ReadAtomAttributes(0, feed, end));
@@ -156,11 +158,11 @@ TEST(AtomAttributeReaders, feedAttributesCollectDeclarationsAndLearnTheDublinCor
 }
 
 TEST(AtomAttributeReaders, onlyTheFirstExactDublinCoreDeclarationCounts) {
-    Mdl_Rss_Ex lib;
+    Workbench lib;
     const std::string tag = R"(<feed xmlns:x="HTTP://purl.org/dc/elements/1.1/" xmlns:d=")" + std::string(kDublinCore) +
                             R"(" xmlns:dc=")" + std::string(kDublinCore) + R"(">)";
     lib.setBuffer(bytesOf(tag), false);
-    AtomParser parser(lib);
+    AtomParser parser = lib.atomParser();
     Typ_AtomAttributes feed;
     feed.namespaceCount = 1;  // declarations are appended after what the record holds
     feed.namespacePrefix = {u"old"};
@@ -184,9 +186,9 @@ class ReadAtomContentAttributes : public testing::TestWithParam<ContentCase> {};
 
 TEST_P(ReadAtomContentAttributes, readsNamedAndXmlAttributes) {
     const ContentCase& c = GetParam();
-    Mdl_Rss_Ex lib;
+    Workbench lib;
     lib.setBuffer(bytesOf(c.tag), false);
-    AtomParser parser(lib);
+    AtomParser parser = lib.atomParser();
     Typ_AtomContent content;
     int32_t end = 0;
     EXPECT_TRUE(parser.Fnc_ReadAtomContentAttributes(8, content, end));
@@ -212,11 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
 
 TEST(AtomAttributeReaders, dublinCoreSubjectRecognizerComparesThePrefixExactly) {
-    Mdl_Rss_Ex lib;
+    Workbench lib;
     const std::string text = R"(<feed xmlns:dc=")" + std::string(kDublinCore) +
                              R"(">|<dc:subject>|<dc:SUBJECT|<DC:subject>|<dcx:subject>|<dc:subjec)";
     lib.setBuffer(bytesOf(text), false);
-    AtomParser parser(lib);
+    AtomParser parser = lib.atomParser();
     const auto at = [&](std::string_view needle) { return static_cast<int32_t>(text.find(needle)); };
     EXPECT_FALSE(parser.Fnc_IsTagAtomDcSubject(at("|<dc:subject>") + 1));  // nothing declared yet
     Typ_AtomAttributes feed;
@@ -763,10 +765,12 @@ TEST(AtomFastLoops, readersAgreeWithThePlainWalkAtEveryStart) {
     std::mt19937 random(20240318);
     for (int round = 0; round < 150; ++round) {
         const std::string feed = generatedFeed(random);
-        Mdl_Rss_Ex lib;
+        Workbench lib;
         lib.setBuffer(bytesOf(feed), false);
-        AtomParser parser(lib);  // one parser for all starts, so its remembered searches are reused
-        PlainAtom plain(lib);
+        AtomParser parser = lib.atomParser();  // one parser for all starts, so its remembered searches are reused
+        Mdl_Rss_Ex plainLib;
+        plainLib.setBuffer(bytesOf(feed), false);
+        PlainAtom plain(plainLib);
         std::vector<int32_t> starts;
         for (int32_t s = 0; s < static_cast<int32_t>(feed.size()); ++s) starts.push_back(s);
         std::shuffle(starts.begin() + static_cast<long>(starts.size() / 2), starts.end(), random);  // and out of order

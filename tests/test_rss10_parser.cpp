@@ -10,7 +10,9 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "record_json.hpp"
+#include "load/host.hpp"
 #include "rss10/rss10_parser.hpp"
+#include "workbench.hpp"
 
 namespace rssex {
 namespace {
@@ -313,9 +315,9 @@ class SubjectReader : public ::testing::TestWithParam<SubjectCase> {};
 
 TEST_P(SubjectReader, readsValueTopicAndEnd) {
     const SubjectCase& c = GetParam();
-    Mdl_Rss_Ex lib;
+    testing_support::Workbench lib;
     lib.setBuffer(bytesOf(c.text), true);
-    Rss10Parser parser(lib);
+    Rss10Parser parser = lib.rss10Parser();
     Typ_DublinCoreSubject subject{u"stale", u"stale"};
     int32_t end = -99;
     EXPECT_TRUE(parser.Fnc_ParseDublinCoreSubject(0, subject, end));
@@ -362,10 +364,10 @@ class ContentReader : public ::testing::TestWithParam<ContentCase> {};
 
 TEST_P(ContentReader, readsUpToTheEndTag) {
     const ContentCase& c = GetParam();
-    Mdl_Rss_Ex lib;
+    testing_support::Workbench lib;
     lib.setBuffer(bytesOf(c.text), true);
-    lib.Fnc_GetContentPrefix();
-    Rss10Parser parser(lib);
+    lib.namespaces.Fnc_GetContentPrefix();
+    Rss10Parser parser = lib.rss10Parser();
     std::u16string text = u"stale";
     int32_t end = -99;
     EXPECT_TRUE(parser.Fnc_GetContentEncoded(c.start, text, end));
@@ -464,9 +466,9 @@ TEST(ReadersAgainstPlainWalk, subjectReaderAgreesAtEverySubjectStart) {
     int subjectsCompared = 0;
     for (int round = 0; round < 3000; ++round) {
         const std::string text = randomMarkup(random, pieces, 14);
-        Mdl_Rss_Ex fast;
+        testing_support::Workbench fast;
         fast.setBuffer(bytesOf(text), round % 2 == 0);
-        Rss10Parser parser(fast);
+        Rss10Parser parser = fast.rss10Parser();
         Mdl_Rss_Ex plain;
         plain.setBuffer(bytesOf(text), round % 2 == 0);
         for (size_t p = text.find("<dc:subject"); p != std::string::npos; p = text.find("<dc:subject", p + 1)) {
@@ -488,10 +490,10 @@ TEST(ReadersAgainstPlainWalk, contentReaderAgreesFromEveryStart) {
     std::mt19937 random(7);
     for (int round = 0; round < 1500; ++round) {
         const std::string text = randomMarkup(random, pieces, 10);
-        Mdl_Rss_Ex fast;
+        testing_support::Workbench fast;
         fast.setBuffer(bytesOf(text), true);
-        fast.Fnc_GetContentPrefix();
-        Rss10Parser parser(fast);
+        fast.namespaces.Fnc_GetContentPrefix();
+        Rss10Parser parser = fast.rss10Parser();
         Mdl_Rss_Ex plain;
         plain.setBuffer(bytesOf(text), true);
         // Starts in any order: the index must not depend on being asked at growing positions.

@@ -10,6 +10,7 @@
 
 #include "rss10/rss10_writer.hpp"
 #include "test_support.hpp"
+#include "workbench.hpp"
 
 namespace {
 
@@ -96,7 +97,7 @@ protected:
     ScratchFolder scratch;
     CountingClock clock;
     Mdl_Rss_Ex lib{clock.clock()};
-    Rss10Writer writer{lib};
+    CurrentDocumentWriter<Rss10Writer> writer{lib};
 };
 
 // ---- Whole files ---------------------------------------------------------------------------------
@@ -221,7 +222,7 @@ TEST_F(Rss10Writing, dublinCoreBlockWritesSetFieldsInOrderAndSubjectsInTheirForm
     dc.subjectCount = 4;
     dc.subjects = {subject(u" v ", u"http://t/"), subject(u"p"), subject(u"", u"http://orphan/"), subject(u" ")};
     bool taxonomy = false;
-    EXPECT_EQ(writer.Fnc_MakeDublinCore(dc, taxonomy, u"  "),
+    EXPECT_EQ(writer->Fnc_MakeDublinCore(dc, taxonomy, u"  "),
               u"  <dc:title>t</dc:title>\n"
               u"  <dc:subject>\n"
               u"    <rdf:Description>\n"
@@ -237,14 +238,14 @@ TEST_F(Rss10Writing, dublinCoreBlockWritesSetFieldsInOrderAndSubjectsInTheirForm
     // Plain subjects leave the flag as it was; an empty block is empty text.
     taxonomy = false;
     dc.subjects[0].topic = u" ";
-    EXPECT_NE(writer.Fnc_MakeDublinCore(dc, taxonomy, u"")->find(u"<dc:subject> v </dc:subject>\n"), std::u16string::npos);
+    EXPECT_NE(writer->Fnc_MakeDublinCore(dc, taxonomy, u"")->find(u"<dc:subject> v </dc:subject>\n"), std::u16string::npos);
     EXPECT_FALSE(taxonomy);
-    EXPECT_EQ(writer.Fnc_MakeDublinCore(Typ_DublinCore{}, taxonomy, u" "), u"");
+    EXPECT_EQ(writer->Fnc_MakeDublinCore(Typ_DublinCore{}, taxonomy, u" "), u"");
 
     // Only the entries in use count: a blank spare entry after a count of 0 writes nothing.
     Typ_DublinCore spare;
     spare.subjects = {subject(u"not in use")};
-    EXPECT_EQ(writer.Fnc_MakeDublinCore(spare, taxonomy, u""), u"");
+    EXPECT_EQ(writer->Fnc_MakeDublinCore(spare, taxonomy, u""), u"");
 }
 
 TEST_F(Rss10Writing, imageAndTextInputAreWrittenOnlyWithATitle) {
@@ -253,9 +254,9 @@ TEST_F(Rss10Writing, imageAndTextInputAreWrittenOnlyWithATitle) {
     doc.textinput = {u"http://ti/", u"", u"d", u"n", u"http://l/", {}};
     lib.Fnc_SetRSS10Info(doc);
     bool dublinCore = false, syndication = false, taxonomy = false;
-    EXPECT_EQ(writer.Fnc_MakeRSS10Image(dublinCore, taxonomy, true), u"");
-    EXPECT_EQ(writer.Fnc_MakeRSS10TextInput(dublinCore, taxonomy, true), u"");
-    const std::u16string channel = writer.Fnc_MakeRSS10Channel(dublinCore, syndication, taxonomy, true).value();
+    EXPECT_EQ(writer->Fnc_MakeRSS10Image(dublinCore, taxonomy, true), u"");
+    EXPECT_EQ(writer->Fnc_MakeRSS10TextInput(dublinCore, taxonomy, true), u"");
+    const std::u16string channel = writer->Fnc_MakeRSS10Channel(dublinCore, syndication, taxonomy, true).value();
     EXPECT_EQ(channel.find(u"<image"), std::u16string::npos);
     EXPECT_EQ(channel.find(u"<textinput"), std::u16string::npos);
     EXPECT_FALSE(dublinCore || syndication || taxonomy);
@@ -264,14 +265,14 @@ TEST_F(Rss10Writing, imageAndTextInputAreWrittenOnlyWithATitle) {
     doc.textinput.title = u"t";
     doc.textinput.dublinCore.creator = u"c";
     lib.Fnc_SetRSS10Info(doc);
-    EXPECT_EQ(writer.Fnc_MakeRSS10Image(dublinCore, taxonomy, false),
+    EXPECT_EQ(writer->Fnc_MakeRSS10Image(dublinCore, taxonomy, false),
               u"<image rdf:about=\"http://u/\">\n<title>i</title>\n<url>http://u/</url>\n<link>http://l/</link>\n</image>\n");
     EXPECT_FALSE(dublinCore);
-    EXPECT_EQ(writer.Fnc_MakeRSS10TextInput(dublinCore, taxonomy, true),
+    EXPECT_EQ(writer->Fnc_MakeRSS10TextInput(dublinCore, taxonomy, true),
               u"<textinput rdf:about=\"http://ti/\">\n <title>t</title>\n <description>d</description>\n <name>n</name>\n"
               u" <link>http://l/</link>\n <dc:creator>c</dc:creator>\n</textinput>\n");
     EXPECT_TRUE(dublinCore);
-    EXPECT_NE(writer.Fnc_MakeRSS10Channel(dublinCore, syndication, taxonomy, true)
+    EXPECT_NE(writer->Fnc_MakeRSS10Channel(dublinCore, syndication, taxonomy, true)
                   ->find(u"\n <image rdf:resource=\"http://u/\" />\n <items>\n"),
               std::u16string::npos);
 }
@@ -336,13 +337,13 @@ TEST_F(Rss10Writing, countBeyondItsArrayFailsCleanly) {
     Typ_RSS10Info items = minimalDocument();
     items.itemCount = 3;
     lib.Fnc_SetRSS10Info(items);
-    EXPECT_EQ(writer.Fnc_MakeRSS10Items(dublinCore, taxonomy, content, true), std::nullopt);
-    EXPECT_EQ(writer.Fnc_MakeRSS10Channel(dublinCore, syndication, taxonomy, true), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS10Items(dublinCore, taxonomy, content, true), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS10Channel(dublinCore, syndication, taxonomy, true), std::nullopt);
 
     Typ_DublinCore subjects;
     subjects.subjectCount = 2;
     subjects.subjects = {subject(u"only one")};
-    EXPECT_EQ(writer.Fnc_MakeDublinCore(subjects, taxonomy, u" "), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeDublinCore(subjects, taxonomy, u" "), std::nullopt);
 
     Typ_RSS10Info nested = minimalDocument();
     nested.image = {u"i", u"http://u/", u"http://l/", subjects};
@@ -350,10 +351,10 @@ TEST_F(Rss10Writing, countBeyondItsArrayFailsCleanly) {
     nested.items[0].dublinCore = subjects;
     nested.dublinCore = subjects;
     lib.Fnc_SetRSS10Info(nested);
-    EXPECT_EQ(writer.Fnc_MakeRSS10Image(dublinCore, taxonomy, true), std::nullopt);
-    EXPECT_EQ(writer.Fnc_MakeRSS10TextInput(dublinCore, taxonomy, true), std::nullopt);
-    EXPECT_EQ(writer.Fnc_MakeRSS10Items(dublinCore, taxonomy, content, true), std::nullopt);
-    EXPECT_EQ(writer.Fnc_MakeRSS10Channel(dublinCore, syndication, taxonomy, true), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS10Image(dublinCore, taxonomy, true), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS10TextInput(dublinCore, taxonomy, true), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS10Items(dublinCore, taxonomy, content, true), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS10Channel(dublinCore, syndication, taxonomy, true), std::nullopt);
 
     scratch.write("out.rdf", "old feed");
     EXPECT_FALSE(write(items));

@@ -13,6 +13,7 @@
 #include "Mdl_Rss_Ex.hpp"
 #include "load/host.hpp"
 #include "rss20/rss20_parser.hpp"
+#include "workbench.hpp"
 
 namespace rssex {
 namespace {
@@ -230,8 +231,8 @@ TEST(Rss20Parse, emptyAndTruncatedBuffersGiveEmptyDocuments) {
 // ---- Element readers on their own ----------------------------------------------------------------
 
 struct ReaderFixture {
-    Mdl_Rss_Ex lib;
-    Rss20Parser parser{lib};
+    testing_support::Workbench lib;
+    Rss20Parser parser = lib.rss20Parser();
     std::string xml;
     explicit ReaderFixture(std::string text) : xml(std::move(text)) { lib.setBuffer(bytesOf(xml), false); }
     int32_t at(std::string_view needle, int32_t offset = 0) const {
@@ -374,7 +375,9 @@ TEST(Rss20Readers, arrayBounds) {
 
 class PlainWalk {
 public:
-    explicit PlainWalk(Mdl_Rss_Ex& lib) : lib_(lib), readers_(lib) {}
+    explicit PlainWalk(Mdl_Rss_Ex& lib) : lib_(lib), readers_(bench_.rss20Parser()) {
+        bench_.setBuffer(lib.buffer(), lib.newlineFlag());
+    }
 
     Typ_RSS20Info run() {
         const int32_t length = lib_.bufferLength();
@@ -483,6 +486,7 @@ private:
     }
 
     Mdl_Rss_Ex& lib_;
+    testing_support::Workbench bench_;  // the readers work on a copy of the library's buffer
     Rss20Parser readers_;
     Typ_RSS20Info doc_;
     bool inChannel_ = false, inItem_ = false, inImage_ = false, inTextinput_ = false;

@@ -10,6 +10,7 @@
 
 #include "rss20/rss20_writer.hpp"
 #include "test_support.hpp"
+#include "workbench.hpp"
 
 namespace {
 
@@ -106,7 +107,7 @@ protected:
     ScratchFolder scratch;
     CountingClock clock;
     Mdl_Rss_Ex lib{clock.clock()};
-    Rss20Writer writer{lib};
+    CurrentDocumentWriter<Rss20Writer> writer{lib};
 };
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -206,10 +207,10 @@ TEST_F(Rss20Writing, categoryLineJoinsTheSetNames) {
         Typ_RSS20Info doc = minimalDocument();
         doc.category = row.category;
         lib.Fnc_SetRSS20Info(doc);
-        EXPECT_EQ(writer.Fnc_MakeRSS20ChannelCategory(u"  "), row.line) << row.name;
+        EXPECT_EQ(writer->Fnc_MakeRSS20ChannelCategory(u"  "), row.line) << row.name;
         Typ_RSS20Item item;
         item.category = row.category;
-        EXPECT_EQ(writer.Fnc_MakeRSS20ItemCategory(item, u"  "), row.line) << row.name;
+        EXPECT_EQ(writer->Fnc_MakeRSS20ItemCategory(item, u"  "), row.line) << row.name;
     }
 }
 
@@ -225,13 +226,13 @@ TEST_F(Rss20Writing, singleElementForms) {
 
     Typ_RSS20Info doc = minimalDocument();
     lib.Fnc_SetRSS20Info(doc);
-    EXPECT_EQ(writer.Fnc_MakeRSS20Cloud(), u"");
+    EXPECT_EQ(writer->Fnc_MakeRSS20Cloud(), u"");
     doc.cloud = {u"d", u"80", u"/p", u"r", u"soap"};
     lib.Fnc_SetRSS20Info(doc);
-    EXPECT_EQ(writer.Fnc_MakeRSS20Cloud(), u"<cloud domain=\"d\" port=\"80\" path=\"/p\" registerProcedure=\"r\" protocol=\"soap\" />");
+    EXPECT_EQ(writer->Fnc_MakeRSS20Cloud(), u"<cloud domain=\"d\" port=\"80\" path=\"/p\" registerProcedure=\"r\" protocol=\"soap\" />");
     doc.cloud.protocol = u" ";  // partly set: not written
     lib.Fnc_SetRSS20Info(doc);
-    EXPECT_EQ(writer.Fnc_MakeRSS20Cloud(), u"");
+    EXPECT_EQ(writer->Fnc_MakeRSS20Cloud(), u"");
 }
 
 TEST_F(Rss20Writing, blocksKeepTheirOwnIndentation) {
@@ -241,22 +242,22 @@ TEST_F(Rss20Writing, blocksKeepTheirOwnIndentation) {
     doc.skipHours[5] = true;
     doc.skipDays[2] = true;
     lib.Fnc_SetRSS20Info(doc);
-    EXPECT_EQ(writer.Fnc_MakeRSS20Image(true),
+    EXPECT_EQ(writer->Fnc_MakeRSS20Image(true),
               u"<image>\n <url>http://i/</url>\n <title/>\n <link/>\n <width/>\n <height/>\n <description/>\n</image>\n");
-    EXPECT_EQ(writer.Fnc_MakeRSS20TextInput(false),
+    EXPECT_EQ(writer->Fnc_MakeRSS20TextInput(false),
               u"<textinput>\n<title>t</title>\n<description/>\n<name/>\n<link/>\n</textinput>\n");
-    EXPECT_EQ(writer.Fnc_MakeRSS20SkipHours(u"\t", true), u"\t<skipHours>\n\t <hour>5</hour>\n\t</skipHours>\n");
-    EXPECT_EQ(writer.Fnc_MakeRSS20SkipDays(u"", false), u"<skipDays>\n<day>Wednesday</day>\n</skipDays>\n");
+    EXPECT_EQ(writer->Fnc_MakeRSS20SkipHours(u"\t", true), u"\t<skipHours>\n\t <hour>5</hour>\n\t</skipHours>\n");
+    EXPECT_EQ(writer->Fnc_MakeRSS20SkipDays(u"", false), u"<skipDays>\n<day>Wednesday</day>\n</skipDays>\n");
 
     doc.image.text1 = u"";
     doc.textinput.title = u"";
     doc.skipHours = {};
     doc.skipDays = {};
     lib.Fnc_SetRSS20Info(doc);
-    EXPECT_EQ(writer.Fnc_MakeRSS20Image(true), u"");
-    EXPECT_EQ(writer.Fnc_MakeRSS20TextInput(true), u"");
-    EXPECT_EQ(writer.Fnc_MakeRSS20SkipHours(u"  ", true), u"");
-    EXPECT_EQ(writer.Fnc_MakeRSS20SkipDays(u"  ", true), u"");
+    EXPECT_EQ(writer->Fnc_MakeRSS20Image(true), u"");
+    EXPECT_EQ(writer->Fnc_MakeRSS20TextInput(true), u"");
+    EXPECT_EQ(writer->Fnc_MakeRSS20SkipHours(u"  ", true), u"");
+    EXPECT_EQ(writer->Fnc_MakeRSS20SkipDays(u"  ", true), u"");
 }
 
 TEST_F(Rss20Writing, withoutIndentationNoLineStartsWithASpace) {
@@ -329,13 +330,13 @@ TEST_F(Rss20Writing, countBeyondItsArrayFailsCleanly) {
     items.items.resize(1);
     items.items[0].title = u"A";
     lib.Fnc_SetRSS20Info(items);
-    EXPECT_EQ(writer.Fnc_MakeRSS20Items(u"  ", true), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS20Items(u"  ", true), std::nullopt);
 
     Typ_RSS20Info names = minimalDocument();
     names.category = category({u"A"});
     names.category.nameCount = 5;
     lib.Fnc_SetRSS20Info(names);
-    EXPECT_EQ(writer.Fnc_MakeRSS20ChannelCategory(u""), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS20ChannelCategory(u""), std::nullopt);
 
     Typ_RSS20Info itemNames = minimalDocument();
     itemNames.itemCount = 1;
@@ -343,8 +344,8 @@ TEST_F(Rss20Writing, countBeyondItsArrayFailsCleanly) {
     itemNames.items[0].title = u"A";
     itemNames.items[0].category.nameCount = 1;  // and no names at all
     lib.Fnc_SetRSS20Info(itemNames);
-    EXPECT_EQ(writer.Fnc_MakeRSS20ItemCategory(itemNames.items[0], u""), std::nullopt);
-    EXPECT_EQ(writer.Fnc_MakeRSS20Items(u"", false), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS20ItemCategory(itemNames.items[0], u""), std::nullopt);
+    EXPECT_EQ(writer->Fnc_MakeRSS20Items(u"", false), std::nullopt);
 
     scratch.write("out.xml", "old feed");
     for (const Typ_RSS20Info& doc : {items, names, itemNames}) EXPECT_FALSE(write(doc));

@@ -237,16 +237,18 @@ TEST(ScanCache, namesThatDifferOnlyInCaseShareAnswers) {
 }
 
 TEST(ScanCache, nextByteAnswersForwardAndBackwardQueries) {
-    Mdl_Rss_Ex lib = libraryWith("ab<cd<ef");
-    EXPECT_EQ(Scanner::nextByte(lib, 3, '<'), 5);
-    EXPECT_EQ(Scanner::nextByte(lib, 0, '<'), 2);  // before the remembered stretch
-    EXPECT_EQ(Scanner::nextByte(lib, 2, '<'), 2);
-    EXPECT_EQ(Scanner::nextByte(lib, 4, '<'), 5);
-    EXPECT_EQ(Scanner::nextByte(lib, 6, '<'), -1);
-    EXPECT_EQ(Scanner::nextByte(lib, 5, '<'), 5);
-    EXPECT_EQ(Scanner::nextByte(lib, 8, '<'), -1);
-    EXPECT_EQ(Scanner::nextByte(lib, -1, '<'), -1);
-    EXPECT_EQ(Scanner::nextByte(lib, 0, 'z'), -1);
+    FeedBuffer buffer;
+    buffer.replace(bytesOf("ab<cd<ef"), false);
+    const Scanner lib(buffer);
+    EXPECT_EQ(lib.nextByte(3, '<'), 5);
+    EXPECT_EQ(lib.nextByte(0, '<'), 2);  // before the remembered stretch
+    EXPECT_EQ(lib.nextByte(2, '<'), 2);
+    EXPECT_EQ(lib.nextByte(4, '<'), 5);
+    EXPECT_EQ(lib.nextByte(6, '<'), -1);
+    EXPECT_EQ(lib.nextByte(5, '<'), 5);
+    EXPECT_EQ(lib.nextByte(8, '<'), -1);
+    EXPECT_EQ(lib.nextByte(-1, '<'), -1);
+    EXPECT_EQ(lib.nextByte(0, 'z'), -1);
 }
 
 // ---- The same primitives as a plain walk, for comparison -------------------------------------------------
@@ -400,7 +402,9 @@ TEST(ScannerAgreesWithPlainWalk, onGeneratedInputs) {
         const int32_t length = pick(48);
         for (int32_t i = 0; i < length; ++i) buf += alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))];
         const bool newlineFlag = pick(2) == 1;
-        Mdl_Rss_Ex lib = libraryWith(buf, newlineFlag);
+        FeedBuffer buffer;
+        buffer.replace(bytesOf(buf), newlineFlag);
+        const Scanner lib(buffer);  // the primitives and the forward searches share one scan index
 
         int32_t position = pick(4) - 1;
         for (int query = 0; query < 40; ++query) {
@@ -431,7 +435,7 @@ TEST(ScannerAgreesWithPlainWalk, onGeneratedInputs) {
                 }
                 default: {
                     const char byte = "<>/=\"t"[pick(6)];
-                    ASSERT_EQ(Scanner::nextByte(lib, position, static_cast<uint8_t>(byte)), plainNextByte(buf, position, byte))
+                    ASSERT_EQ(lib.nextByte(position, static_cast<uint8_t>(byte)), plainNextByte(buf, position, byte))
                         << "next " << byte;
                 }
             }

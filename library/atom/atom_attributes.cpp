@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "atom/atom_parser.hpp"
+#include "load/host.hpp"
 #include "scan/scanner.hpp"
 #include "scan/white_space.hpp"
 
@@ -49,16 +50,18 @@ int32_t firstAttributeName(ByteView bytes, int32_t from, int32_t to, std::string
 
 }  // namespace
 
-AtomParser::AtomParser(Mdl_Rss_Ex& library) : lib_(library) {}
+AtomParser::AtomParser(const Scanner& scan, int16_t rootKind, std::vector<uint8_t>& dcPrefix,
+                       Typ_AtomInfo& document)
+    : scan_(scan), rootKind_(rootKind), dcPrefix_(dcPrefix), document_(document) {}
 
-bool AtomParser::isUnclosedFrom(int32_t start) const { return Scanner::nextByte(lib_, start, '>') < 0; }
+bool AtomParser::isUnclosedFrom(int32_t start) const { return scan_.nextByte(start, '>') < 0; }
 
 AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
-    const ByteView bytes = Scanner::bytes(lib_);
+    const ByteView bytes = scan_.bytes();
     StartTag tag;
     tag.bytes = bytes;
     tag.start = start;
-    tag.close = Scanner::nextByte(lib_, start, '>');
+    tag.close = scan_.nextByte(start, '>');
     tag.limit = tag.close >= 0 ? tag.close : bytes.length;
     return tag;
 }
@@ -79,9 +82,9 @@ std::u16string AtomParser::valueOf(const StartTag& tag, Attribute name) {
     if (at < 0) return {};
     int32_t valueStart = at + 1 + static_cast<int32_t>(spelling.size()) + 1;
     if (valueStart < bytes.length && bytes.data[valueStart] == '"') ++valueStart;
-    const int32_t terminator = lib_.scanCache_.nextQuoteOrGreater(bytes, valueStart);
+    const int32_t terminator = scan_.index().nextQuoteOrGreater(bytes, valueStart);
     if (terminator < 0) return {};
-    return lib_.Fnc_BytesToText(valueStart, terminator - 1);
+    return scan_.Fnc_BytesToText(valueStart, terminator - 1);
 }
 
 // Pairs are read one after another: the name runs to the first white byte or `=`, the value starts
@@ -123,18 +126,18 @@ void AtomParser::collectPrefixed(const StartTag& tag, std::string_view prefix, O
 void AtomParser::learnDublinCorePrefix(int32_t nameStart, int32_t nameEnd, const std::u16string& namespaceName) {
     if (atomDcDeclared()) return;
     if (namespaceName != std::u16string(kDublinCoreNamespace.begin(), kDublinCoreNamespace.end())) return;
-    const ByteView bytes = Scanner::bytes(lib_);
-    lib_.atomDcPrefix_.assign(bytes.data + nameStart, bytes.data + nameEnd + 1);
+    const ByteView bytes = scan_.bytes();
+    dcPrefix_.assign(bytes.data + nameStart, bytes.data + nameEnd + 1);
 }
 
 std::u16string AtomParser::atomDcPrefix() const {
-    const std::vector<uint8_t>& bytes = lib_.atomDcPrefix_;
+    const std::vector<uint8_t>& bytes = dcPrefix_;
     return bytes.empty() ? std::u16string() : host::cp932ToUtf16(bytes.data(), bytes.size());
 }
 
 bool AtomParser::Fnc_IsTagAtomDcSubject(const int32_t& LngPara_Pos) const {
-    const ByteView bytes = Scanner::bytes(lib_);
-    const std::vector<uint8_t>& prefix = lib_.atomDcPrefix_;
+    const ByteView bytes = scan_.bytes();
+    const std::vector<uint8_t>& prefix = dcPrefix_;
     const int64_t pos = LngPara_Pos;
     const int64_t colon = pos + 1 + static_cast<int64_t>(prefix.size());
     if (pos < 0 || colon + 7 >= bytes.length) return false;
@@ -175,8 +178,8 @@ bool AtomParser::Fnc_ReadAtomAttributes(const int32_t& LngPara_Start, Typ_AtomAt
             const size_t at = static_cast<size_t>(std::max(a.namespaceCount, 0));
             a.namespacePrefix.resize(at + 1);
             a.namespaceUri.resize(at + 1);
-            a.namespacePrefix[at] = lib_.Fnc_BytesToText(nameStart, nameEnd);
-            a.namespaceUri[at] = lib_.Fnc_BytesToText(valueStart, valueEnd);
+            a.namespacePrefix[at] = scan_.Fnc_BytesToText(nameStart, nameEnd);
+            a.namespaceUri[at] = scan_.Fnc_BytesToText(valueStart, valueEnd);
             a.namespaceCount = static_cast<int32_t>(at) + 1;
             learnDublinCorePrefix(nameStart, nameEnd, a.namespaceUri[at]);
         });
@@ -253,8 +256,8 @@ bool AtomParser::Fnc_ReadAtomContentAttributes(const int32_t& LngPara_Start, Typ
             const size_t at = static_cast<size_t>(std::max(c.xmlAttributeCount, 0));
             c.xmlAttributeName.resize(at + 1);
             c.xmlAttributeValue.resize(at + 1);
-            c.xmlAttributeName[at] = lib_.Fnc_BytesToText(nameStart, nameEnd);
-            c.xmlAttributeValue[at] = lib_.Fnc_BytesToText(valueStart, valueEnd);
+            c.xmlAttributeName[at] = scan_.Fnc_BytesToText(nameStart, nameEnd);
+            c.xmlAttributeValue[at] = scan_.Fnc_BytesToText(valueStart, valueEnd);
             c.xmlAttributeCount = static_cast<int32_t>(at) + 1;
         });
         LngPara_End = tag.end();

@@ -34,9 +34,9 @@ struct Shape {
     bool headFound = false;
 };
 
-Shape feedShape(const Mdl_Rss_Ex& lib) {
+Shape feedShape(const Scanner& lib) {
     Shape shape;
-    const ByteView bytes = Scanner::bytes(lib);
+    const ByteView bytes = lib.bytes();
     for (int32_t p = 0; p <= bytes.length - 6; ++p) {
         const void* open = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - 5 - p));
         if (!open) break;
@@ -67,8 +67,8 @@ const std::u16string kTitle = u"title", kId = u"id", kUpdated = u"updated", kMod
 // One walk over the buffer, filling `document`.
 class AtomWalk {
 public:
-    AtomWalk(AtomParser& parser, Mdl_Rss_Ex& lib, Typ_AtomInfo& document, RootKind root, bool headFound)
-        : parser_(parser), lib_(lib), bytes_(Scanner::bytes(lib)), doc_(document), root_(root), headFound_(headFound) {}
+    AtomWalk(AtomParser& parser, const Scanner& lib, Typ_AtomInfo& document, RootKind root, bool headFound)
+        : parser_(parser), scan_(lib), bytes_(lib.bytes()), doc_(document), root_(root), headFound_(headFound) {}
 
     // Throws when a run-time failure stops the walk.
     void run() {
@@ -121,7 +121,7 @@ private:
     std::u16string readText(int32_t start, const std::u16string& name) {
         std::u16string text;
         int32_t end = start;
-        lib_.Fnc_GetElementText(start, name, text, end);
+        scan_.Fnc_GetElementText(start, name, text, end);
         moveTo(end);
         return text;
     }
@@ -150,7 +150,7 @@ private:
 
     void feedStructure() {
         if (!feedSeen_) {
-            if (after() == 'f' && lib_.Fnc_IsTagFeed(pos_, 0)) {
+            if (after() == 'f' && scan_.Fnc_IsTagFeed(pos_, 0)) {
                 int32_t end = pos_;
                 parser_.Fnc_ReadAtomAttributes(pos_, doc_.feed, end);
                 moveTo(end);
@@ -159,32 +159,32 @@ private:
             return;
         }
         // Nothing stops at the feed end tag: whatever follows it is read like the rest.
-        if (after() == '/' && lib_.Fnc_IsTagFeed(pos_, 1)) return;
-        if (!inHead_ && after() == 'h' && lib_.Fnc_IsTagHead(pos_, 0)) {
+        if (after() == '/' && scan_.Fnc_IsTagFeed(pos_, 1)) return;
+        if (!inHead_ && after() == 'h' && scan_.Fnc_IsTagHead(pos_, 0)) {
             inHead_ = true;
             pos_ += 6;
         }
-        if (inHead_ && after() == '/' && lib_.Fnc_IsTagHead(pos_, 1)) inHead_ = false;
+        if (inHead_ && after() == '/' && scan_.Fnc_IsTagHead(pos_, 1)) inHead_ = false;
         // Only a bare `<entry>` opens an entry; one with attributes is walked through as if the
         // feed went on.
-        if (!inEntry_ && after() == 'e' && lib_.Fnc_IsTagEntry(pos_, 2)) {
+        if (!inEntry_ && after() == 'e' && scan_.Fnc_IsTagEntry(pos_, 2)) {
             pos_ += 7;
             inEntry_ = true;
         }
-        if (inEntry_ && after() == '/' && lib_.Fnc_IsTagEntry(pos_, 1)) {
+        if (inEntry_ && after() == '/' && scan_.Fnc_IsTagEntry(pos_, 1)) {
             inEntry_ = false;
             ++entryIndex_;
         }
     }
 
     bool entryDocumentStructure() {
-        if (!inEntry_ && after() == 'e' && lib_.Fnc_IsTagEntry(pos_, 0)) {
+        if (!inEntry_ && after() == 'e' && scan_.Fnc_IsTagEntry(pos_, 0)) {
             int32_t end = pos_;
             if (Typ_AtomEntry* entry = entryAt(0)) parser_.Fnc_ReadAtomAttributes(pos_, entry->attributes, end);
             moveTo(end);
             inEntry_ = true;
         }
-        return !(inEntry_ && after() == '/' && lib_.Fnc_IsTagEntry(pos_, 1));
+        return !(inEntry_ && after() == '/' && scan_.Fnc_IsTagEntry(pos_, 1));
     }
 
     // ---- Elements -----------------------------------------------------------------------------
@@ -211,9 +211,9 @@ private:
     // The elements a head and an entry share, in the order they are tried.
     template <typename Target>
     void commonElements(Target& target) {
-        if (after() == 't' && lib_.Fnc_IsTagTitle(pos_))
+        if (after() == 't' && scan_.Fnc_IsTagTitle(pos_))
             target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, kTitle);
-        if (after() == 'l' && lib_.Fnc_IsTagLink(pos_)) {
+        if (after() == 'l' && scan_.Fnc_IsTagLink(pos_)) {
             Typ_Text6 link;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomLink(pos_, link, end);
@@ -222,17 +222,17 @@ private:
         }
         authorBlock(target);
         contributorBlock(target);
-        if (after() == 'i' && lib_.Fnc_IsTagId(pos_)) target.id.text1 = readTextAfterName(kId);
-        if (after() == 'c' && lib_.Fnc_IsTagCategory(pos_)) {
+        if (after() == 'i' && scan_.Fnc_IsTagId(pos_)) target.id.text1 = readTextAfterName(kId);
+        if (after() == 'c' && scan_.Fnc_IsTagCategory(pos_)) {
             Typ_Text3 category;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomCategory(pos_ + 9, category, end);
             appendAtCount(target.category, target.categoryCount, std::move(category));
             moveTo(end);
         }
-        if (after() == 'u' && lib_.Fnc_IsTagUpdated(pos_)) target.updated = readTextAfterName(kUpdated);
-        if (after() == 'm' && lib_.Fnc_IsTagModified(pos_)) target.modified = readTextAfterName(kModified);
-        if (after() == 'c' && lib_.Fnc_IsTagCopyright(pos_))
+        if (after() == 'u' && scan_.Fnc_IsTagUpdated(pos_)) target.updated = readTextAfterName(kUpdated);
+        if (after() == 'm' && scan_.Fnc_IsTagModified(pos_)) target.modified = readTextAfterName(kModified);
+        if (after() == 'c' && scan_.Fnc_IsTagCopyright(pos_))
             target.copyright = readTypedText(pos_ + 10, &AtomParser::Fnc_ReadCopyrightType, kCopyright);
         if (parser_.atomDcDeclared() && parser_.Fnc_IsTagAtomDcSubject(pos_)) {
             // The prefix is learned once per parse and never changes after that.
@@ -243,35 +243,35 @@ private:
     }
 
     void headElements(Typ_AtomHead& head) {
-        if (after() == 'i' && lib_.Fnc_IsTagIntrospection(pos_)) {
+        if (after() == 'i' && scan_.Fnc_IsTagIntrospection(pos_)) {
             int32_t end = pos_;
             parser_.Fnc_ReadIntrospectionHref(pos_ + 14, head.introspection.text1, end);  // the walk stays put
         }
-        if (after() == 't' && lib_.Fnc_IsTagTagline(pos_)) head.tagline.text1 = readTextAfterName(kTagline);
-        if (after() == 'g' && lib_.Fnc_IsTagGenerator(pos_)) {
+        if (after() == 't' && scan_.Fnc_IsTagTagline(pos_)) head.tagline.text1 = readTextAfterName(kTagline);
+        if (after() == 'g' && scan_.Fnc_IsTagGenerator(pos_)) {
             Typ_Text3 generator;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomGenerator(pos_ + 10, generator, end);
             generator.text3 = readText(end - 1, kGenerator);
             head.generator = std::move(generator);
         }
-        if (after() == 'i' && lib_.Fnc_IsTagInfo(pos_)) head.info.text1 = readTextAfterName(kInfo);
-        if (after() == 's' && lib_.Fnc_IsTagSubtitle(pos_)) head.subtitle.text1 = readTextAfterName(kSubtitle);
-        if (after() == 'r' && lib_.Fnc_IsTagRights(pos_)) head.rights.text1 = readTextAfterName(kRights);
+        if (after() == 'i' && scan_.Fnc_IsTagInfo(pos_)) head.info.text1 = readTextAfterName(kInfo);
+        if (after() == 's' && scan_.Fnc_IsTagSubtitle(pos_)) head.subtitle.text1 = readTextAfterName(kSubtitle);
+        if (after() == 'r' && scan_.Fnc_IsTagRights(pos_)) head.rights.text1 = readTextAfterName(kRights);
     }
 
     void entryElements(Typ_AtomEntry& entry) {
-        if (after() == 'e' && lib_.Fnc_IsTagEdit(pos_)) {
+        if (after() == 'e' && scan_.Fnc_IsTagEdit(pos_)) {
             int32_t end = pos_;
             parser_.Fnc_ReadEditHref(pos_ + 5, entry.edit.text1, end);
             moveTo(end);
         }
-        if (after() == 'c' && lib_.Fnc_IsTagCreated(pos_)) entry.created = readTextAfterName(kCreated);
-        if (after() == 'i' && lib_.Fnc_IsTagIssued(pos_)) entry.issued = readTextAfterName(kIssued);
-        if (after() == 'p' && lib_.Fnc_IsTagPublished(pos_)) entry.published = readTextAfterName(kPublished);
-        if (after() == 's' && lib_.Fnc_IsTagSummary(pos_))
+        if (after() == 'c' && scan_.Fnc_IsTagCreated(pos_)) entry.created = readTextAfterName(kCreated);
+        if (after() == 'i' && scan_.Fnc_IsTagIssued(pos_)) entry.issued = readTextAfterName(kIssued);
+        if (after() == 'p' && scan_.Fnc_IsTagPublished(pos_)) entry.published = readTextAfterName(kPublished);
+        if (after() == 's' && scan_.Fnc_IsTagSummary(pos_))
             entry.summary = readTypedText(pos_ + 8, &AtomParser::Fnc_ReadSummaryType, kSummary);
-        if (after() == 'c' && lib_.Fnc_IsTagContent(pos_)) readContent(pos_ + 8);
+        if (after() == 'c' && scan_.Fnc_IsTagContent(pos_)) readContent(pos_ + 8);
     }
 
     // An element with a type attribute is read in two steps, so that a `/` inside the attribute
@@ -308,15 +308,15 @@ private:
     template <typename Target>
     void authorBlock(Target& target) {
         if (inAuthor_) {
-            if (after() == '/' && lib_.Fnc_IsTagAuthorGroup(pos_, 1)) {
+            if (after() == '/' && scan_.Fnc_IsTagAuthorGroup(pos_, 1)) {
                 inAuthor_ = false;
             } else {
-                if (after() == 'n' && lib_.Fnc_IsTagName(pos_)) target.author.text1 = readTextAfterName(kName);
-                if (after() == 'u' && lib_.Fnc_IsTagUri(pos_)) target.author.text2 = readTextAfterName(kUri);
-                if (after() == 'e' && lib_.Fnc_IsTagEmail(pos_)) target.author.text3 = readTextAfterName(kEmail);
+                if (after() == 'n' && scan_.Fnc_IsTagName(pos_)) target.author.text1 = readTextAfterName(kName);
+                if (after() == 'u' && scan_.Fnc_IsTagUri(pos_)) target.author.text2 = readTextAfterName(kUri);
+                if (after() == 'e' && scan_.Fnc_IsTagEmail(pos_)) target.author.text3 = readTextAfterName(kEmail);
             }
         }
-        if (!inAuthor_ && after() == 'a' && lib_.Fnc_IsTagAuthorGroup(pos_, 0)) inAuthor_ = true;
+        if (!inAuthor_ && after() == 'a' && scan_.Fnc_IsTagAuthorGroup(pos_, 0)) inAuthor_ = true;
     }
 
     // The contributor being filled is remembered by index; when the walk has moved to another
@@ -325,18 +325,18 @@ private:
     template <typename Target>
     void contributorBlock(Target& target) {
         if (inContributor_) {
-            if (after() == '/' && lib_.Fnc_IsTagContributor(pos_, 1)) {
+            if (after() == '/' && scan_.Fnc_IsTagContributor(pos_, 1)) {
                 inContributor_ = false;
             } else {
-                if (after() == 'n' && lib_.Fnc_IsTagName(pos_))
+                if (after() == 'n' && scan_.Fnc_IsTagName(pos_))
                     storeContributorText(target, &Typ_Text3::text1, readTextAfterName(kName));
-                if (after() == 'u' && lib_.Fnc_IsTagUri(pos_))
+                if (after() == 'u' && scan_.Fnc_IsTagUri(pos_))
                     storeContributorText(target, &Typ_Text3::text2, readTextAfterName(kUri));
-                if (after() == 'e' && lib_.Fnc_IsTagEmail(pos_))
+                if (after() == 'e' && scan_.Fnc_IsTagEmail(pos_))
                     storeContributorText(target, &Typ_Text3::text3, readTextAfterName(kEmail));
             }
         }
-        if (!inContributor_ && after() == 'c' && lib_.Fnc_IsTagContributor(pos_, 0)) {
+        if (!inContributor_ && after() == 'c' && scan_.Fnc_IsTagContributor(pos_, 0)) {
             contributorIndex_ = std::max(target.contributorCount, 0);
             appendAtCount(target.contributor, target.contributorCount, Typ_Text3{});
             inContributor_ = true;
@@ -350,7 +350,7 @@ private:
     }
 
     AtomParser& parser_;
-    Mdl_Rss_Ex& lib_;
+    const Scanner& scan_;
     const ByteView bytes_;  // the buffer does not change during a walk
     Typ_AtomInfo& doc_;
     const RootKind root_;
@@ -373,19 +373,23 @@ private:
 
 bool AtomParser::parse() {
     for (RememberedSearch& search : attributeSearches_) search.forget();
-    if (!lib_.Fnc_ClearAtomInfo()) return false;
-    lib_.atomDcPrefix_.clear();
-    Typ_AtomInfo& document = lib_.atom_;
+    Typ_AtomInfo& document = document_;
     try {
-        const RootKind root = rootKindOf(lib_.atomRootKind_);
+        document = Typ_AtomInfo{};
+    } catch (...) {
+        return false;
+    }
+    dcPrefix_.clear();
+    try {
+        const RootKind root = rootKindOf(rootKind_);
         Shape shape;
-        if (root == RootKind::Feed) shape = feedShape(lib_);
+        if (root == RootKind::Feed) shape = feedShape(scan_);
         if (root == RootKind::Entry) shape.entryCount = 1;
 
         document.entryCount = shape.entryCount;
         document.entry.assignBlank(static_cast<size_t>(std::max(shape.entryCount, 1)));
 
-        AtomWalk walk(*this, lib_, document, root, shape.headFound);
+        AtomWalk walk(*this, scan_, document, root, shape.headFound);
         try {
             walk.run();
         } catch (...) {
@@ -398,15 +402,6 @@ bool AtomParser::parse() {
         }
         document.headPresent = shape.headFound;
         return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool Mdl_Rss_Ex::Fnc_ParseAtom() {
-    try {
-        AtomParser parser(*this);
-        return parser.parse();
     } catch (...) {
         return false;
     }

@@ -16,7 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "core/records.hpp"
+#include "scan/scanner.hpp"
 
 namespace rssex {
 
@@ -69,9 +70,11 @@ int32_t RememberedSearch::find(int32_t from, int32_t limit, FirstIn firstIn) {
 
 class AtomParser {
 public:
-    explicit AtomParser(Mdl_Rss_Ex& library);
+    // Reads the scanner's buffer, whose root element is of `rootKind` (see the format detection), into
+    // `document`; the Dublin Core prefix the feed declares is learned into `dcPrefix`.
+    AtomParser(const Scanner& scan, int16_t rootKind, std::vector<uint8_t>& dcPrefix, Typ_AtomInfo& document);
 
-    // Replaces the library's current Atom document by the one in the buffer. False when a run-time
+    // Replaces the document by the one in the buffer. False when a run-time
     // failure stopped the walk; the document then keeps what was stored before.
     bool parse();
 
@@ -103,8 +106,8 @@ public:
 
     // ---- The Dublin Core prefix --------------------------------------------------------------
     // Set by the first `xmlns:` declaration of the Dublin Core namespace; kept until the next parse.
-    bool atomDcDeclared() const { return !lib_.atomDcPrefix_.empty(); }
-    const std::vector<uint8_t>& atomDcPrefixBytes() const { return lib_.atomDcPrefix_; }
+    bool atomDcDeclared() const { return !dcPrefix_.empty(); }
+    const std::vector<uint8_t>& atomDcPrefixBytes() const { return dcPrefix_; }
     std::u16string atomDcPrefix() const;
 
     // True when no `>` follows LngPara_Start: such a start tag runs to the end of the buffer.
@@ -136,7 +139,10 @@ private:
     void collectPrefixed(const StartTag& tag, std::string_view prefix, OnPair onPair) const;
     void learnDublinCorePrefix(int32_t nameStart, int32_t nameEnd, const std::u16string& namespaceName);
 
-    Mdl_Rss_Ex& lib_;
+    Scanner scan_;
+    int16_t rootKind_;
+    std::vector<uint8_t>& dcPrefix_;
+    Typ_AtomInfo& document_;
     // The buffer the remembered searches belong to; another one makes them start afresh.
     const uint8_t* searchedData_ = nullptr;
     int32_t searchedLength_ = -1;

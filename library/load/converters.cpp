@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Mdl_Rss_Ex.hpp"
 #include "load/file_conversion.hpp"
+#include "load/files.hpp"
 #include "load/host.hpp"
 
 namespace rssex {
@@ -302,29 +302,33 @@ protected:
 
 }  // namespace
 
-bool Mdl_Rss_Ex::Fnc_EucToSjisFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
-                                   const bool& BlnPara_LfToCrLf) {
+namespace files {
+
+bool Fnc_EucToSjisFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
+                       const std::u16string& StrPara_DestPath, bool BlnPara_LfToCrLf) {
     EucToSjis converter(BlnPara_LfToCrLf);
-    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 258, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 258, converter);
 }
 
-bool Mdl_Rss_Ex::Fnc_JisToSjisFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
-                                   const bool& BlnPara_LfToCrLf) {
+bool Fnc_JisToSjisFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
+                       const std::u16string& StrPara_DestPath, bool BlnPara_LfToCrLf) {
     JisToSjis converter(BlnPara_LfToCrLf);
-    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 257, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 257, converter);
 }
 
-bool Mdl_Rss_Ex::Fnc_Utf8ToUnicodeFile(const std::u16string& StrPara_SourcePath,
-                                       const std::u16string& StrPara_DestPath) {
+bool Fnc_Utf8ToUnicodeFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
+                           const std::u16string& StrPara_DestPath) {
     Utf8ToUtf16 converter;
-    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 256, converter);
 }
 
-bool Mdl_Rss_Ex::Fnc_UnicodeToSjisFile(const std::u16string& StrPara_SourcePath,
-                                       const std::u16string& StrPara_DestPath, const bool& BlnPara_CheckBom) {
+bool Fnc_UnicodeToSjisFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
+                           const std::u16string& StrPara_DestPath, bool BlnPara_CheckBom) {
     Utf16ToCodePage converter(BlnPara_CheckBom);
-    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 256, converter);
 }
+
+}  // namespace files
 
 }  // namespace rssex
 

@@ -5,7 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "core/formats.hpp"
+#include "load/detection.hpp"
 #include "scan/scan_cache.hpp"
 #include "scan/white_space.hpp"
 
@@ -54,10 +55,12 @@ bool found(Match match) {
 
 }  // namespace
 
-bool Mdl_Rss_Ex::Fnc_GetFeedFormat(int16_t& IntPara_FeedFormat) {
-    atomRootKind_ = 0;
-    const int32_t length = std::min<int64_t>(bufferLength_, static_cast<int64_t>(buffer_.size()));
-    auto at = [&](int32_t pos, std::string_view pattern) { return found(matchAt(buffer_, length, pos, pattern)); };
+bool Fnc_GetFeedFormat(const FeedBuffer& buffer, int16_t& IntPara_FeedFormat, int16_t& atomRootKind) {
+    const std::vector<uint8_t>& raw = buffer.bytes();
+    const int32_t rawLength = buffer.length();
+    atomRootKind = 0;
+    const int32_t length = std::min<int64_t>(rawLength, static_cast<int64_t>(raw.size()));
+    auto at = [&](int32_t pos, std::string_view pattern) { return found(matchAt(raw, length, pos, pattern)); };
 
     bool insideTag = false, declarationSeen = false, rdfTag = false, rdfSeen = false, rssSeen = false;
     bool entrySeen = false, feedSeen = false, atom10Seen = false, atom03Seen = false;
@@ -66,7 +69,7 @@ bool Mdl_Rss_Ex::Fnc_GetFeedFormat(int16_t& IntPara_FeedFormat) {
     try {
         for (int32_t p = 0; p < length; ++p) {
             if (p > 3000 && declarationSeen) break;
-            const uint8_t byte = buffer_[static_cast<size_t>(p)];
+            const uint8_t byte = raw[static_cast<size_t>(p)];
             if (byte == '<') { insideTag = true; continue; }
             if (byte == '>') { insideTag = false; rdfTag = false; continue; }
             if (!insideTag) continue;
@@ -89,8 +92,8 @@ bool Mdl_Rss_Ex::Fnc_GetFeedFormat(int16_t& IntPara_FeedFormat) {
             }
             if (at(p, "rss\x01")) rssSeen = true;
             if (!entrySeen && !feedSeen) {
-                if (at(p, "entry\x01")) { entrySeen = true; atomRootKind_ = 2; }
-                else if (at(p, "feed\x01")) { feedSeen = true; atomRootKind_ = 1; }
+                if (at(p, "entry\x01")) { entrySeen = true; atomRootKind = 2; }
+                else if (at(p, "feed\x01")) { feedSeen = true; atomRootKind = 1; }
                 continue;
             }
             if (!atom10Seen && at(p, "\x01xmlns=\"http://www.w3.org/2005/\x02tom")) atom10Seen = true;
@@ -147,7 +150,9 @@ EncodingValue findEncodingValue(const std::vector<uint8_t>& buffer, int32_t leng
 
 }  // namespace
 
-int32_t Mdl_Rss_Ex::Fnc_GetEncodingKind() const {
+int32_t Fnc_GetEncodingKind(const FeedBuffer& buffer) {
+    const std::vector<uint8_t>& raw = buffer.bytes();
+    const int32_t rawLength = buffer.length();
     struct Name {
         std::string_view pattern;
         int32_t kind;
@@ -164,13 +169,13 @@ int32_t Mdl_Rss_Ex::Fnc_GetEncodingKind() const {
          kEncodingIso2022Jp},
     }};
     try {
-        const int32_t length = std::min<int64_t>(bufferLength_, static_cast<int64_t>(buffer_.size()));
-        const EncodingValue value = findEncodingValue(buffer_, length);
+        const int32_t length = std::min<int64_t>(rawLength, static_cast<int64_t>(raw.size()));
+        const EncodingValue value = findEncodingValue(raw, length);
         // Every position up to the end of the tag is tried, so the opening quote (single or double)
         // needs no special handling and nothing after the name is examined.
         for (int32_t p = value.start; p >= 0 && p < value.end; ++p) {
             for (const Name& name : kNames)
-                if (found(matchAt(buffer_, length, p, name.pattern, true))) return name.kind;
+                if (found(matchAt(raw, length, p, name.pattern, true))) return name.kind;
         }
     } catch (...) {
         // an abandoned scan names no encoding
@@ -178,15 +183,17 @@ int32_t Mdl_Rss_Ex::Fnc_GetEncodingKind() const {
     return kEncodingUtf8;
 }
 
-std::string Mdl_Rss_Ex::declaredEncodingName() const {
-    const int32_t length = std::min<int64_t>(bufferLength_, static_cast<int64_t>(buffer_.size()));
-    const EncodingValue value = findEncodingValue(buffer_, length);
+std::string declaredEncodingName(const FeedBuffer& buffer) {
+    const std::vector<uint8_t>& raw = buffer.bytes();
+    const int32_t rawLength = buffer.length();
+    const int32_t length = std::min<int64_t>(rawLength, static_cast<int64_t>(raw.size()));
+    const EncodingValue value = findEncodingValue(raw, length);
     if (value.start < 0) return {};
     int32_t p = value.start;
-    if (p < value.end && (buffer_[static_cast<size_t>(p)] == '"' || buffer_[static_cast<size_t>(p)] == '\'')) ++p;
+    if (p < value.end && (raw[static_cast<size_t>(p)] == '"' || raw[static_cast<size_t>(p)] == '\'')) ++p;
     std::string name;
     for (; p < value.end; ++p) {
-        const char c = static_cast<char>(buffer_[static_cast<size_t>(p)]);
+        const char c = static_cast<char>(raw[static_cast<size_t>(p)]);
         const bool nameCharacter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                                    c == '-' || c == '_' || c == '.' || c == ':' || c == '+';
         if (!nameCharacter) break;

@@ -12,13 +12,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "Mdl_Rss_Ex.hpp"
-#include "scan/original_characters.hpp"
+#include "core/clock.hpp"
+#include "core/original_characters.hpp"
+#include "core/text.hpp"
 
 namespace rssex::file_conversion {
-
-// Removes leading and trailing spaces (U+0020), as every path given to the file operations is.
-std::u16string trimSpaces(std::u16string_view text);
 
 // One streaming conversion of a file's bytes. The frame hands it the bytes it has read and the
 // converter has not used yet; until the end of the file the converter may leave an incomplete
@@ -66,7 +64,7 @@ ChunkReader readerOf(std::span<const uint8_t> bytes);
 // pause); the destination created anew and exclusively (a file or link planted under its name makes
 // the call fail); the source read in chunks of chunkSize bytes, each chunk's output appended at once.
 // True when the whole source was converted and written.
-bool convertFile(Mdl_Rss_Ex& library, const std::u16string& sourcePath, const std::u16string& destPath,
+bool convertFile(const HostClock& clock, const std::u16string& sourcePath, const std::u16string& destPath,
                  size_t chunkSize, ByteConverter& converter);
 
 // Reads UTF-16 text, little-endian unless a big-endian byte-order mark leads it (looked for only

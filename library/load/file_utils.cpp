@@ -1,26 +1,19 @@
-// The small file operations of the library (existence, temp folder, temporary files, deletion), the
-// conversions between the working code page, UTF-16 and UTF-8, and the writers' output stage.
+// The small file operations of the library (existence, temp folder, temporary files, deletion) and the
+// conversions between the working code page, UTF-16 and UTF-8.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <vector>
 
-#include "Mdl_Rss_Ex.hpp"
 #include "load/file_conversion.hpp"
+#include "load/files.hpp"
 #include "load/host.hpp"
 #include "load/temporary_file.hpp"
 
 namespace rssex {
 
 namespace file_conversion {
-
-std::u16string trimSpaces(std::u16string_view text) {
-    const size_t first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos) return {};
-    const size_t last = text.find_last_not_of(u' ');
-    return std::u16string(text.substr(first, last - first + 1));
-}
 
 std::optional<size_t> ByteConverter::convertCounted(std::span<const uint8_t> input, bool atEnd, std::string& output) {
     const size_t before = output.size();
@@ -58,19 +51,19 @@ ChunkReader readerOf(std::span<const uint8_t> bytes) {
     };
 }
 
-bool convertFile(Mdl_Rss_Ex& library, const std::u16string& sourcePath, const std::u16string& destPath,
+bool convertFile(const HostClock& clock, const std::u16string& sourcePath, const std::u16string& destPath,
                  size_t chunkSize, ByteConverter& converter) {
     try {
-        const std::u16string source = trimSpaces(sourcePath);
-        const std::u16string dest = trimSpaces(destPath);
+        const std::u16string source(trimSpaces(sourcePath));
+        const std::u16string dest(trimSpaces(destPath));
         if (source.empty() || dest.empty() || source == dest) return false;
-        if (!library.Fnc_FileExists(source)) return false;
+        if (!files::Fnc_FileExists(source)) return false;
         const std::string nativeSource = host::toNativePath(source);
         const std::string nativeDest = host::toNativePath(dest);
         // Another spelling of the source (or a link to it) as destination: deleting the destination
         // would lose the source.
         if (host::sameFile(nativeSource, nativeDest)) return false;
-        if (library.Fnc_FileExists(dest)) library.Fnc_DeleteFile(dest);
+        if (files::Fnc_FileExists(dest)) files::Fnc_DeleteFile(clock, dest);
 
         host::InputFile input(nativeSource);
         if (!input.isOpen()) return false;
@@ -133,7 +126,6 @@ std::optional<size_t> Utf16Reader::convert(std::span<const uint8_t> input, bool 
 
 namespace {
 
-using file_conversion::trimSpaces;
 
 // Error numbers stored by the operations that report one.
 constexpr int16_t kErrorOutOfMemory = 7;
@@ -163,7 +155,7 @@ public:
         }
         size_t used = 0;
         while (used < input.size()) {
-            const size_t length = Mdl_Rss_Ex::Fnc_IsSjisLeadByte(input[used]) ? 2 : 1;
+            const size_t length = host::isCp932LeadByte(input[used]) ? 2 : 1;
             if (used + length > input.size() && !atEnd) break;
             used += length;
         }
@@ -192,9 +184,11 @@ protected:
 
 }  // namespace
 
-bool Mdl_Rss_Ex::Fnc_FileExists(const std::u16string& StrPara_Path) const {
+namespace files {
+
+bool Fnc_FileExists(const std::u16string& StrPara_Path) {
     try {
-        std::u16string path = trimSpaces(StrPara_Path);
+        std::u16string path(trimSpaces(StrPara_Path));
         if (!path.empty() && path.back() == u'/') path.pop_back();
         return host::pathExists(host::toNativePath(path));
     } catch (...) {
@@ -202,11 +196,11 @@ bool Mdl_Rss_Ex::Fnc_FileExists(const std::u16string& StrPara_Path) const {
     }
 }
 
-bool Mdl_Rss_Ex::Fnc_GetTempFolder(std::u16string& StrPara_Path, int16_t& IntPara_ErrorNumber) const {
+bool Fnc_GetTempFolder(std::u16string& StrPara_Path, int16_t& IntPara_ErrorNumber) {
     StrPara_Path.clear();
     IntPara_ErrorNumber = 0;
     try {
-        std::u16string folder = trimSpaces(host::fromNativePath(host::tempFolder()));
+        std::u16string folder(trimSpaces(host::fromNativePath(host::tempFolder())));
         std::erase(folder, u'\0');
         StrPara_Path = std::move(folder);
         return true;
@@ -216,16 +210,16 @@ bool Mdl_Rss_Ex::Fnc_GetTempFolder(std::u16string& StrPara_Path, int16_t& IntPar
     }
 }
 
-bool Mdl_Rss_Ex::Fnc_CreateTempFile(const std::u16string& StrPara_Prefix, std::u16string& StrPara_Path,
-                                    int16_t& IntPara_ErrorNumber) {
+bool Fnc_CreateTempFile(const HostClock& clock, const std::u16string& StrPara_Prefix, std::u16string& StrPara_Path,
+                        int16_t& IntPara_ErrorNumber) {
     StrPara_Path.clear();
     IntPara_ErrorNumber = 0;
     try {
-        const std::u16string head = trimSpaces(StrPara_Prefix).substr(0, 3);
+        const std::u16string head(trimSpaces(StrPara_Prefix).substr(0, 3));
         std::u16string folder;
         if (!Fnc_GetTempFolder(folder, IntPara_ErrorNumber)) return false;
         host::TemporaryFile file;
-        if (file.create(host::toNativePath(folder + head), clock_.nameNumber)) return false;
+        if (file.create(host::toNativePath(folder + head), clock.nameNumber)) return false;
         StrPara_Path = host::fromNativePath(file.release());  // the caller deletes it
         return true;
     } catch (...) {
@@ -235,43 +229,28 @@ bool Mdl_Rss_Ex::Fnc_CreateTempFile(const std::u16string& StrPara_Prefix, std::u
     }
 }
 
-bool Mdl_Rss_Ex::Fnc_DeleteFile(const std::u16string& StrPara_Path) {
+bool Fnc_DeleteFile(const HostClock& clock, const std::u16string& StrPara_Path) {
     try {
         if (!host::removeFile(host::toNativePath(StrPara_Path))) return false;
-        if (clock_.pause) clock_.pause(100);
+        if (clock.pause) clock.pause(100);
         return true;
     } catch (...) {
         return false;
     }
 }
 
-bool Mdl_Rss_Ex::Fnc_SjisToUnicodeFile(const std::u16string& StrPara_SourcePath,
-                                       const std::u16string& StrPara_DestPath, const int32_t& LngPara_BomMode) {
+bool Fnc_SjisToUnicodeFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
+                           const std::u16string& StrPara_DestPath, int32_t LngPara_BomMode) {
     Cp932ToUtf16 converter(LngPara_BomMode);
-    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 257, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 257, converter);
 }
 
-bool Mdl_Rss_Ex::Fnc_UnicodeToUtf8File(const std::u16string& StrPara_SourcePath,
-                                       const std::u16string& StrPara_DestPath, const bool& BlnPara_CheckBom) {
+bool Fnc_UnicodeToUtf8File(const HostClock& clock, const std::u16string& StrPara_SourcePath,
+                           const std::u16string& StrPara_DestPath, bool BlnPara_CheckBom) {
     Utf16ToUtf8 converter(BlnPara_CheckBom);
-    return file_conversion::convertFile(*this, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 256, converter);
 }
 
-bool Mdl_Rss_Ex::Fnc_IsSjisLeadByte(uint8_t byte) { return host::isCp932LeadByte(byte); }
-
-// The text is encoded straight to UTF-8, so every character the document holds reaches the file as
-// it is. It is built in memory and put in place by one rename instead of going through temporary
-// files: a failure at any point leaves an existing file as it was.
-bool Mdl_Rss_Ex::storeOutputText(const std::u16string& text, const std::u16string& StrPara_FilePath) {
-    try {
-        const std::u16string target = trimSpaces(StrPara_FilePath);
-        if (target.empty()) return fail(Failure::NoOutputPath);
-        if (const std::error_code error = host::replaceFile(host::toNativePath(target), host::utf16ToUtf8(text)))
-            return fail(writeFailureOf(error));
-        return true;
-    } catch (...) {
-        return fail(failureOf(std::current_exception()));
-    }
-}
+}  // namespace files
 
 }  // namespace rssex

@@ -11,16 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace rssex {
+#include "core/clock.hpp"
 
-// The number in a temporary file's name and the pause after a deletion. Programs use the real ones
-// (a random number nobody can predict, a real sleep); tests replace them to fix the names and to
-// count pauses without sleeping.
-struct HostClock {
-    std::function<uint32_t()> nameNumber;
-    std::function<void(int milliseconds)> pause;
-    static HostClock real();
-};
+namespace rssex {
 
 namespace host {
 

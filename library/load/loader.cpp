@@ -1,6 +1,6 @@
-// The load driver: reads a feed file whole, decides its format and encoding from the raw bytes,
-// converts it into code page 932 through temporary files when needed, and runs the parser of its
-// format over the buffer.
+// The load driver: reads a feed file whole, decides its format and encoding from the raw bytes and
+// converts it into code page 932 through temporary files when needed. The caller then runs the parser
+// of the format over the buffer.
 #include <algorithm>
 #include <climits>
 #include <initializer_list>
@@ -8,8 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "load/loader.hpp"
+
+#include "core/formats.hpp"
+#include "load/detection.hpp"
 #include "load/file_conversion.hpp"
+#include "load/files.hpp"
+#include "load/host.hpp"
 #include "load/temporary_file.hpp"
 
 namespace rssex {
@@ -47,167 +52,140 @@ bool isReadAsUtf8(std::string name) {
 
 }  // namespace
 
-// The steps of one load, with the temporary files it owns; the destructor is the clean-up that every
-// path reaches. Every conversion reads the input bytes already held and writes into a temporary file
-// through the descriptor that created it; the converted file is read back the same way.
-class FeedLoader {
-public:
-    explicit FeedLoader(Mdl_Rss_Ex& library) : lib_(library) {}
-    FeedLoader(const FeedLoader&) = delete;
-    FeedLoader& operator=(const FeedLoader&) = delete;
+FeedLoader::FeedLoader(FeedBuffer& buffer, const HostClock& clock) : buffer_(buffer), clock_(clock) {}
 
-    ~FeedLoader() {
-        removeTemporary(converted_);
-        removeTemporary(intermediate_);
+FeedLoader::~FeedLoader() {
+    removeTemporary(converted_);
+    removeTemporary(intermediate_);
+}
+
+bool FeedLoader::load(const std::u16string& path, int16_t& format, int16_t& atomRootKind, int32_t defaultFormat,
+                  bool crLf) {
+    failure_ = Failure::None;
+    if (!files::Fnc_FileExists(path)) return fail(Failure::FileMissing);
+    if (!readInput(host::toNativePath(path))) return false;
+    buffer_.setNewlineFlag(crLf);
+
+    format = 0;
+    Fnc_GetFeedFormat(buffer_, format, atomRootKind);  // an abandoned scan leaves 0: undecided
+    if (format == 0) {
+        if (defaultFormat < INT16_MIN || defaultFormat > INT16_MAX) return fail(Failure::DefaultFormatInvalid);
+        format = static_cast<int16_t>(defaultFormat);
     }
-
-    bool load(const std::u16string& path, int32_t& feedFormat, int32_t defaultFormat, bool crLf) {
-        lib_.failure_ = Failure::None;
-        if (!lib_.Fnc_FileExists(path)) return lib_.fail(Failure::FileMissing);
-        if (!readInput(host::toNativePath(path))) return false;
-        lib_.newlineFlag_ = crLf;
-
-        int16_t format = 0;
-        lib_.Fnc_GetFeedFormat(format);  // an abandoned scan leaves 0: undecided
-        if (format == 0) {
-            if (defaultFormat < INT16_MIN || defaultFormat > INT16_MAX) return lib_.fail(Failure::DefaultFormatInvalid);
-            format = static_cast<int16_t>(defaultFormat);
-        }
-        if (!isParsedFormat(format)) {
-            lib_.failure_ = Failure::NotAFeed;  // read, as asked; the caller sees no format was written
-            return true;
-        }
-
-        const int32_t encoding = lib_.Fnc_GetEncodingKind();
-        // Both files exist for every encoding; a Shift_JIS feed, parsed as read, can do without them.
-        const std::error_code temporaryError = createTemporaryFiles();
-        if (encoding != kEncodingShiftJis) {
-            if (temporaryError) return lib_.fail(temporaryFileFailureOf(temporaryError));
-            if (!convert(encoding)) return false;
-        }
-
-        switch (format) {
-            case kFormatRss10: lib_.Fnc_ParseRSS10(); break;
-            case kFormatAtom: lib_.Fnc_ParseAtom(); break;
-            default: lib_.Fnc_ParseRSS20(); break;  // RSS 2.0 and RSS 0.9x
-        }
-        feedFormat = format;
+    if (!isParsedFormat(format)) {
+        failure_ = Failure::NotAFeed;  // read, as asked; the caller sees no format was written
         return true;
     }
 
-private:
-    // Replaces the buffer with the whole file. The length is taken first, so a file that cannot be
-    // read afterwards leaves the new length behind; an empty file keeps the old bytes. A file of 2 GiB
-    // or more does not fit the 32-bit length and is refused before anything is read. A UTF-16 or
-    // UTF-32 file becomes UTF-8 here, so that detection and everything after it see ASCII markup.
-    bool readInput(const std::string& nativePath) {
-        std::vector<uint8_t> bytes;
-        int64_t size = -1;
-        const std::error_code error = host::readRegularFile(nativePath, bytes, size);
-        if (size >= 0 && size <= std::numeric_limits<int32_t>::max()) lib_.bufferLength_ = static_cast<int32_t>(size);
-        if (size == 0) return lib_.fail(Failure::EmptyFile);
-        if (error) return lib_.fail(readFailureOf(error));
-        if (bytes.empty()) return lib_.fail(Failure::EmptyFile);
-        if (const char* wide = wideEncodingOf(bytes)) {
-            const size_t markLength = std::string_view(wide).starts_with("UTF-32") ? 4 : 2;
-            const auto text = host::decodeWithIconv(
-                wide, std::string_view(reinterpret_cast<const char*>(bytes.data()) + markLength, bytes.size() - markLength));
-            if (!text) return lib_.fail(Failure::ConversionFailed);
-            const std::string utf8 = host::utf16ToUtf8(*text);
-            bytes.assign(utf8.begin(), utf8.end());
-            if (bytes.empty()) return lib_.fail(Failure::EmptyFile);
-            if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-                return lib_.fail(Failure::FileTooLarge);
-        }
-        lib_.setBuffer(std::move(bytes), lib_.newlineFlag_);
-        return true;
+    const int32_t encoding = Fnc_GetEncodingKind(buffer_);
+    // Both files exist for every encoding; a Shift_JIS feed, parsed as read, can do without them.
+    const std::error_code temporaryError = createTemporaryFiles();
+    if (encoding != kEncodingShiftJis) {
+        if (temporaryError) return fail(temporaryFileFailureOf(temporaryError));
+        if (!convert(encoding)) return false;
     }
 
-    std::error_code createTemporaryFiles() {
-        std::u16string folder;
-        int16_t errorNumber = 0;
-        if (!lib_.Fnc_GetTempFolder(folder, errorNumber)) return std::make_error_code(std::errc::io_error);
-        const std::string stem = host::toNativePath(folder);
-        if (const std::error_code error = converted_.create(stem, lib_.clock_.nameNumber)) return error;
-        return intermediate_.create(stem, lib_.clock_.nameNumber);
-    }
+    return true;
+}
 
-    // Converts the buffer into code page 932 by way of the temporary files and puts the result, with
-    // the characters code page 932 could not hold, in its place. The converters always turn line feeds
-    // into CR LF and look for a byte-order mark, whatever the caller's newline flag.
-    bool convert(int32_t encoding) {
-        const std::span<const uint8_t> source(lib_.buffer_.data(), static_cast<size_t>(lib_.bufferLength_));
-        OriginalCharacters originals;
-        std::unique_ptr<file_conversion::ByteConverter> toCodePage;
-        if (encoding == kEncodingEucJp || encoding == kEncodingIso2022Jp) {
-            toCodePage = encoding == kEncodingEucJp ? file_conversion::eucJpToCodePage(true)
-                                                    : file_conversion::iso2022JpToCodePage(true);
-            toCodePage->noteOriginalsIn(&originals);
-            if (!stream(file_conversion::readerOf(source), *toCodePage, converted_)) return false;
-        } else {
-            // UTF-8 and everything else: to UTF-16 first, then to the code page.
-            std::unique_ptr<file_conversion::ByteConverter> toUtf16 = wideningConverter(source);
-            if (!stream(file_conversion::readerOf(source), *toUtf16, intermediate_)) return false;
-            toCodePage = file_conversion::utf16ToCodePage(true);
-            toCodePage->noteOriginalsIn(&originals);
-            if (!stream(readerOf(intermediate_), *toCodePage, converted_)) return false;
-        }
-        std::vector<uint8_t> bytes;
-        if (const std::error_code error = converted_.readAll(bytes)) return lib_.fail(temporaryFileFailureOf(error));
-        if (bytes.empty()) {
-            lib_.bufferLength_ = 0;
-            return lib_.fail(Failure::ConversionFailed);
-        }
-        if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return lib_.fail(Failure::FileTooLarge);
-        lib_.setBuffer(std::move(bytes), lib_.newlineFlag_, std::move(originals));
-        return true;
+// Replaces the buffer with the whole file. The length is taken first, so a file that cannot be
+// read afterwards leaves the new length behind; an empty file keeps the old bytes. A file of 2 GiB
+// or more does not fit the 32-bit length and is refused before anything is read. A UTF-16 or
+// UTF-32 file becomes UTF-8 here, so that detection and everything after it see ASCII markup.
+bool FeedLoader::readInput(const std::string& nativePath) {
+    std::vector<uint8_t> bytes;
+    int64_t size = -1;
+    const std::error_code error = host::readRegularFile(nativePath, bytes, size);
+    if (size >= 0 && size <= std::numeric_limits<int32_t>::max()) buffer_.setLength(static_cast<int32_t>(size));
+    if (size == 0) return fail(Failure::EmptyFile);
+    if (error) return fail(readFailureOf(error));
+    if (bytes.empty()) return fail(Failure::EmptyFile);
+    if (const char* wide = wideEncodingOf(bytes)) {
+        const size_t markLength = std::string_view(wide).starts_with("UTF-32") ? 4 : 2;
+        const auto text = host::decodeWithIconv(
+            wide, std::string_view(reinterpret_cast<const char*>(bytes.data()) + markLength, bytes.size() - markLength));
+        if (!text) return fail(Failure::ConversionFailed);
+        const std::string utf8 = host::utf16ToUtf8(*text);
+        bytes.assign(utf8.begin(), utf8.end());
+        if (bytes.empty()) return fail(Failure::EmptyFile);
+        if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+            return fail(Failure::FileTooLarge);
     }
+    buffer_.replace(std::move(bytes), buffer_.newlineFlag());
+    return true;
+}
 
-    // A feed that declares an encoding outside the four is read as UTF-8 while its bytes are valid
-    // UTF-8, and otherwise in the encoding it declares, when the host knows it.
-    std::unique_ptr<file_conversion::ByteConverter> wideningConverter(std::span<const uint8_t> source) const {
-        const std::string declared = lib_.declaredEncodingName();
-        if (!declared.empty() && !isReadAsUtf8(declared) && !host::isValidUtf8(source.data(), source.size())) {
-            if (auto converter = file_conversion::iconvToUtf16(declared)) return converter;
-        }
-        return file_conversion::utf8ToUtf16();
+std::error_code FeedLoader::createTemporaryFiles() {
+    std::u16string folder;
+    int16_t errorNumber = 0;
+    if (!files::Fnc_GetTempFolder(folder, errorNumber)) return std::make_error_code(std::errc::io_error);
+    const std::string stem = host::toNativePath(folder);
+    if (const std::error_code error = converted_.create(stem, clock_.nameNumber)) return error;
+    return intermediate_.create(stem, clock_.nameNumber);
+}
+
+// Converts the buffer into code page 932 by way of the temporary files and puts the result, with
+// the characters code page 932 could not hold, in its place. The converters always turn line feeds
+// into CR LF and look for a byte-order mark, whatever the caller's newline flag.
+bool FeedLoader::convert(int32_t encoding) {
+    const ByteView view = buffer_.view();
+    const std::span<const uint8_t> source(view.data, static_cast<size_t>(view.length));
+    OriginalCharacters originals;
+    std::unique_ptr<file_conversion::ByteConverter> toCodePage;
+    if (encoding == kEncodingEucJp || encoding == kEncodingIso2022Jp) {
+        toCodePage = encoding == kEncodingEucJp ? file_conversion::eucJpToCodePage(true)
+                                                : file_conversion::iso2022JpToCodePage(true);
+        toCodePage->noteOriginalsIn(&originals);
+        if (!stream(file_conversion::readerOf(source), *toCodePage, converted_)) return false;
+    } else {
+        // UTF-8 and everything else: to UTF-16 first, then to the code page.
+        std::unique_ptr<file_conversion::ByteConverter> toUtf16 = wideningConverter(source);
+        if (!stream(file_conversion::readerOf(source), *toUtf16, intermediate_)) return false;
+        toCodePage = file_conversion::utf16ToCodePage(true);
+        toCodePage->noteOriginalsIn(&originals);
+        if (!stream(readerOf(intermediate_), *toCodePage, converted_)) return false;
     }
-
-    bool stream(const file_conversion::ChunkReader& read, file_conversion::ByteConverter& converter,
-                host::TemporaryFile& into) {
-        const std::error_code error = file_conversion::convertStream(
-            read, kChunkSize, converter, [&](std::string_view bytes) { return into.append(bytes); });
-        if (!error) return true;
-        if (error == std::errc::illegal_byte_sequence) return lib_.fail(Failure::ConversionFailed);
-        return lib_.fail(temporaryFileFailureOf(error));
+    std::vector<uint8_t> bytes;
+    if (const std::error_code error = converted_.readAll(bytes)) return fail(temporaryFileFailureOf(error));
+    if (bytes.empty()) {
+        buffer_.setLength(0);
+        return fail(Failure::ConversionFailed);
     }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return fail(Failure::FileTooLarge);
+    buffer_.replace(std::move(bytes), buffer_.newlineFlag(), std::move(originals));
+    return true;
+}
 
-    static file_conversion::ChunkReader readerOf(const host::TemporaryFile& file) {
-        return [&file, offset = size_t{0}](std::span<uint8_t> into) mutable {
-            const std::ptrdiff_t got = file.readAt(offset, into);
-            if (got > 0) offset += static_cast<size_t>(got);
-            return got;
-        };
+// A feed that declares an encoding outside the four is read as UTF-8 while its bytes are valid
+// UTF-8, and otherwise in the encoding it declares, when the host knows it.
+std::unique_ptr<file_conversion::ByteConverter> FeedLoader::wideningConverter(std::span<const uint8_t> source) const {
+    const std::string declared = declaredEncodingName(buffer_);
+    if (!declared.empty() && !isReadAsUtf8(declared) && !host::isValidUtf8(source.data(), source.size())) {
+        if (auto converter = file_conversion::iconvToUtf16(declared)) return converter;
     }
+    return file_conversion::utf8ToUtf16();
+}
 
-    // Removing a temporary file pauses as every deletion of the library does.
-    void removeTemporary(host::TemporaryFile& file) {
-        if (file.remove() && lib_.clock_.pause) lib_.clock_.pause(100);
-    }
+bool FeedLoader::stream(const file_conversion::ChunkReader& read, file_conversion::ByteConverter& converter,
+            host::TemporaryFile& into) {
+    const std::error_code error = file_conversion::convertStream(
+        read, kChunkSize, converter, [&](std::string_view bytes) { return into.append(bytes); });
+    if (!error) return true;
+    if (error == std::errc::illegal_byte_sequence) return fail(Failure::ConversionFailed);
+    return fail(temporaryFileFailureOf(error));
+}
 
-    Mdl_Rss_Ex& lib_;
-    host::TemporaryFile converted_;
-    host::TemporaryFile intermediate_;
-};
+file_conversion::ChunkReader FeedLoader::readerOf(const host::TemporaryFile& file) {
+    return [&file, offset = size_t{0}](std::span<uint8_t> into) mutable {
+        const std::ptrdiff_t got = file.readAt(offset, into);
+        if (got > 0) offset += static_cast<size_t>(got);
+        return got;
+    };
+}
 
-bool Mdl_Rss_Ex::Fnc_ReadFeedFile(const std::u16string& StrPara_FilePath, int32_t& LngPara_FeedFormat,
-                                  const int32_t& LngPara_DefaultFormat, const bool& BlnPara_CrLf) {
-    try {
-        FeedLoader loader(*this);
-        return loader.load(StrPara_FilePath, LngPara_FeedFormat, LngPara_DefaultFormat, BlnPara_CrLf);
-    } catch (...) {
-        return fail(failureOf(std::current_exception()));
-    }
+// Removing a temporary file pauses as every deletion of the library does.
+void FeedLoader::removeTemporary(host::TemporaryFile& file) {
+    if (file.remove() && clock_.pause) clock_.pause(100);
 }
 
 }  // namespace rssex

@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Mdl_Rss_Ex.hpp"
-#include "scan/byte_match.hpp"
+#include "load/host.hpp"
 #include "rss10/prefixes.hpp"
-#include "scan/scanner.hpp"
+#include "scan/byte_match.hpp"
 
 namespace rssex {
 namespace {
@@ -187,40 +186,40 @@ std::span<const uint8_t> prefixBytes(const PrefixEntry& entry) {
     return {entry.bytes.data(), static_cast<size_t>(entry.length)};
 }
 
-bool Mdl_Rss_Ex::Fnc_ParseRSS10Namespaces() {
+bool Rss10Namespaces::parse(ByteView bytes) {
     try {
-        return NamespaceScan(Scanner::bytes(*this), prefixes_).run();
+        return NamespaceScan(bytes, table_).run();
     } catch (...) {
         return false;
     }
 }
 
-std::u16string Mdl_Rss_Ex::Fnc_GetDublinCorePrefix() {
-    return prefixInUse(prefixes_.dublinCore, kModules[kDublinCore].defaultPrefix);
+std::u16string Rss10Namespaces::Fnc_GetDublinCorePrefix() {
+    return prefixInUse(table_.dublinCore, kModules[kDublinCore].defaultPrefix);
 }
 
-std::u16string Mdl_Rss_Ex::Fnc_GetSyndicationPrefix() {
-    return prefixInUse(prefixes_.syndication, kModules[kSyndication].defaultPrefix);
+std::u16string Rss10Namespaces::Fnc_GetSyndicationPrefix() {
+    return prefixInUse(table_.syndication, kModules[kSyndication].defaultPrefix);
 }
 
-std::u16string Mdl_Rss_Ex::Fnc_GetContentPrefix() {
-    return prefixInUse(prefixes_.content, kModules[kContent].defaultPrefix);
+std::u16string Rss10Namespaces::Fnc_GetContentPrefix() {
+    return prefixInUse(table_.content, kModules[kContent].defaultPrefix);
 }
 
-std::u16string Mdl_Rss_Ex::Fnc_GetTaxonomyPrefix() {
-    return prefixInUse(prefixes_.taxonomy, kModules[kTaxonomy].defaultPrefix);
+std::u16string Rss10Namespaces::Fnc_GetTaxonomyPrefix() {
+    return prefixInUse(table_.taxonomy, kModules[kTaxonomy].defaultPrefix);
 }
 
-bool Mdl_Rss_Ex::Fnc_IsTagDcPrefix(const int32_t& LngPara_Pos) const {
-    return startsPrefixedTag(Scanner::bytes(*this), LngPara_Pos, prefixes_.dublinCore);
+bool Rss10Namespaces::Fnc_IsTagDcPrefix(ByteView bytes, int32_t pos) const {
+    return startsPrefixedTag(bytes, pos, table_.dublinCore);
 }
 
-bool Mdl_Rss_Ex::Fnc_IsTagSyPrefix(const int32_t& LngPara_Pos) const {
-    return startsPrefixedTag(Scanner::bytes(*this), LngPara_Pos, prefixes_.syndication);
+bool Rss10Namespaces::Fnc_IsTagSyPrefix(ByteView bytes, int32_t pos) const {
+    return startsPrefixedTag(bytes, pos, table_.syndication);
 }
 
-bool Mdl_Rss_Ex::Fnc_IsTagContentPrefix(const int32_t& LngPara_Pos) const {
-    return startsPrefixedTag(Scanner::bytes(*this), LngPara_Pos, prefixes_.content);
+bool Rss10Namespaces::Fnc_IsTagContentPrefix(ByteView bytes, int32_t pos) const {
+    return startsPrefixedTag(bytes, pos, table_.content);
 }
 
 }  // namespace rssex

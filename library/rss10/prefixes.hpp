@@ -1,15 +1,42 @@
-// Reading an entry of the namespace prefix table (the table itself lives in Mdl_Rss_Ex).
+// The namespace prefixes an RSS 1.0 file declares for the Dublin Core, Syndication, Content and
+// Taxonomy modules, learned from its root element; a module the file does not declare gets its usual
+// prefix when first asked for.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "core/prefix_table.hpp"
+#include "scan/scan_cache.hpp"
 
 namespace rssex {
 
 // The entry's prefix, byte for byte: its first `length` bytes, none while it is unset. An entry
 // whose length disagrees with its bytes counts as unset.
 std::span<const uint8_t> prefixBytes(const PrefixEntry& entry);
+
+class Rss10Namespaces {
+public:
+    // Learns the prefixes from the bytes' root element; false when the scan fails.
+    bool parse(ByteView bytes);
+
+    // The prefix in use for each module; the first question about an undeclared module sets its
+    // usual prefix ("dc", "sy", "content", "taxo").
+    std::u16string Fnc_GetDublinCorePrefix();
+    std::u16string Fnc_GetSyndicationPrefix();
+    std::u16string Fnc_GetContentPrefix();
+    std::u16string Fnc_GetTaxonomyPrefix();
+
+    // A start tag of the module at `pos`: `<`, the prefix and a colon.
+    bool Fnc_IsTagDcPrefix(ByteView bytes, int32_t pos) const;
+    bool Fnc_IsTagSyPrefix(ByteView bytes, int32_t pos) const;
+    bool Fnc_IsTagContentPrefix(ByteView bytes, int32_t pos) const;
+
+    const NamespacePrefixTable& table() const { return table_; }
+
+private:
+    NamespacePrefixTable table_;
+};
 
 }  // namespace rssex

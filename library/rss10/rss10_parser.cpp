@@ -12,7 +12,7 @@
 namespace rssex {
 namespace {
 
-using Recognizer = bool (Mdl_Rss_Ex::*)(const int32_t&) const;
+using Recognizer = bool (Scanner::*)(const int32_t&) const;
 
 constexpr int32_t kOpening = 0;
 constexpr int32_t kClosing = 1;
@@ -33,21 +33,21 @@ struct DublinCoreElement {
 };
 
 constexpr std::array<DublinCoreElement, 15> kDublinCoreElements{{
-    {&Mdl_Rss_Ex::Fnc_IsNameTitle, u"title", &Typ_DublinCore::title},
-    {&Mdl_Rss_Ex::Fnc_IsNameCreator, u"creator", &Typ_DublinCore::creator},
-    {&Mdl_Rss_Ex::Fnc_IsNameSubject, u"subject", nullptr},
-    {&Mdl_Rss_Ex::Fnc_IsNameDescription, u"description", &Typ_DublinCore::description},
-    {&Mdl_Rss_Ex::Fnc_IsNamePublisher, u"publisher", &Typ_DublinCore::publisher},
-    {&Mdl_Rss_Ex::Fnc_IsNameContributor, u"contributor", &Typ_DublinCore::contributor},
-    {&Mdl_Rss_Ex::Fnc_IsNameDate, u"date", &Typ_DublinCore::date},
-    {&Mdl_Rss_Ex::Fnc_IsNameType, u"type", &Typ_DublinCore::type},
-    {&Mdl_Rss_Ex::Fnc_IsNameFormat, u"format", &Typ_DublinCore::format},
-    {&Mdl_Rss_Ex::Fnc_IsNameIdentifier, u"identifier", &Typ_DublinCore::identifier},
-    {&Mdl_Rss_Ex::Fnc_IsNameSource, u"source", &Typ_DublinCore::source},
-    {&Mdl_Rss_Ex::Fnc_IsNameLanguage, u"language", &Typ_DublinCore::language},
-    {&Mdl_Rss_Ex::Fnc_IsNameRelation, u"relation", &Typ_DublinCore::relation},
-    {&Mdl_Rss_Ex::Fnc_IsNameCoverage, u"coverage", &Typ_DublinCore::coverage},
-    {&Mdl_Rss_Ex::Fnc_IsNameRights, u"rights", &Typ_DublinCore::rights},
+    {&Scanner::Fnc_IsNameTitle, u"title", &Typ_DublinCore::title},
+    {&Scanner::Fnc_IsNameCreator, u"creator", &Typ_DublinCore::creator},
+    {&Scanner::Fnc_IsNameSubject, u"subject", nullptr},
+    {&Scanner::Fnc_IsNameDescription, u"description", &Typ_DublinCore::description},
+    {&Scanner::Fnc_IsNamePublisher, u"publisher", &Typ_DublinCore::publisher},
+    {&Scanner::Fnc_IsNameContributor, u"contributor", &Typ_DublinCore::contributor},
+    {&Scanner::Fnc_IsNameDate, u"date", &Typ_DublinCore::date},
+    {&Scanner::Fnc_IsNameType, u"type", &Typ_DublinCore::type},
+    {&Scanner::Fnc_IsNameFormat, u"format", &Typ_DublinCore::format},
+    {&Scanner::Fnc_IsNameIdentifier, u"identifier", &Typ_DublinCore::identifier},
+    {&Scanner::Fnc_IsNameSource, u"source", &Typ_DublinCore::source},
+    {&Scanner::Fnc_IsNameLanguage, u"language", &Typ_DublinCore::language},
+    {&Scanner::Fnc_IsNameRelation, u"relation", &Typ_DublinCore::relation},
+    {&Scanner::Fnc_IsNameCoverage, u"coverage", &Typ_DublinCore::coverage},
+    {&Scanner::Fnc_IsNameRights, u"rights", &Typ_DublinCore::rights},
 }};
 
 struct SyndicationElement {
@@ -57,9 +57,9 @@ struct SyndicationElement {
 };
 
 constexpr std::array<SyndicationElement, 3> kSyndicationElements{{
-    {&Mdl_Rss_Ex::Fnc_IsNameUpdatePeriod, u"updatePeriod", &Typ_Syndication::updatePeriod},
-    {&Mdl_Rss_Ex::Fnc_IsNameUpdateFrequency, u"updateFrequency", &Typ_Syndication::updateFrequency},
-    {&Mdl_Rss_Ex::Fnc_IsNameUpdateBase, u"updateBase", &Typ_Syndication::updateBase},
+    {&Scanner::Fnc_IsNameUpdatePeriod, u"updatePeriod", &Typ_Syndication::updatePeriod},
+    {&Scanner::Fnc_IsNameUpdateFrequency, u"updateFrequency", &Typ_Syndication::updateFrequency},
+    {&Scanner::Fnc_IsNameUpdateBase, u"updateBase", &Typ_Syndication::updateBase},
 }};
 
 int32_t lengthOf(std::u16string_view name) { return static_cast<int32_t>(name.size()); }
@@ -93,18 +93,18 @@ int32_t OccurrenceIndex::nextFrom(int32_t from) const {
 
 bool Rss10Parser::parse() {
     try {
-        lib_.rss10_ = Typ_RSS10Info{};
+        document_ = Typ_RSS10Info{};
         resetScan();
-        lib_.Fnc_ParseRSS10Namespaces();  // the getters supply defaults for whatever it left unset
-        const std::u16string syndicationPrefix = lib_.Fnc_GetSyndicationPrefix();
+        namespaces_.parse(scan_.bytes());  // the getters supply defaults for whatever it left unset
+        const std::u16string syndicationPrefix = namespaces_.Fnc_GetSyndicationPrefix();
         for (size_t i = 0; i < kSyndicationElements.size(); ++i)
             syndicationNames_[i] = prefixed(syndicationPrefix, kSyndicationElements[i].localName);
 
-        const int32_t length = Scanner::bytes(lib_).length;
+        const int32_t length = scan_.bytes().length;
         for (int32_t pos = 0; pos < length; ++pos) {
             // Outside the channel's start tag only a `<` can start anything.
             if (!(phase_ == Phase::InChannel && channelTagOpen_)) {
-                pos = Scanner::nextByte(lib_, pos, '<');
+                pos = scan_.nextByte(pos, '<');
                 if (pos < 0) break;
             }
             if (!step(pos)) return false;
@@ -135,7 +135,7 @@ void Rss10Parser::resetScan() {
 bool Rss10Parser::step(int32_t& pos) {
     switch (phase_) {
         case Phase::SeekingChannel:
-            if (lib_.Fnc_IsTagChannel(pos, kOpening)) {
+            if (scan_.Fnc_IsTagChannel(pos, kOpening)) {
                 phase_ = Phase::InChannel;
                 channelTagOpen_ = true;
                 pos += 7;
@@ -154,10 +154,10 @@ bool Rss10Parser::step(int32_t& pos) {
 
 // Only the first rdf:about of the channel's start tag is taken.
 void Rss10Parser::readChannelStartTag(int32_t& pos) {
-    if (Scanner::bytes(lib_).data[pos] == '>') {
+    if (scan_.bytes().data[pos] == '>') {
         channelTagOpen_ = false;
-    } else if (!channelAboutRead_ && lib_.Fnc_IsNameRdfAbout(pos)) {
-        lib_.Fnc_GetAttributeValue(pos + 9, lib_.rss10_.about, pos);
+    } else if (!channelAboutRead_ && scan_.Fnc_IsNameRdfAbout(pos)) {
+        scan_.Fnc_GetAttributeValue(pos + 9, document_.about, pos);
         channelAboutRead_ = true;
     }
 }
@@ -165,7 +165,7 @@ void Rss10Parser::readChannelStartTag(int32_t& pos) {
 namespace {
 
 // A child element whose `<name` starts at pos: its text is read from the last byte of the name.
-bool readChild(Mdl_Rss_Ex& lib, int32_t& pos, Recognizer tag, const std::u16string& name, std::u16string& field) {
+bool readChild(const Scanner& lib, int32_t& pos, Recognizer tag, const std::u16string& name, std::u16string& field) {
     if (!(lib.*tag)(pos)) return false;
     lib.Fnc_GetElementText(pos + lengthOf(name), name, field, pos);
     return true;
@@ -174,37 +174,37 @@ bool readChild(Mdl_Rss_Ex& lib, int32_t& pos, Recognizer tag, const std::u16stri
 }  // namespace
 
 bool Rss10Parser::readChannelElement(int32_t& pos) {
-    Typ_RSS10Info& document = lib_.rss10_;
-    if (lib_.Fnc_IsTagChannel(pos, kClosing)) {
+    Typ_RSS10Info& document = document_;
+    if (scan_.Fnc_IsTagChannel(pos, kClosing)) {
         closeChannel();
         pos += 8;
         return true;
     }
-    if (readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, document.title) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, document.link) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, document.description) ||
+    if (readChild(scan_, pos, &Scanner::Fnc_IsTagTitle, kTitle, document.title) ||
+        readChild(scan_, pos, &Scanner::Fnc_IsTagLink, kLink, document.link) ||
+        readChild(scan_, pos, &Scanner::Fnc_IsTagDescription, kDescription, document.description) ||
         readDublinCore(pos, document.dublinCore) || readSyndication(pos))
         return true;
     // The channel's references to the text input and the image: only their tags are passed over.
-    if (lib_.Fnc_IsTagTextinput(pos, kOpening)) {
-        lib_.Fnc_FindTagEnd(pos + 9, pos);
+    if (scan_.Fnc_IsTagTextinput(pos, kOpening)) {
+        scan_.Fnc_FindTagEnd(pos + 9, pos);
         return true;
     }
-    if (lib_.Fnc_IsTagImage(pos, kOpening)) {
-        lib_.Fnc_FindTagEnd(pos + 5, pos);
+    if (scan_.Fnc_IsTagImage(pos, kOpening)) {
+        scan_.Fnc_FindTagEnd(pos + 5, pos);
         return true;
     }
     return readItemList(pos);
 }
 
 bool Rss10Parser::readSyndication(int32_t& pos) {
-    if (!lib_.Fnc_IsTagSyPrefix(pos)) return false;
-    const int32_t localName = localNameAt(pos, lib_.prefixes_.syndication);
+    if (!namespaces_.Fnc_IsTagSyPrefix(scan_.bytes(), pos)) return false;
+    const int32_t localName = localNameAt(pos, namespaces_.table().syndication);
     for (size_t i = 0; i < kSyndicationElements.size(); ++i) {
         const SyndicationElement& element = kSyndicationElements[i];
-        if (!(lib_.*element.recognizer)(localName)) continue;
-        lib_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, syndicationNames_[i],
-                                lib_.rss10_.syndication.*element.field, pos);
+        if (!(scan_.*element.recognizer)(localName)) continue;
+        scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, syndicationNames_[i],
+                                document_.syndication.*element.field, pos);
         return true;
     }
     return false;
@@ -214,7 +214,7 @@ bool Rss10Parser::readSyndication(int32_t& pos) {
 // resources themselves are not kept. These comparisons are the parser's own: one that runs off the
 // end of the buffer while matching stops the scan.
 bool Rss10Parser::readItemList(int32_t& pos) {
-    const ByteView bytes = Scanner::bytes(lib_);
+    const ByteView bytes = scan_.bytes();
     const int64_t afterBracket = int64_t{pos} + 1;
     if (!inItems_) {
         const Spelled opening = spellsAt(bytes, afterBracket, "items");
@@ -233,9 +233,9 @@ bool Rss10Parser::readItemList(int32_t& pos) {
         return closing != Spelled::PastEnd;
     }
     const Spelled entry = spellsAt(bytes, afterBracket, "rdf:li");
-    if (entry == Spelled::Yes && lib_.Fnc_IsWhiteByte(pos + 7)) {
+    if (entry == Spelled::Yes && scan_.Fnc_IsWhiteByte(pos + 7)) {
         ++listedItems_;
-        lib_.Fnc_FindTagEnd(pos + 7, pos);
+        scan_.Fnc_FindTagEnd(pos + 7, pos);
     }
     return entry != Spelled::PastEnd;
 }
@@ -243,7 +243,7 @@ bool Rss10Parser::readItemList(int32_t& pos) {
 // The item array is made once, here, with one blank item per listed entry; item elements after the
 // channel then fill it in order.
 void Rss10Parser::closeChannel() {
-    Typ_RSS10Info& document = lib_.rss10_;
+    Typ_RSS10Info& document = document_;
     document.items.clear();
     document.items.resize(static_cast<size_t>(std::max(listedItems_, 0)));
     document.itemCount = listedItems_;
@@ -253,30 +253,30 @@ void Rss10Parser::closeChannel() {
 void Rss10Parser::readAfterChannel(int32_t& pos) {
     if (inItem_) {
         readItemElement(pos);
-    } else if (lib_.Fnc_IsTagItem(pos, kOpening)) {  // needs a white byte after `<item`
+    } else if (scan_.Fnc_IsTagItem(pos, kOpening)) {  // needs a white byte after `<item`
         inItem_ = true;
         ++itemsSeen_;
         pos += 4;
     } else if (inImage_) {
         readImageElement(pos);
-    } else if (lib_.Fnc_IsTagImage(pos, kOpening)) {
+    } else if (scan_.Fnc_IsTagImage(pos, kOpening)) {
         inImage_ = true;
         pos += 5;
     } else if (!inTextinput_) {
-        if (lib_.Fnc_IsTagTextinput(pos, kOpening)) startTextinput(pos);
+        if (scan_.Fnc_IsTagTextinput(pos, kOpening)) startTextinput(pos);
     } else {
         readTextinputElement(pos);
     }
 }
 
 bool Rss10Parser::isListedItem(int32_t index) const {
-    const Typ_RSS10Info& document = lib_.rss10_;
+    const Typ_RSS10Info& document = document_;
     return index >= 0 && index < document.itemCount && static_cast<size_t>(index) < document.items.size();
 }
 
 // Items are paired with the listed entries by order alone; items beyond the list are read over.
 void Rss10Parser::readItemElement(int32_t& pos) {
-    if (lib_.Fnc_IsTagItem(pos, kClosing)) {
+    if (scan_.Fnc_IsTagItem(pos, kClosing)) {
         inItem_ = false;
         pos += 6;
         return;
@@ -284,33 +284,33 @@ void Rss10Parser::readItemElement(int32_t& pos) {
     if (itemsSeen_ > listedItems_) return;
     const int32_t index = itemsSeen_ - 1;
     if (!isListedItem(index)) return;
-    lib_.rss10_.items.update(static_cast<size_t>(index), blankItem_, [&](Typ_RSS10Item& item) {
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, item.title) ||
-            readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, item.link) ||
-            readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, item.description) ||
+    document_.items.update(static_cast<size_t>(index), blankItem_, [&](Typ_RSS10Item& item) {
+        readChild(scan_, pos, &Scanner::Fnc_IsTagTitle, kTitle, item.title) ||
+            readChild(scan_, pos, &Scanner::Fnc_IsTagLink, kLink, item.link) ||
+            readChild(scan_, pos, &Scanner::Fnc_IsTagDescription, kDescription, item.description) ||
             readDublinCore(pos, item.dublinCore) || readItemContent(pos, item);
     });
 }
 
 // Only a start tag written exactly as `<` prefix `:encoded>` is recognised.
 bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item) {
-    if (!lib_.Fnc_IsTagContentPrefix(pos)) return false;
-    const int32_t localName = localNameAt(pos, lib_.prefixes_.content);
-    if (!lib_.Fnc_IsNameEncoded(localName)) return false;
+    if (!namespaces_.Fnc_IsTagContentPrefix(scan_.bytes(), pos)) return false;
+    const int32_t localName = localNameAt(pos, namespaces_.table().content);
+    if (!scan_.Fnc_IsNameEncoded(localName)) return false;
     readContentEncoded(localName + 8, item.content.encoded, pos);  // just after `encoded>`
     return true;
 }
 
 void Rss10Parser::readImageElement(int32_t& pos) {
-    if (lib_.Fnc_IsTagImage(pos, kClosing)) {
+    if (scan_.Fnc_IsTagImage(pos, kClosing)) {
         inImage_ = false;
         pos += 7;
         return;
     }
-    Typ_RSS10Image& image = lib_.rss10_.image;
-    readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, image.title) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagUrl, kUrl, image.url) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, image.link) || readDublinCore(pos, image.dublinCore);
+    Typ_RSS10Image& image = document_.image;
+    readChild(scan_, pos, &Scanner::Fnc_IsTagTitle, kTitle, image.title) ||
+        readChild(scan_, pos, &Scanner::Fnc_IsTagUrl, kUrl, image.url) ||
+        readChild(scan_, pos, &Scanner::Fnc_IsTagLink, kLink, image.link) || readDublinCore(pos, image.dublinCore);
 }
 
 // The first text input start tag that carries an rdf:about gives textinput.about for the whole parse.
@@ -319,11 +319,11 @@ void Rss10Parser::startTextinput(int32_t& pos) {
     const int32_t afterKeyword = pos + 10;
     pos += 9;
     if (textinputAboutRead_) return;
-    const int32_t tagEnd = Scanner::nextByte(lib_, afterKeyword, '>');
-    const int32_t searchEnd = tagEnd < 0 ? Scanner::bytes(lib_).length : tagEnd;
+    const int32_t tagEnd = scan_.nextByte(afterKeyword, '>');
+    const int32_t searchEnd = tagEnd < 0 ? scan_.bytes().length : tagEnd;
     for (int32_t p = afterKeyword; p < searchEnd; ++p) {
-        if (lib_.Fnc_IsNameRdfAbout(p)) {
-            lib_.Fnc_GetAttributeValue(p + 9, lib_.rss10_.textinput.about, pos);
+        if (scan_.Fnc_IsNameRdfAbout(p)) {
+            scan_.Fnc_GetAttributeValue(p + 9, document_.textinput.about, pos);
             textinputAboutRead_ = true;
             return;
         }
@@ -331,16 +331,16 @@ void Rss10Parser::startTextinput(int32_t& pos) {
 }
 
 void Rss10Parser::readTextinputElement(int32_t& pos) {
-    if (lib_.Fnc_IsTagTextinput(pos, kClosing)) {
+    if (scan_.Fnc_IsTagTextinput(pos, kClosing)) {
         inTextinput_ = false;
         pos += 11;
         return;
     }
-    Typ_RSS10TextInput& textinput = lib_.rss10_.textinput;
-    readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagTitle, kTitle, textinput.title) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagDescription, kDescription, textinput.description) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagName, kName, textinput.name) ||
-        readChild(lib_, pos, &Mdl_Rss_Ex::Fnc_IsTagLink, kLink, textinput.link) ||
+    Typ_RSS10TextInput& textinput = document_.textinput;
+    readChild(scan_, pos, &Scanner::Fnc_IsTagTitle, kTitle, textinput.title) ||
+        readChild(scan_, pos, &Scanner::Fnc_IsTagDescription, kDescription, textinput.description) ||
+        readChild(scan_, pos, &Scanner::Fnc_IsTagName, kName, textinput.name) ||
+        readChild(scan_, pos, &Scanner::Fnc_IsTagLink, kLink, textinput.link) ||
         readDublinCore(pos, textinput.dublinCore);
 }
 
@@ -348,7 +348,7 @@ void Rss10Parser::readTextinputElement(int32_t& pos) {
 
 const std::array<std::u16string, 15>& Rss10Parser::dublinCoreNames() {
     if (!dublinCoreNames_) {
-        const std::u16string prefix = lib_.Fnc_GetDublinCorePrefix();
+        const std::u16string prefix = namespaces_.Fnc_GetDublinCorePrefix();
         std::array<std::u16string, 15> names;
         for (size_t i = 0; i < kDublinCoreElements.size(); ++i)
             names[i] = prefixed(prefix, kDublinCoreElements[i].localName);
@@ -361,13 +361,13 @@ const std::array<std::u16string, 15>& Rss10Parser::dublinCoreNames() {
 // their own, as the Fnc_ members, they trap it.
 
 bool Rss10Parser::readDublinCore(int32_t& pos, Typ_DublinCore& target) {
-    if (!lib_.Fnc_IsTagDcPrefix(pos)) return false;
-    const int32_t localName = localNameAt(pos, lib_.prefixes_.dublinCore);
+    if (!namespaces_.Fnc_IsTagDcPrefix(scan_.bytes(), pos)) return false;
+    const int32_t localName = localNameAt(pos, namespaces_.table().dublinCore);
     for (size_t i = 0; i < kDublinCoreElements.size(); ++i) {
         const DublinCoreElement& element = kDublinCoreElements[i];
-        if (!(lib_.*element.recognizer)(localName)) continue;
+        if (!(scan_.*element.recognizer)(localName)) continue;
         if (element.field) {
-            lib_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames()[i],
+            scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames()[i],
                                     target.*element.field, pos);
         } else {
             Typ_DublinCoreSubject subject;
@@ -395,17 +395,17 @@ bool Rss10Parser::Fnc_ParseDublinCore(int32_t& LngPara_Pos, Typ_DublinCore& TypP
 // reader must not walk those bytes again each time.
 const Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
     if (!subjectMarks_) {
-        const std::u16string dublinCorePrefix = lib_.Fnc_GetDublinCorePrefix();
-        lib_.Fnc_GetTaxonomyPrefix();  // sets its default when no file declared one
-        const std::string_view dublinCore = asChars(prefixBytes(lib_.prefixes_.dublinCore));
-        const std::string_view taxonomy = asChars(prefixBytes(lib_.prefixes_.taxonomy));
+        const std::u16string dublinCorePrefix = namespaces_.Fnc_GetDublinCorePrefix();
+        namespaces_.Fnc_GetTaxonomyPrefix();  // sets its default when no file declared one
+        const std::string_view dublinCore = asChars(prefixBytes(namespaces_.table().dublinCore));
+        const std::string_view taxonomy = asChars(prefixBytes(namespaces_.table().taxonomy));
         const std::string topicStart = joined({"<", taxonomy, ":topic rdf:resource=\""});
         const std::string endTag = joined({"</", dublinCore, ":subject"});
 
         SubjectMarks marks;
         marks.endTagName = prefixed(dublinCorePrefix, u"subject");
         marks.topicEqualsSign = static_cast<int32_t>(topicStart.size()) - 2;
-        const ByteView bytes = Scanner::bytes(lib_);
+        const ByteView bytes = scan_.bytes();
         forEachOpenBracket(bytes, [&](int32_t p) {
             if (spellsAt(bytes, p, "<rdf:value") == Spelled::Yes) marks.valueStarts.add(p);
             if (spellsAt(bytes, p, topicStart) == Spelled::Yes) marks.topicStarts.add(p);
@@ -424,10 +424,10 @@ const Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
 void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int32_t& end) {
     subject = Typ_DublinCoreSubject{};
     end = start;
-    const ByteView bytes = Scanner::bytes(lib_);
+    const ByteView bytes = scan_.bytes();
     if (start < 0 || start >= bytes.length) return;
     const SubjectMarks& marks = subjectMarks();
-    const int32_t startTagEnd = Scanner::nextByte(lib_, start, '>');
+    const int32_t startTagEnd = scan_.nextByte(start, '>');
     if (startTagEnd < 0) return;
     if (startTagEnd > 0 && bytes.data[startTagEnd - 1] == '/') {
         end = startTagEnd;
@@ -447,14 +447,14 @@ void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int
 
         int32_t readEnd = next;
         if (next == value) {
-            lib_.Fnc_GetElementText(value + 1, kRdfValue, subject.value, readEnd);
+            scan_.Fnc_GetElementText(value + 1, kRdfValue, subject.value, readEnd);
             valueRead = true;
         } else if (next == topic) {
-            lib_.Fnc_GetAttributeValue(topic + marks.topicEqualsSign, subject.topic, readEnd);
+            scan_.Fnc_GetAttributeValue(topic + marks.topicEqualsSign, subject.topic, readEnd);
             topicRead = true;
         } else {
             if (!valueRead && !topicRead)
-                lib_.Fnc_GetElementText(startTagEnd, marks.endTagName, subject.value, readEnd);
+                scan_.Fnc_GetElementText(startTagEnd, marks.endTagName, subject.value, readEnd);
             end = endTag;
             return;
         }
@@ -476,8 +476,8 @@ bool Rss10Parser::Fnc_ParseDublinCoreSubject(const int32_t& LngPara_Pos, Typ_Dub
 
 const OccurrenceIndex& Rss10Parser::contentEndTags() {
     if (!contentEndTags_) {
-        const std::span<const uint8_t> prefix = prefixBytes(lib_.prefixes_.content);
-        const ByteView bytes = Scanner::bytes(lib_);
+        const std::span<const uint8_t> prefix = prefixBytes(namespaces_.table().content);
+        const ByteView bytes = scan_.bytes();
         OccurrenceIndex ends;
         forEachOpenBracket(bytes, [&](int32_t p) {
             const int64_t afterPrefix = int64_t{p} + 2 + static_cast<int64_t>(prefix.size());
@@ -498,7 +498,7 @@ void Rss10Parser::readContentEncoded(int32_t start, std::u16string& text, int32_
     end = start;
     const int32_t endTag = contentEndTags().nextFrom(start);
     if (endTag < 0) return;
-    text = Mdl_Rss_Ex::Fnc_TrimLineBreaks(lib_.Fnc_BytesToText(start, endTag - 1));
+    text = Scanner::Fnc_TrimLineBreaks(scan_.Fnc_BytesToText(start, endTag - 1));
     end = endTag - 1;
 }
 
@@ -516,15 +516,6 @@ bool Rss10Parser::Fnc_GetContentEncoded(const int32_t& LngPara_Start, std::u16st
     } catch (...) {
         StrPara_Text.clear();
         LngPara_End = start;
-        return false;
-    }
-}
-
-bool Mdl_Rss_Ex::Fnc_ParseRSS10() {
-    try {
-        Rss10Parser parser(*this);
-        return parser.parse();
-    } catch (...) {
         return false;
     }
 }

@@ -1,5 +1,5 @@
 // The RSS 1.0 (RDF) parser: one forward pass over the buffer with a small state machine that fills
-// the library's current RSS 1.0 document. It builds no tree; at each `<` it asks the keyword
+// an RSS 1.0 document. It builds no tree; at each `<` it asks the keyword
 // recognizers what starts there and takes texts out with the scanner's readers. Module elements are
 // recognised by the prefixes learned from the root element.
 #pragma once
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "core/records.hpp"
+#include "rss10/prefixes.hpp"
+#include "scan/scanner.hpp"
 
 namespace rssex {
 
@@ -28,12 +30,14 @@ private:
 
 class Rss10Parser {
 public:
-    // Works on the library's buffer, prefix table and current RSS 1.0 document. The prefixes are
-    // taken from the table when a reader first needs them, so one parser serves one buffer.
-    explicit Rss10Parser(Mdl_Rss_Ex& library) : lib_(library) {}
+    // Reads the scanner's buffer into `document`, learning the module prefixes into `namespaces`. The
+    // prefixes are taken from the table when a reader first needs them, so one parser serves one
+    // buffer.
+    Rss10Parser(const Scanner& scan, Rss10Namespaces& namespaces, Typ_RSS10Info& document)
+        : scan_(scan), namespaces_(namespaces), document_(document) {}
 
-    // Replaces the current RSS 1.0 document with the one in the buffer. true when the scan reached
-    // the end of the buffer; false when it stopped early (the document keeps what was read).
+    // Replaces the document with the one in the buffer. true when the scan reached the end of the
+    // buffer; false when it stopped early (the document keeps what was read).
     bool parse();
 
     // One Dublin Core element at the `<` at LngPara_Pos, into TypPara_DublinCore: true when one
@@ -81,7 +85,9 @@ private:
     const SubjectMarks& subjectMarks();
     const OccurrenceIndex& contentEndTags();
 
-    Mdl_Rss_Ex& lib_;
+    Scanner scan_;
+    Rss10Namespaces& namespaces_;
+    Typ_RSS10Info& document_;
 
     // Scan state of one parse.
     Phase phase_ = Phase::SeekingChannel;

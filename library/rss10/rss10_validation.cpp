@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "Mdl_Rss_Ex.hpp"
 #include "core/counted_array.hpp"
 #include "rules/validation.hpp"
 
@@ -29,7 +28,6 @@ RuleBroken failWith(int32_t code) { return RuleBroken{code, std::nullopt, std::n
 
 // ---- W3CDTF ------------------------------------------------------------------------------------
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // A field of at most `maxDigits` digits (at least one) whose value lies in [low, high].
 std::optional<int> fieldValue(std::u16string_view digits, size_t maxDigits, int low, int high) {
@@ -107,7 +105,7 @@ bool zoneHolds(std::u16string_view zone) {
     bool minuteGiven = false;
     for (char16_t c : zone.substr(1)) {
         if (!inMinute) {
-            if (isDigit(c)) {
+            if (isAsciiDigit(c)) {
                 hour.push_back(c);
                 continue;
             }
@@ -116,7 +114,7 @@ bool zoneHolds(std::u16string_view zone) {
             inMinute = true;
         } else {
             // The minute is not ended by what follows it: each non-digit checks it again.
-            if (isDigit(c)) {
+            if (isAsciiDigit(c)) {
                 minute.push_back(c);
                 continue;
             }
@@ -142,7 +140,7 @@ bool w3cdtfHolds(std::u16string_view text) {
     bool inZone = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        const bool belongs = isDigit(c) || (field == W3cdtfFields::Second && c == u'.');
+        const bool belongs = isAsciiDigit(c) || (field == W3cdtfFields::Second && c == u'.');
         if (belongs) {
             current.push_back(c);
             continue;
@@ -280,10 +278,10 @@ bool Rss10Validator::Fnc_CheckW3CDTFDate(const std::u16string& StrPara_Date) {
     }
 }
 
-bool Rss10Validator::check(const Mdl_Rss_Ex& module, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
+bool Rss10Validator::check(const Typ_RSS10Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
                            int32_t& LngPara_SubjectNo) {
     try {
-        const std::optional<RuleBroken> failure = firstFailure(module.rss10_);
+        const std::optional<RuleBroken> failure = firstFailure(document);
         if (!failure) return true;
         if (failure->code) LngPara_ErrorCode = *failure->code;
         if (failure->itemNo) LngPara_ItemNo = *failure->itemNo;
@@ -292,11 +290,6 @@ bool Rss10Validator::check(const Mdl_Rss_Ex& module, int32_t& LngPara_ErrorCode,
     } catch (...) {
         return false;
     }
-}
-
-bool Mdl_Rss_Ex::Fnc_CheckRSS10Info(int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
-                                    int32_t& LngPara_SubjectNo) const {
-    return Rss10Validator::check(*this, LngPara_ErrorCode, LngPara_ItemNo, LngPara_SubjectNo);
 }
 
 }  // namespace rssex

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "rules/validation.hpp"
+#include "write/output_stage.hpp"
 #include "write/writer_text.hpp"
 
 namespace rssex {
@@ -52,17 +53,13 @@ constexpr DublinCoreField kTrailingDublinCoreFields[] = {
 
 }  // namespace
 
-bool Mdl_Rss_Ex::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
-    return Rss10Writer(*this).Fnc_WriteRSS10File(StrPara_FilePath, BlnPara_Indent);
-}
-
 bool Rss10Writer::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
-    lib_.failure_ = Failure::None;
+    failure_ = Failure::None;
     try {
         int32_t errorCode = 0;
         int32_t itemNo = 0;
         int32_t subjectNo = 0;
-        if (!lib_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo)) return lib_.fail(Failure::RuleFailed);
+        if (!Rss10Validator::check(document_, errorCode, itemNo, subjectNo)) return fail(Failure::RuleFailed);
 
         bool dublinCoreUsed = false;
         bool syndicationUsed = false;
@@ -81,9 +78,10 @@ bool Rss10Writer::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, con
         text += *items;
         text += *textInput;
         text += u"</rdf:RDF>\n";
-        return lib_.storeOutputText(text, StrPara_FilePath);
+        failure_ = storeOutputText(text, StrPara_FilePath);
+        return failure_ == Failure::None;
     } catch (...) {
-        return lib_.fail(failureOf(std::current_exception()));
+        return fail(failureOf(std::current_exception()));
     }
 }
 
@@ -97,10 +95,10 @@ std::u16string Rss10Writer::rootStartTag(bool dublinCoreUsed, bool taxonomyUsed,
         text += u'=';
         text += quoted(uri);
     };
-    if (dublinCoreUsed) declare(lib_.Fnc_GetDublinCorePrefix(), kDublinCoreUri);
-    if (taxonomyUsed) declare(lib_.Fnc_GetTaxonomyPrefix(), kTaxonomyUri);
-    if (syndicationUsed) declare(lib_.Fnc_GetSyndicationPrefix(), kSyndicationUri);
-    if (contentUsed) declare(lib_.Fnc_GetContentPrefix(), kContentUri);
+    if (dublinCoreUsed) declare(namespaces_.Fnc_GetDublinCorePrefix(), kDublinCoreUri);
+    if (taxonomyUsed) declare(namespaces_.Fnc_GetTaxonomyPrefix(), kTaxonomyUri);
+    if (syndicationUsed) declare(namespaces_.Fnc_GetSyndicationPrefix(), kSyndicationUri);
+    if (contentUsed) declare(namespaces_.Fnc_GetContentPrefix(), kContentUri);
     return text += u"\n xmlns:lang=\"ja\">\n";
 }
 
@@ -109,7 +107,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Channel(bool& BlnPara_Du
                                                                 bool& BlnPara_TaxonomyUsed,
                                                                 const bool& BlnPara_Indent) {
     return guarded([&] {
-        const Typ_RSS10Info& doc = lib_.rss10_;
+        const Typ_RSS10Info& doc = document_;
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<channel rdf:about=" + quoted(Fnc_StripQuotes(doc.about).value()) + u">\n";
         appendLine(text, indent, element(u"title", doc.title));
@@ -134,10 +132,10 @@ std::u16string Rss10Writer::dublinCoreBlock(const Typ_DublinCore& dc, bool& dubl
 }
 
 std::u16string Rss10Writer::syndicationLines(bool& syndicationUsed, const std::u16string& indent) {
-    const Typ_Syndication& syndication = lib_.rss10_.syndication;
+    const Typ_Syndication& syndication = document_.syndication;
     std::u16string text;
     const auto line = [&](std::u16string_view localName, std::u16string_view value) {
-        appendLine(text, indent, element(prefixed(lib_.Fnc_GetSyndicationPrefix(), localName), value));
+        appendLine(text, indent, element(prefixed(namespaces_.Fnc_GetSyndicationPrefix(), localName), value));
         syndicationUsed = true;
     };
     if (isSet(syndication.updatePeriod)) line(u"updatePeriod", syndication.updatePeriod);
@@ -150,7 +148,7 @@ std::u16string Rss10Writer::syndicationLines(bool& syndicationUsed, const std::u
 
 // The channel's list of its items, by their links; entries close with "/>" without a space.
 std::u16string Rss10Writer::itemSequence(const std::u16string& indent) const {
-    const Typ_RSS10Info& doc = lib_.rss10_;
+    const Typ_RSS10Info& doc = document_;
     const std::u16string twice = indent + indent;
     std::u16string text;
     appendLine(text, indent, u"<items>");
@@ -165,7 +163,7 @@ std::u16string Rss10Writer::itemSequence(const std::u16string& indent) const {
 std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_DublinCoreUsed,
                                                               bool& BlnPara_TaxonomyUsed, const bool& BlnPara_Indent) {
     return guarded([&] {
-        const Typ_RSS10Image& image = lib_.rss10_.image;
+        const Typ_RSS10Image& image = document_.image;
         if (!isSet(image.title)) return std::u16string();
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<image rdf:about=" + quoted(image.url) + u">\n";
@@ -180,7 +178,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_Dubl
 std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_DublinCoreUsed, bool& BlnPara_TaxonomyUsed,
                                                               bool& BlnPara_ContentUsed, const bool& BlnPara_Indent) {
     return guarded([&] {
-        const Typ_RSS10Info& doc = lib_.rss10_;
+        const Typ_RSS10Info& doc = document_;
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text;
         for (const Typ_RSS10Item& item : inUse(doc.items, doc.itemCount)) {
@@ -190,7 +188,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_Dubl
             appendLine(text, indent, element(u"description", item.description));
             text += dublinCoreBlock(item.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
             if (isSet(item.content.encoded)) {
-                appendLine(text, indent, element(prefixed(lib_.Fnc_GetContentPrefix(), u"encoded"), item.content.encoded));
+                appendLine(text, indent, element(prefixed(namespaces_.Fnc_GetContentPrefix(), u"encoded"), item.content.encoded));
                 BlnPara_ContentUsed = true;
             }
             text += u"</item>\n";
@@ -203,7 +201,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10TextInput(bool& BlnPara_
                                                                   bool& BlnPara_TaxonomyUsed,
                                                                   const bool& BlnPara_Indent) {
     return guarded([&] {
-        const Typ_RSS10TextInput& textInput = lib_.rss10_.textinput;
+        const Typ_RSS10TextInput& textInput = document_.textinput;
         if (!isSet(textInput.title)) return std::u16string();
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<textinput rdf:about=" + quoted(textInput.about) + u">\n";
@@ -221,7 +219,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeDublinCore(const Typ_DublinCo
                                                               const std::u16string& StrPara_Indent) {
     return guarded([&] {
         const Typ_DublinCore& dc = TypPara_DublinCore;
-        const std::u16string prefix = lib_.Fnc_GetDublinCorePrefix();
+        const std::u16string prefix = namespaces_.Fnc_GetDublinCorePrefix();
         const std::u16string& indent = StrPara_Indent;
         std::u16string text;
         const auto line = [&](std::u16string_view localName, const std::u16string& value) {
@@ -240,7 +238,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeDublinCore(const Typ_DublinCo
             appendLine(text, indent, enclosed(u"<", subjectName, u">"));
             appendLine(text, twice, u"<rdf:Description>");
             appendLine(text, twice + indent,
-                       enclosed(u"<", prefixed(lib_.Fnc_GetTaxonomyPrefix(), u"topic"),
+                       enclosed(u"<", prefixed(namespaces_.Fnc_GetTaxonomyPrefix(), u"topic"),
                                 u" rdf:resource=" + quoted(subject.topic) + u" />"));
             appendLine(text, twice + indent, element(u"rdf:value", text_rules::trimSpaces(subject.value)));
             appendLine(text, twice, u"</rdf:Description>");

@@ -1,4 +1,4 @@
-// The RSS 1.0 writer: checks the library's current RSS 1.0 document, builds the whole file as one
+// The RSS 1.0 writer: checks an RSS 1.0 document, builds the whole file as one
 // text and stores it as UTF-8. The parts are built from the inside out (channel, image, items, text
 // input) because only then is it known which module namespaces the root element has to declare.
 //
@@ -10,13 +10,21 @@
 #include <optional>
 #include <string>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "core/failure.hpp"
+#include "core/records.hpp"
+#include "rss10/prefixes.hpp"
 
 namespace rssex {
 
 class Rss10Writer {
 public:
-    explicit Rss10Writer(Mdl_Rss_Ex& library) : lib_(library) {}
+    // Writes `document` with the module prefixes of `namespaces` (an undeclared module gets its usual
+    // prefix there).
+    Rss10Writer(const Typ_RSS10Info& document, Rss10Namespaces& namespaces)
+        : document_(document), namespaces_(namespaces) {}
+
+    // Why the last write failed (Failure::None after a success).
+    Failure failure() const { return failure_; }
 
     // Validates, builds and stores the file; true when the file was written. Nothing is written when
     // the document fails its check.
@@ -52,7 +60,14 @@ private:
     std::u16string syndicationLines(bool& syndicationUsed, const std::u16string& indent);
     std::u16string itemSequence(const std::u16string& indent) const;
 
-    Mdl_Rss_Ex& lib_;
+    bool fail(Failure failure) {
+        failure_ = failure;
+        return false;
+    }
+
+    const Typ_RSS10Info& document_;
+    Rss10Namespaces& namespaces_;
+    Failure failure_ = Failure::None;
 };
 
 }  // namespace rssex

@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "scan/byte_match.hpp"
-#include "load/file_conversion.hpp"
+#include "core/text.hpp"
 #include "scan/scanner.hpp"
 #include "scan/white_space.hpp"
 
@@ -37,7 +37,7 @@ namespace rssex {
 namespace {
 
 using Reader = Rss20Parser::Reader;
-using IsTag = bool (Mdl_Rss_Ex::*)(const int32_t&) const;
+using IsTag = bool (Scanner::*)(const int32_t&) const;
 
 // Modes of the structure tag recognizers.
 constexpr int32_t kOpenTag = 0;
@@ -83,7 +83,7 @@ ElementRow<Record> readerRow(IsTag isTag, std::u16string name, Reader reader) {
     return {isTag, std::move(name), reader, nullptr};
 }
 
-using M = Mdl_Rss_Ex;
+using M = Scanner;
 
 const ElementTable<Typ_RSS20Info>& channelRows() {
     using C = Typ_RSS20Info;
@@ -170,7 +170,6 @@ bool spells(ByteView bytes, int64_t pos, std::string_view pattern) {
     return spellsAt(bytes, pos, pattern) == Spelled::Yes;
 }
 
-bool isAsciiDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
 // The number an hour element's digits stand for, leading zeros allowed; none for no digits or a
 // number beyond a 32-bit integer.
@@ -265,7 +264,7 @@ std::optional<size_t> dayIndex(const std::string& collected) {
         const auto byte = static_cast<uint8_t>(c);
         text += static_cast<char16_t>(byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
     }
-    const std::u16string name = Mdl_Rss_Ex::Fnc_TrimLineBreaks(text);
+    const std::u16string name = Scanner::Fnc_TrimLineBreaks(text);
     for (size_t day = 0; day < kDayNames.size(); ++day)
         if (name == kDayNames[day]) return day;
     return std::nullopt;
@@ -396,32 +395,23 @@ struct Rss20Parser::HourPairs {
 
 // ---- The parse ---------------------------------------------------------------------------------------
 
-Rss20Parser::Rss20Parser(Mdl_Rss_Ex& library) : lib_(library) {}
+Rss20Parser::Rss20Parser(const Scanner& scan, Typ_RSS20Info& document) : scan_(scan), document_(document) {}
 
 Rss20Parser::~Rss20Parser() = default;
-
-bool Mdl_Rss_Ex::Fnc_ParseRSS20() {
-    try {
-        Rss20Parser parser(*this);
-        return parser.parse();
-    } catch (...) {
-        return false;
-    }
-}
 
 bool Rss20Parser::parse() {
     try {
         walk_ = std::make_unique<WalkState>();
         hourPairs_.reset();
-        walk_->bytes = Scanner::bytes(lib_);
+        walk_->bytes = scan_.bytes();
         const ByteView bytes = walk_->bytes;
 
-        Typ_RSS20Info& document = lib_.rss20_;
+        Typ_RSS20Info& document = document_;
         document = Typ_RSS20Info{};
         // Every "<item>" of the file counts, wherever it stands; the walk never grows the array.
         int32_t itemStarts = 0;
         for (int32_t p = nextLessThan(bytes, 0); p != kNone; p = nextLessThan(bytes, p + 1))
-            if (mayStart(bytes, p, 'i') && lib_.Fnc_IsTagItem(p, kExactOpenTag)) ++itemStarts;
+            if (mayStart(bytes, p, 'i') && scan_.Fnc_IsTagItem(p, kExactOpenTag)) ++itemStarts;
         document.items.resize(static_cast<size_t>(std::max(itemStarts, 1)));
         document.itemCount = itemStarts;
     } catch (...) {
@@ -448,10 +438,10 @@ void Rss20Parser::walk() {
     for (int32_t p = nextLessThan(w.bytes, 0); p != kNone;) {
         int32_t last = p;  // the walk goes on after this position
         if (!w.inChannel) {
-            w.inChannel = lib_.Fnc_IsTagChannel(p, kOpenTag);
+            w.inChannel = scan_.Fnc_IsTagChannel(p, kOpenTag);
         } else {
             // Everything after the first channel end tag is ignored.
-            if (mayStart(w.bytes, p, '/') && lib_.Fnc_IsTagChannel(p, kCloseTag)) return;
+            if (mayStart(w.bytes, p, '/') && scan_.Fnc_IsTagChannel(p, kCloseTag)) return;
             last = std::max(stepInChannel(p), p);
         }
         p = last < w.bytes.length - 1 ? nextLessThan(w.bytes, last + 1) : kNone;
@@ -460,33 +450,33 @@ void Rss20Parser::walk() {
 
 int32_t Rss20Parser::stepInChannel(int32_t p) {
     WalkState& w = *walk_;
-    Typ_RSS20Info& document = lib_.rss20_;
+    Typ_RSS20Info& document = document_;
     if (w.inItem) return stepInItem(p);
     const bool endTag = mayStart(w.bytes, p, '/');
-    if (mayStart(w.bytes, p, 'i') && lib_.Fnc_IsTagItem(p, kExactOpenTag)) {
+    if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagItem(p, kExactOpenTag)) {
         w.inItem = true;
         ++w.itemNumber;
         return p + 5;
     }
     if (w.inImage) {
-        if (endTag && lib_.Fnc_IsTagImage(p, kCloseTag)) {
+        if (endTag && scan_.Fnc_IsTagImage(p, kCloseTag)) {
             w.inImage = false;
             return p + 6;
         }
         return readElement(p, imageRows(), [&](bool) { return &document.image; });
     }
-    if (mayStart(w.bytes, p, 'i') && lib_.Fnc_IsTagImage(p, kOpenTag)) {
+    if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagImage(p, kOpenTag)) {
         w.inImage = true;
         return p + 5;
     }
     if (w.inTextinput) {
-        if (endTag && lib_.Fnc_IsTagTextinput(p, kCloseTag)) {
+        if (endTag && scan_.Fnc_IsTagTextinput(p, kCloseTag)) {
             w.inTextinput = false;
             return p + 9;
         }
         return readElement(p, textinputRows(), [&](bool) { return &document.textinput; });
     }
-    if (mayStart(w.bytes, p, 't') && lib_.Fnc_IsTagTextinput(p, kOpenTag)) {
+    if (mayStart(w.bytes, p, 't') && scan_.Fnc_IsTagTextinput(p, kOpenTag)) {
         w.inTextinput = true;
         return p + 9;
     }
@@ -494,7 +484,7 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
 }
 
 int32_t Rss20Parser::stepInItem(int32_t p) {
-    if (mayStart(walk_->bytes, p, '/') && lib_.Fnc_IsTagItem(p, kCloseTag)) {
+    if (mayStart(walk_->bytes, p, '/') && scan_.Fnc_IsTagItem(p, kCloseTag)) {
         completeItemReads();
         walk_->inItem = false;
         return p + 5;
@@ -502,7 +492,7 @@ int32_t Rss20Parser::stepInItem(int32_t p) {
     return readElement(p, itemRows(), [this](bool create) -> Typ_RSS20Item* {
         const std::optional<size_t> index = currentItemIndex();
         if (!index) return &walk_->strayItem;
-        RecordArray<Typ_RSS20Item>& items = lib_.rss20_.items;
+        RecordArray<Typ_RSS20Item>& items = document_.items;
         return create || items.isHeld(*index) ? &items[*index] : nullptr;
     });
 }
@@ -517,7 +507,7 @@ int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordO
     if (p + 1 >= bytes.length) return p;
     for (uint32_t rows = table.candidates(bytes.data[p + 1]); rows != 0; rows &= rows - 1) {
         const auto& row = table.rows[static_cast<size_t>(std::countr_zero(rows))];
-        if (!(lib_.*row.isTag)(p)) continue;
+        if (!(scan_.*row.isTag)(p)) continue;
         if (row.reader != Reader::Text) {
             deferRead(row.reader, p);
             return readerEnd(row.reader, p);
@@ -525,7 +515,7 @@ int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordO
         // The text reader starts at the last letter of the name and stops at the `<` of the end tag.
         std::u16string text;
         int32_t end = p;
-        lib_.Fnc_GetElementText(p + static_cast<int32_t>(row.name.size()), row.name, text, end);
+        scan_.Fnc_GetElementText(p + static_cast<int32_t>(row.name.size()), row.name, text, end);
         if (auto* record = recordOf(!text.empty())) record->*row.text = std::move(text);
         return end;
     }
@@ -533,7 +523,7 @@ int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordO
 }
 
 std::optional<size_t> Rss20Parser::currentItemIndex() const {
-    const Typ_RSS20Info& document = lib_.rss20_;
+    const Typ_RSS20Info& document = document_;
     const int64_t index = int64_t{walk_->itemNumber} - 1;
     const int64_t inUse = std::min<int64_t>(document.itemCount, static_cast<int64_t>(document.items.size()));
     if (index < 0 || index >= inUse) return std::nullopt;
@@ -542,7 +532,7 @@ std::optional<size_t> Rss20Parser::currentItemIndex() const {
 
 Typ_RSS20Item* Rss20Parser::currentItem() {
     const std::optional<size_t> index = currentItemIndex();
-    return index ? &lib_.rss20_.items[*index] : nullptr;
+    return index ? &document_.items[*index] : nullptr;
 }
 
 // ---- Deferred element readers ----------------------------------------------------------------------
@@ -576,7 +566,7 @@ void Rss20Parser::completeItemReads() {
 void Rss20Parser::completeChannelReads() {
     if (!walk_) return;
     auto& reads = walk_->channelReads;
-    Typ_RSS20Info& document = lib_.rss20_;
+    Typ_RSS20Info& document = document_;
     int32_t end = 0;
     for (size_t r = 0; r < reads.size(); ++r) {
         const int32_t start = reads[r];
@@ -609,14 +599,14 @@ int32_t Rss20Parser::readerEnd(Reader reader, int32_t start) {
 
 // The byte before the first `<` after the start tag's `>`.
 int32_t Rss20Parser::contentReaderEnd(int32_t start) {
-    const int32_t tagEnd = Scanner::nextByte(lib_, start, '>');
+    const int32_t tagEnd = scan_.nextByte(start, '>');
     if (tagEnd == kNone) return start;
-    const int32_t contentEnd = Scanner::nextByte(lib_, tagEnd + 1, '<');
+    const int32_t contentEnd = scan_.nextByte(tagEnd + 1, '<');
     return contentEnd == kNone ? start : contentEnd - 1;
 }
 
 int32_t Rss20Parser::startTagReaderEnd(int32_t start) {
-    const int32_t tagEnd = Scanner::nextByte(lib_, start, '>');
+    const int32_t tagEnd = scan_.nextByte(start, '>');
     return tagEnd == kNone ? start : tagEnd;
 }
 
@@ -635,7 +625,7 @@ int32_t Rss20Parser::skipDaysEnd(int32_t start) {
 
 // The `<` of the first complete "</name" at or after `from`.
 int32_t Rss20Parser::endTagAt(int32_t from, const char* name) {
-    const EndTagSearch found = lib_.scanCache_.nextEndTag(Scanner::bytes(lib_), from, name);
+    const EndTagSearch found = scan_.index().nextEndTag(scan_.bytes(), from, name);
     return found.outcome == EndTagSearch::Outcome::Found ? found.position : kNone;
 }
 
@@ -691,26 +681,26 @@ StartTag<N> scanStartTag(ByteView bytes, int32_t start, const std::array<std::st
 }
 
 // An attribute's value as text: empty when the attribute was not met or its value never ended.
-std::u16string attributeText(const Mdl_Rss_Ex& lib, const AttributeScan& attribute) {
+std::u16string attributeText(const Scanner& lib, const AttributeScan& attribute) {
     if (!attribute.ended) return {};
-    return Mdl_Rss_Ex::Fnc_TrimLineBreaks(lib.Fnc_BytesToText(attribute.valueStart, attribute.valueEnd));
+    return Scanner::Fnc_TrimLineBreaks(lib.Fnc_BytesToText(attribute.valueStart, attribute.valueEnd));
 }
 
-std::u16string contentText(const Mdl_Rss_Ex& lib, const ContentElement& element) {
+std::u16string contentText(const Scanner& lib, const ContentElement& element) {
     if (element.contentEnd == kNone) return {};
     return lib.Fnc_BytesToText(element.contentStart, element.contentEnd);
 }
 
 // The guid and the source: 1 the content, taken as it is apart from one line break at each end; 2 the
 // attribute.
-bool readTextAndAttribute(const Mdl_Rss_Ex& lib, int32_t start, std::string_view attributeName, Typ_Text2& field,
+bool readTextAndAttribute(const Scanner& lib, int32_t start, std::string_view attributeName, Typ_Text2& field,
                           int32_t& end) {
     end = start;
     if (start < 0) return false;
     try {
-        const ContentElement element = scanContentElement(Scanner::bytes(lib), start, attributeName);
+        const ContentElement element = scanContentElement(lib.bytes(), start, attributeName);
         Typ_Text2 value;
-        value.text1 = Mdl_Rss_Ex::Fnc_TrimLineBreaks(contentText(lib, element));
+        value.text1 = Scanner::Fnc_TrimLineBreaks(contentText(lib, element));
         value.text2 = attributeText(lib, element.attribute);
         field = std::move(value);
         if (element.contentEnd != kNone) end = element.contentEnd;
@@ -729,12 +719,12 @@ bool Rss20Parser::Fnc_ReadRSS20Category(const int32_t& LngPara_Start, Typ_RSS20C
     LngPara_End = start;
     if (start < 0) return false;
     try {
-        const ContentElement element = scanContentElement(Scanner::bytes(lib_), start, "domain");
+        const ContentElement element = scanContentElement(scan_.bytes(), start, "domain");
         const std::u16string value =
-            Mdl_Rss_Ex::Fnc_TrimLineBreaks(file_conversion::trimSpaces(contentText(lib_, element)));
+            Scanner::Fnc_TrimLineBreaks(std::u16string(trimSpaces(contentText(scan_, element))));
 
         Typ_RSS20CategoryList category;
-        category.domain = attributeText(lib_, element.attribute);
+        category.domain = attributeText(scan_, element.attribute);
         if (value.find(u'/') != std::u16string::npos) {
             std::vector<std::u16string> parts;
             for (size_t from = 0;;) {
@@ -746,7 +736,7 @@ bool Rss20Parser::Fnc_ReadRSS20Category(const int32_t& LngPara_Start, Typ_RSS20C
             int32_t count = 0, upper = 0, lower = 0;
             Fnc_GetArrayBounds(parts, count, upper, lower, 1);
             for (int32_t i = lower; count > 0 && i <= upper; ++i) {
-                std::u16string name = file_conversion::trimSpaces(parts[static_cast<size_t>(i)]);
+                std::u16string name(trimSpaces(parts[static_cast<size_t>(i)]));
                 if (!name.empty()) category.names.push_back(std::move(name));
             }
         } else if (!value.empty()) {
@@ -766,13 +756,13 @@ bool Rss20Parser::Fnc_ReadRSS20Category(const int32_t& LngPara_Start, Typ_RSS20C
 
 bool Rss20Parser::Fnc_ReadRSS20Guid(const int32_t& LngPara_Start, Typ_Text2& TypPara_Guid, int32_t& LngPara_End) {
     const int32_t start = LngPara_Start;
-    return readTextAndAttribute(lib_, start, "isPermaLink", TypPara_Guid, LngPara_End);
+    return readTextAndAttribute(scan_, start, "isPermaLink", TypPara_Guid, LngPara_End);
 }
 
 bool Rss20Parser::Fnc_ReadRSS20Source(const int32_t& LngPara_Start, Typ_Text2& TypPara_Source,
                                       int32_t& LngPara_End) {
     const int32_t start = LngPara_Start;
-    return readTextAndAttribute(lib_, start, "url", TypPara_Source, LngPara_End);
+    return readTextAndAttribute(scan_, start, "url", TypPara_Source, LngPara_End);
 }
 
 bool Rss20Parser::Fnc_ReadRSS20Cloud(const int32_t& LngPara_Start, Typ_RSS20Cloud& TypPara_Cloud,
@@ -783,13 +773,13 @@ bool Rss20Parser::Fnc_ReadRSS20Cloud(const int32_t& LngPara_Start, Typ_RSS20Clou
     try {
         static constexpr std::array<std::string_view, 5> kNames{"domain", "port", "path", "registerProcedure",
                                                                 "protocol"};
-        const StartTag<5> tag = scanStartTag(Scanner::bytes(lib_), start, kNames);
+        const StartTag<5> tag = scanStartTag(scan_.bytes(), start, kNames);
         Typ_RSS20Cloud cloud;
-        cloud.domain = attributeText(lib_, tag.attributes[0]);
-        cloud.port = attributeText(lib_, tag.attributes[1]);
-        cloud.path = attributeText(lib_, tag.attributes[2]);
-        cloud.registerProcedure = attributeText(lib_, tag.attributes[3]);
-        cloud.protocol = attributeText(lib_, tag.attributes[4]);
+        cloud.domain = attributeText(scan_, tag.attributes[0]);
+        cloud.port = attributeText(scan_, tag.attributes[1]);
+        cloud.path = attributeText(scan_, tag.attributes[2]);
+        cloud.registerProcedure = attributeText(scan_, tag.attributes[3]);
+        cloud.protocol = attributeText(scan_, tag.attributes[4]);
         TypPara_Cloud = std::move(cloud);
         if (tag.tagEnd != kNone) LngPara_End = tag.tagEnd;
         return true;
@@ -806,11 +796,11 @@ bool Rss20Parser::Fnc_ReadRSS20Enclosure(const int32_t& LngPara_Start, Typ_Text3
     if (start < 0) return false;
     try {
         static constexpr std::array<std::string_view, 3> kNames{"url", "length", "type"};
-        const StartTag<3> tag = scanStartTag(Scanner::bytes(lib_), start, kNames);
+        const StartTag<3> tag = scanStartTag(scan_.bytes(), start, kNames);
         Typ_Text3 enclosure;
-        enclosure.text1 = attributeText(lib_, tag.attributes[0]);
-        enclosure.text2 = attributeText(lib_, tag.attributes[1]);
-        enclosure.text3 = attributeText(lib_, tag.attributes[2]);
+        enclosure.text1 = attributeText(scan_, tag.attributes[0]);
+        enclosure.text2 = attributeText(scan_, tag.attributes[1]);
+        enclosure.text3 = attributeText(scan_, tag.attributes[2]);
         TypPara_Enclosure = std::move(enclosure);
         if (tag.tagEnd != kNone) LngPara_End = tag.tagEnd;
         return true;
@@ -828,7 +818,7 @@ bool Rss20Parser::Fnc_ReadRSS20SkipHours(const int32_t& LngPara_Start, std::arra
     LngPara_End = start;
     if (start < 0) return false;
     try {
-        const ByteView bytes = Scanner::bytes(lib_);
+        const ByteView bytes = scan_.bytes();
         BlnPara_SkipHours.fill(false);
         bool collecting = false;
         std::string digits;
@@ -865,7 +855,7 @@ bool Rss20Parser::Fnc_ReadRSS20SkipDays(const int32_t& LngPara_Start, std::array
     LngPara_End = start;
     if (start < 0) return false;
     try {
-        const ByteView bytes = Scanner::bytes(lib_);
+        const ByteView bytes = scan_.bytes();
         BlnPara_SkipDays.fill(false);
         bool collecting = false;
         std::string text;

@@ -13,18 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "core/records.hpp"
+#include "scan/scanner.hpp"
 
 namespace rssex {
 
 class Rss20Parser {
 public:
-    explicit Rss20Parser(Mdl_Rss_Ex& library);
+    Rss20Parser(const Scanner& scan, Typ_RSS20Info& document);
     ~Rss20Parser();
     Rss20Parser(const Rss20Parser&) = delete;
     Rss20Parser& operator=(const Rss20Parser&) = delete;
 
-    // Replaces the current RSS 2.0 document with what the buffer holds. False when a run-time
+    // Replaces the document with what the scanner's buffer holds. False when a run-time
     // failure cut the walk short; what was read until then stays in the document.
     bool parse();
 
@@ -79,7 +80,8 @@ private:
     std::optional<size_t> currentItemIndex() const;
     Typ_RSS20Item* currentItem();
 
-    Mdl_Rss_Ex& lib_;
+    Scanner scan_;
+    Typ_RSS20Info& document_;
     std::unique_ptr<WalkState> walk_;
     std::unique_ptr<HourPairs> hourPairs_;
 };

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "Mdl_Rss_Ex.hpp"
 #include "core/counted_array.hpp"
 #include "rules/validation.hpp"
 
@@ -25,7 +24,6 @@ constexpr std::array<std::u16string_view, 7> kDayNames = {u"Sun", u"Mon", u"Tue"
 constexpr std::array<std::u16string_view, 12> kMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                                              u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Index of `text` among `names`, compared in ASCII upper case.
 template <size_t N>
@@ -96,8 +94,8 @@ std::optional<DateTime> readLocaleDate(std::u16string_view text) {
     size_t at = 0;
     auto number = [&](size_t minDigits, size_t maxDigits) -> std::optional<int> {
         const size_t start = at;
-        while (at < text.size() && isDigit(text[at]) && at - start < maxDigits) ++at;
-        if (at - start < minDigits || (at < text.size() && isDigit(text[at]))) return std::nullopt;
+        while (at < text.size() && isAsciiDigit(text[at]) && at - start < maxDigits) ++at;
+        if (at - start < minDigits || (at < text.size() && isAsciiDigit(text[at]))) return std::nullopt;
         return digitsValue(text.substr(start, at - start));
     };
     auto take = [&](char16_t c) {
@@ -179,7 +177,7 @@ Rfc822Reading readRfc822(std::u16string_view text) {
             // A number: anything before its first digit is skipped; the first non-digit after the
             // digits ends it.
             std::u16string& digits = numberOf(state);
-            if (isDigit(c)) {
+            if (isAsciiDigit(c)) {
                 digits.push_back(c);
                 break;
             }
@@ -362,9 +360,9 @@ bool Rss20Validator::Fnc_CheckRSS20Cloud(const Typ_RSS20Cloud& TypPara_Cloud) {
     return blanks == 0 || blanks == 5;
 }
 
-bool Rss20Validator::check(const Mdl_Rss_Ex& module, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) {
+bool Rss20Validator::check(const Typ_RSS20Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) {
     try {
-        const std::optional<RuleBroken> failure = firstFailure(module.rss20_);
+        const std::optional<RuleBroken> failure = firstFailure(document);
         if (!failure) return true;
         if (failure->code) LngPara_ErrorCode = *failure->code;
         if (failure->itemNo) LngPara_ItemNo = *failure->itemNo;
@@ -372,10 +370,6 @@ bool Rss20Validator::check(const Mdl_Rss_Ex& module, int32_t& LngPara_ErrorCode,
     } catch (...) {
         return false;
     }
-}
-
-bool Mdl_Rss_Ex::Fnc_CheckRSS20Info(int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) const {
-    return Rss20Validator::check(*this, LngPara_ErrorCode, LngPara_ItemNo);
 }
 
 }  // namespace rssex

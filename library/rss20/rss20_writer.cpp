@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "rules/validation.hpp"
+#include "write/output_stage.hpp"
 #include "write/writer_text.hpp"
 
 namespace rssex {
@@ -72,25 +73,22 @@ std::u16string skipBlock(const std::array<bool, N>& flags, std::u16string_view b
 
 }  // namespace
 
-bool Mdl_Rss_Ex::Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
-    return Rss20Writer(*this).Fnc_WriteRSS20File(StrPara_FilePath, BlnPara_Indent);
-}
-
 bool Rss20Writer::Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {
-    lib_.failure_ = Failure::None;
+    failure_ = Failure::None;
     try {
         int32_t errorCode = 0;
         int32_t itemNo = 0;
-        if (!lib_.Fnc_CheckRSS20Info(errorCode, itemNo)) return lib_.fail(Failure::RuleFailed);
-        return lib_.storeOutputText(channelText(BlnPara_Indent), StrPara_FilePath);
+        if (!Rss20Validator::check(document_, errorCode, itemNo)) return fail(Failure::RuleFailed);
+        failure_ = storeOutputText(channelText(BlnPara_Indent), StrPara_FilePath);
+        return failure_ == Failure::None;
     } catch (...) {
-        return lib_.fail(failureOf(std::current_exception()));
+        return fail(failureOf(std::current_exception()));
     }
 }
 
 // Throws when a builder fails; the write then stores nothing.
 std::u16string Rss20Writer::channelText(bool indent) {
-    const Typ_RSS20Info& doc = lib_.rss20_;
+    const Typ_RSS20Info& doc = document_;
     const std::u16string unit = writer_text::indentUnit(indent);
     const std::u16string inner = unit + unit;
     std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\">\n";
@@ -133,7 +131,7 @@ std::u16string Rss20Writer::channelDateLine(std::u16string_view name, const std:
 }
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20ChannelCategory(const std::u16string& StrPara_Indent) {
-    return guarded([&] { return categoryLine(lib_.rss20_.category, StrPara_Indent); });
+    return guarded([&] { return categoryLine(document_.category, StrPara_Indent); });
 }
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20ItemCategory(const Typ_RSS20Item& TypPara_Item,
@@ -143,7 +141,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20ItemCategory(const Typ_R
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Cloud() {
     return guarded([&] {
-        const Typ_RSS20Cloud& cloud = lib_.rss20_.cloud;
+        const Typ_RSS20Cloud& cloud = document_.cloud;
         if (!Rss20Validator::Fnc_CheckRSS20Cloud(cloud) || cloud.domain.empty()) return std::u16string();
         return u"<cloud" + attribute(u"domain", cloud.domain) + attribute(u"port", cloud.port) +
                attribute(u"path", cloud.path) + attribute(u"registerProcedure", cloud.registerProcedure) +
@@ -153,7 +151,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Cloud() {
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Image(const bool& BlnPara_Indent) {
     return guarded([&] {
-        const Typ_Text6& image = lib_.rss20_.image;
+        const Typ_Text6& image = document_.image;
         if (image.text1.empty()) return std::u16string();
         const std::u16string unit = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<image>\n";
@@ -169,7 +167,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Image(const bool& BlnPar
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20TextInput(const bool& BlnPara_Indent) {
     return guarded([&] {
-        const Typ_RSS20TextInput& textInput = lib_.rss20_.textinput;
+        const Typ_RSS20TextInput& textInput = document_.textinput;
         if (textInput.title.empty()) return std::u16string();
         const std::u16string unit = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<textinput>\n";
@@ -184,7 +182,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20TextInput(const bool& Bl
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20SkipHours(const std::u16string& StrPara_Indent,
                                                                   const bool& BlnPara_Indent) {
     return guarded([&] {
-        return skipBlock(lib_.rss20_.skipHours, u"skipHours", u"hour",
+        return skipBlock(document_.skipHours, u"skipHours", u"hour",
                          [](size_t hour) { return decimal(static_cast<int>(hour)); }, StrPara_Indent, BlnPara_Indent);
     });
 }
@@ -192,7 +190,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20SkipHours(const std::u16
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20SkipDays(const std::u16string& StrPara_Indent,
                                                                  const bool& BlnPara_Indent) {
     return guarded([&] {
-        return skipBlock(lib_.rss20_.skipDays, u"skipDays", u"day", [](size_t day) { return kDayNames[day]; },
+        return skipBlock(document_.skipDays, u"skipDays", u"day", [](size_t day) { return kDayNames[day]; },
                          StrPara_Indent, BlnPara_Indent);
     });
 }
@@ -200,7 +198,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20SkipDays(const std::u16s
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Items(const std::u16string& StrPara_Indent,
                                                               const bool& BlnPara_Indent) {
     return guarded([&] {
-        const Typ_RSS20Info& doc = lib_.rss20_;
+        const Typ_RSS20Info& doc = document_;
         const std::u16string lineIndent = StrPara_Indent + writer_text::indentUnit(BlnPara_Indent);
         std::u16string text;
         for (const Typ_RSS20Item& item : inUse(doc.items, doc.itemCount)) {

@@ -1,5 +1,5 @@
-// The RSS 2.0 writer (also for RSS 0.9x documents read into the RSS 2.0 store): checks the library's
-// current RSS 2.0 document, builds the whole file as one text, element by element in a fixed order,
+// The RSS 2.0 writer (also for RSS 0.9x documents read into the RSS 2.0 store): checks an RSS 2.0
+// document, builds the whole file as one text, element by element in a fixed order,
 // and stores it as UTF-8.
 //
 // The builders are public so each can be exercised on its own. A builder answers its text, empty when
@@ -11,13 +11,17 @@
 #include <optional>
 #include <string>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "core/failure.hpp"
+#include "core/records.hpp"
 
 namespace rssex {
 
 class Rss20Writer {
 public:
-    explicit Rss20Writer(Mdl_Rss_Ex& library) : lib_(library) {}
+    explicit Rss20Writer(const Typ_RSS20Info& document) : document_(document) {}
+
+    // Why the last write failed (Failure::None after a success).
+    Failure failure() const { return failure_; }
 
     // Validates, builds and stores the file; true when the file was written. Nothing is written when
     // the document fails its check.
@@ -53,7 +57,13 @@ private:
     std::u16string channelDateLine(std::u16string_view name, const std::u16string& date,
                                    const std::u16string& indent) const;
 
-    Mdl_Rss_Ex& lib_;
+    bool fail(Failure failure) {
+        failure_ = failure;
+        return false;
+    }
+
+    const Typ_RSS20Info& document_;
+    Failure failure_ = Failure::None;
 };
 
 }  // namespace rssex

@@ -4,13 +4,12 @@
 #include <limits>
 #include <string>
 
+#include "core/text.hpp"
 #include "rules/validation.hpp"
 
 namespace rssex::text_rules {
 
 namespace {
-
-bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Optional sign, digits with an optional fraction (at least one digit in all), optional exponent.
 bool isDecimalNumber(std::u16string_view text) {
@@ -36,15 +35,6 @@ bool isDecimalNumber(std::u16string_view text) {
 }
 
 }  // namespace
-
-std::u16string_view trimSpaces(std::u16string_view text) {
-    const size_t first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos) return {};
-    const size_t last = text.find_last_not_of(u' ');
-    return text.substr(first, last - first + 1);
-}
-
-bool isBlank(std::u16string_view text) { return trimSpaces(text).empty(); }
 
 std::optional<int32_t> roundedInt32(std::u16string_view text) {
     std::u16string_view number = trimSpaces(text);

@@ -9,15 +9,14 @@
 #include <string_view>
 
 #include "core/records.hpp"
+#include "core/text.hpp"
 
 namespace rssex {
 
-class Mdl_Rss_Ex;
-
-// Text rules of both validators. Trimming removes leading and trailing U+0020 and nothing else.
+// Text rules of both validators (trimSpaces and isBlank: core/text.hpp).
 namespace text_rules {
-std::u16string_view trimSpaces(std::u16string_view text);
-bool isBlank(std::u16string_view text);
+using rssex::isBlank;
+using rssex::trimSpaces;
 // A decimal number (optional sign, fraction and exponent; surrounding spaces allowed) rounded to
 // the nearest 32-bit integer, halves to even; nullopt when the text is no number or the rounded
 // value does not fit.
@@ -26,8 +25,9 @@ std::optional<int32_t> roundedInt32(std::u16string_view text);
 
 class Rss10Validator {
 public:
-    // The rules of Mdl_Rss_Ex::Fnc_CheckRSS10Info, applied to the module's current RSS 1.0 document.
-    static bool check(const Mdl_Rss_Ex& module, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
+    // The rules of Fnc_CheckRSS10Info: true when the document may be written; otherwise false with the
+    // code of the first rule it breaks, the item and the subject concerned.
+    static bool check(const Typ_RSS10Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
                       int32_t& LngPara_SubjectNo);
 
     // True when no subject in use has a topic without a value; otherwise false with the index of the
@@ -41,8 +41,9 @@ public:
 
 class Rss20Validator {
 public:
-    // The rules of Mdl_Rss_Ex::Fnc_CheckRSS20Info, applied to the module's current RSS 2.0 document.
-    static bool check(const Mdl_Rss_Ex& module, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo);
+    // The rules of Fnc_CheckRSS20Info: true when the document may be written; otherwise false with the
+    // code of the first rule it breaks and the item concerned.
+    static bool check(const Typ_RSS20Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo);
 
     // Checks a locale date ("2005/01/02 10:20:30") or an RFC 822 date and, on success only, puts its
     // normalised form ("Sun, 02 Jan 2005 10:20:30 +0900") into StrPara_NormalDate. StrPara_Zone labels

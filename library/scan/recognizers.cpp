@@ -6,8 +6,8 @@
 
 namespace rssex {
 
-bool Scanner::matchesKeyword(const Mdl_Rss_Ex& lib, int32_t pos, Keyword keyword) {
-    const ByteView bytes = Scanner::bytes(lib);
+bool Scanner::matchesKeyword(int32_t pos, Keyword keyword) const {
+    const ByteView bytes = this->bytes();
     if (pos < 0 || keyword.pattern.empty()) return false;
     int64_t at = pos;
     for (const char expected : keyword.pattern) {
@@ -17,16 +17,16 @@ bool Scanner::matchesKeyword(const Mdl_Rss_Ex& lib, int32_t pos, Keyword keyword
     }
     switch (keyword.follow) {
         case Follow::Nothing: return true;
-        case Follow::White: return at < bytes.length && lib.Fnc_IsWhiteByte(static_cast<int32_t>(at));
+        case Follow::White: return at < bytes.length && Fnc_IsWhiteByte(static_cast<int32_t>(at));
         case Follow::WhiteOrGreater:
-            return at < bytes.length && (bytes.data[at] == '>' || lib.Fnc_IsWhiteByte(static_cast<int32_t>(at)));
+            return at < bytes.length && (bytes.data[at] == '>' || Fnc_IsWhiteByte(static_cast<int32_t>(at)));
     }
     return false;
 }
 
-bool Scanner::matchesForm(const Mdl_Rss_Ex& lib, int32_t pos, int32_t mode, std::span<const Keyword> forms) {
+bool Scanner::matchesForm(int32_t pos, int32_t mode, std::span<const Keyword> forms) const {
     if (mode < 0 || static_cast<size_t>(mode) >= forms.size()) return false;
-    return matchesKeyword(lib, pos, forms[static_cast<size_t>(mode)]);
+    return matchesKeyword(pos, forms[static_cast<size_t>(mode)]);
 }
 
 namespace {
@@ -39,16 +39,16 @@ constexpr Keyword none() { return {}; }
 }  // namespace
 
 #define RSSEX_KEYWORD(member, keyword)                                                 \
-    bool Mdl_Rss_Ex::member(const int32_t& LngPara_Pos) const {                        \
+    bool Scanner::member(const int32_t& LngPara_Pos) const {                        \
         static constexpr Keyword kKeyword = keyword;                                   \
-        return Scanner::matchesKeyword(*this, LngPara_Pos, kKeyword);                  \
+        return matchesKeyword(LngPara_Pos, kKeyword);                  \
     }
 
 // Mode 0 the opening tag, 1 the closing tag, 2 the opening tag written exactly as `<keyword>`.
 #define RSSEX_FORMS(member, mode0, mode1, mode2)                                                  \
-    bool Mdl_Rss_Ex::member(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const {      \
+    bool Scanner::member(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const {      \
         static constexpr Keyword kForms[] = {mode0, mode1, mode2};                                \
-        return Scanner::matchesForm(*this, LngPara_Pos, LngPara_Mode, kForms);                    \
+        return matchesForm(LngPara_Pos, LngPara_Mode, kForms);                    \
     }
 
 // Start tags; the byte after the name is examined only where a row says so.

@@ -16,9 +16,9 @@
 // For parser code with loops of its own, the cached primitive is
 //     int32_t ScanCache::nextByte(ByteView bytes, int32_t from, uint8_t byte)
 // "position of the next `byte` at or after `from`, or -1 when there is none (or `from` is outside
-// the buffer)". Through the library object it reads
-//     Scanner::nextByte(lib, from, '<')            (scan/scanner.hpp)
-// which passes the current buffer. Use it instead of a hand-written "walk until the byte" loop in
+// the buffer)". Through a scanner it reads
+//     scanner.nextByte(from, '<')            (scan/scanner.hpp)
+// which passes the scanner's buffer. Use it instead of a hand-written "walk until the byte" loop in
 // any loop that may be restarted at the next position.
 #pragma once
 

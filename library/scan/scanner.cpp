@@ -13,6 +13,7 @@
 #include <string>
 
 #include "scan/scanner.hpp"
+#include "load/host.hpp"
 #include "scan/white_space.hpp"
 
 namespace rssex {
@@ -47,37 +48,23 @@ bool endsWithLineBreak(std::u16string_view text) { return !text.empty() && (text
 
 }  // namespace
 
-// ---- Shared helpers --------------------------------------------------------------------------------
-
-int32_t Scanner::nextByte(const Mdl_Rss_Ex& lib, int32_t from, uint8_t byte) {
-    return lib.scanCache_.nextByte(bytes(lib), from, byte);
-}
-
-void Mdl_Rss_Ex::setBuffer(std::vector<uint8_t> bytes, bool newlineFlag, OriginalCharacters originals) {
-    buffer_ = std::move(bytes);
-    originals_ = std::move(originals);
-    bufferLength_ = static_cast<int32_t>(std::min<size_t>(buffer_.size(), std::numeric_limits<int32_t>::max()));
-    newlineFlag_ = newlineFlag;
-    scanCache_.reset();
-}
-
 // ---- Primitives ------------------------------------------------------------------------------------
 
-bool Mdl_Rss_Ex::Fnc_IsWhiteByte(const int32_t& LngPara_Pos) const {
-    const ByteView bytes = Scanner::bytes(*this);
+bool Scanner::Fnc_IsWhiteByte(const int32_t& LngPara_Pos) const {
+    const ByteView bytes = this->bytes();
     return LngPara_Pos >= 0 && LngPara_Pos < bytes.length && isWhiteByte(bytes.data[LngPara_Pos]);
 }
 
-std::u16string Mdl_Rss_Ex::Fnc_BytesToText(const int32_t& LngPara_Start, const int32_t& LngPara_End) const {
+std::u16string Scanner::Fnc_BytesToText(const int32_t& LngPara_Start, const int32_t& LngPara_End) const {
     try {
         const int64_t count = int64_t{LngPara_End} - LngPara_Start + 1;
         if (count <= 0) return {};
-        const ByteView bytes = Scanner::bytes(*this);
+        const ByteView bytes = this->bytes();
         if (LngPara_Start < 0 || LngPara_Start >= bytes.length) return {};
         // A range running past the last byte is the caller's error; it yields nothing rather than
         // bytes from outside the buffer.
         if (LngPara_End >= bytes.length) return {};
-        const auto originals = originals_.within(LngPara_Start, LngPara_End);
+        const auto originals = buffer_->originals().within(LngPara_Start, LngPara_End);
         if (originals.empty()) return host::cp932ToUtf16(bytes.data + LngPara_Start, static_cast<size_t>(count));
         // Decode the stretches between stand-ins and put back the character each stand-in replaces.
         std::u16string text;
@@ -97,7 +84,7 @@ std::u16string Mdl_Rss_Ex::Fnc_BytesToText(const int32_t& LngPara_Start, const i
     }
 }
 
-std::u16string Mdl_Rss_Ex::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text) {
+std::u16string Scanner::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text) {
     try {
         std::u16string_view text = StrPara_Text;
         if (text.starts_with(u"\r\n"))
@@ -116,27 +103,27 @@ std::u16string Mdl_Rss_Ex::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text
 
 // The start tag holding LngPara_Start ends at the next `/` (an empty element, wherever the `/`
 // stands) or `>`; the content runs to the first `</` followed by the name, whatever comes after it.
-bool Mdl_Rss_Ex::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
-                                    std::u16string& StrPara_Text, int32_t& LngPara_End) {
+bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
+                                    std::u16string& StrPara_Text, int32_t& LngPara_End) const {
     const int32_t start = LngPara_Start;  // the out-parameters may be the same variables
     StrPara_Text.clear();
     LngPara_End = start;
     try {
-        const ByteView bytes = Scanner::bytes(*this);
+        const ByteView bytes = this->bytes();
         if (start < 0) return false;
-        const int32_t tagEnd = scanCache_.nextSlashOrGreater(bytes, start);
+        const int32_t tagEnd = index().nextSlashOrGreater(bytes, start);
         if (tagEnd < 0) return true;
         if (bytes.data[tagEnd] == '/') {
             LngPara_End = tagEnd;
             return true;
         }
         const int32_t contentStart = tagEnd + 1;
-        const EndTagSearch endTag = scanCache_.nextEndTag(bytes, contentStart, nameBytes(StrPara_Name));
+        const EndTagSearch endTag = index().nextEndTag(bytes, contentStart, nameBytes(StrPara_Name));
         if (endTag.outcome == EndTagSearch::Outcome::RanPastEnd) return false;
         if (endTag.outcome == EndTagSearch::Outcome::Missing) return true;
 
         std::u16string text = Fnc_BytesToText(contentStart, endTag.position - 1);
-        if (newlineFlag_ && text.find_first_of(u"\r\n") != std::u16string::npos) text = withCrLfLineBreaks(text);
+        if (buffer_->newlineFlag() && text.find_first_of(u"\r\n") != std::u16string::npos) text = withCrLfLineBreaks(text);
         StrPara_Text = Fnc_TrimLineBreaks(text);
         LngPara_End = endTag.position;
         return true;
@@ -150,21 +137,21 @@ bool Mdl_Rss_Ex::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16
 // The value after the next `=` (past a double quote right after it) up to the next double quote or
 // `>`. Neither the search for `=` nor the value is confined to the current tag. An end position of 0
 // stands for "no value end", as the callers expect.
-bool Mdl_Rss_Ex::Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text,
-                                       int32_t& LngPara_End) {
+bool Scanner::Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text,
+                                       int32_t& LngPara_End) const {
     const int32_t start = LngPara_Start;
     StrPara_Text.clear();
     LngPara_End = start;
     try {
-        const ByteView bytes = Scanner::bytes(*this);
+        const ByteView bytes = this->bytes();
         if (start < 0) return false;
         int32_t valueStart = -1;
         int32_t valueEnd = 0;
-        const int32_t equals = scanCache_.nextByte(bytes, start, '=');
+        const int32_t equals = index().nextByte(bytes, start, '=');
         if (equals >= 0) {
             if (equals + 1 >= bytes.length) return false;  // the quote test reads the byte after `=`
             valueStart = bytes.data[equals + 1] == '"' ? equals + 2 : equals + 1;
-            const int32_t terminator = scanCache_.nextQuoteOrGreater(bytes, valueStart);
+            const int32_t terminator = index().nextQuoteOrGreater(bytes, valueStart);
             if (terminator >= 0) valueEnd = terminator - 1;
         }
         StrPara_Text = Fnc_TrimLineBreaks(Fnc_BytesToText(valueStart, valueEnd));
@@ -177,14 +164,14 @@ bool Mdl_Rss_Ex::Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16str
     }
 }
 
-bool Mdl_Rss_Ex::Fnc_FindTagEnd(const int32_t& LngPara_Start, int32_t& LngPara_End) {
+bool Scanner::Fnc_FindTagEnd(const int32_t& LngPara_Start, int32_t& LngPara_End) const {
     const int32_t start = LngPara_Start;
     LngPara_End = start;
     try {
-        const ByteView bytes = Scanner::bytes(*this);
+        const ByteView bytes = this->bytes();
         if (start > bytes.length - 1) return true;
         if (start < 0) return false;
-        const int32_t greater = scanCache_.nextByte(bytes, start, '>');
+        const int32_t greater = index().nextByte(bytes, start, '>');
         if (greater >= 0) LngPara_End = greater;
         return true;
     } catch (...) {

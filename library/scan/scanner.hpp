@@ -1,18 +1,17 @@
-// Byte-level helpers shared by the scanner primitives, the keyword recognizers and the parsers.
-// They read the library's buffer directly (Scanner is a friend of Mdl_Rss_Ex).
+// The scanner over a feed buffer: the byte-level primitives (byte ranges to text, element texts,
+// attribute values, tag ends), the keyword recognizers and the helpers the parsers share. A Scanner
+// is a light view; it owns nothing but reads one FeedBuffer and learns into its scan index.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "scan/feed_buffer.hpp"
 #include "scan/scan_cache.hpp"
 
 namespace rssex {
-
 // What a keyword requires of the byte right after it.
 enum class Follow : uint8_t {
     Nothing,         // not examined: `<link` also matches `<links`
@@ -29,24 +28,43 @@ struct Keyword {
 
 class Scanner {
 public:
-    // The valid part of the buffer: never more than its length says, never more than it holds.
-    static ByteView bytes(const Mdl_Rss_Ex& lib);
+    explicit Scanner(const FeedBuffer& buffer) : buffer_(&buffer) {}
+
+    // The valid part of the buffer.
+    ByteView bytes() const { return buffer_->view(); }
+    const FeedBuffer& buffer() const { return *buffer_; }
+    ScanCache& index() const { return buffer_->index(); }
 
     // Position of the next `byte` at or after `from`, or -1. Remembered between calls, so a loop
     // that asks again from each following position stays linear (see scan_cache.hpp).
-    static int32_t nextByte(const Mdl_Rss_Ex& lib, int32_t from, uint8_t byte);
+    int32_t nextByte(int32_t from, uint8_t byte) const { return index().nextByte(bytes(), from, byte); }
 
     // The keyword starts at `pos` and its follow rule holds. Any byte the comparison would need past
     // the end of the buffer (or before its start) makes the answer false.
-    static bool matchesKeyword(const Mdl_Rss_Ex& lib, int32_t pos, Keyword keyword);
+    bool matchesKeyword(int32_t pos, Keyword keyword) const;
 
     // The form that `mode` chooses matches at `pos`; a mode without a form gives false.
-    static bool matchesForm(const Mdl_Rss_Ex& lib, int32_t pos, int32_t mode, std::span<const Keyword> forms);
-};
+    bool matchesForm(int32_t pos, int32_t mode, std::span<const Keyword> forms) const;
 
-inline ByteView Scanner::bytes(const Mdl_Rss_Ex& lib) {
-    const size_t held = std::min<size_t>(lib.buffer_.size(), std::numeric_limits<int32_t>::max());
-    return ByteView{lib.buffer_.data(), std::clamp<int32_t>(lib.bufferLength_, 0, static_cast<int32_t>(held))};
-}
+    // ---- Primitives (see scanner.cpp) ----------------------------------------------------------------
+    bool Fnc_IsWhiteByte(const int32_t& LngPara_Pos) const;
+    std::u16string Fnc_BytesToText(const int32_t& LngPara_Start, const int32_t& LngPara_End) const;
+    static std::u16string Fnc_TrimLineBreaks(const std::u16string& StrPara_Text);
+    bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
+                            std::u16string& StrPara_Text, int32_t& LngPara_End) const;
+    bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text,
+                               int32_t& LngPara_End) const;
+    bool Fnc_FindTagEnd(const int32_t& LngPara_Start, int32_t& LngPara_End) const;
+
+    // ---- Keyword recognizers (see recognizers.cpp) -----------------------------------------------------
+#define RSSEX_RECOGNIZER(name) bool name(const int32_t& LngPara_Pos) const;
+#define RSSEX_MODE_RECOGNIZER(name) bool name(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const;
+#include "scan/recognizer_names.inc"
+#undef RSSEX_RECOGNIZER
+#undef RSSEX_MODE_RECOGNIZER
+
+private:
+    const FeedBuffer* buffer_;
+};
 
 }  // namespace rssex

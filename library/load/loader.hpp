@@ -1,0 +1,54 @@
+// One load of a feed file into a feed buffer: the file read whole, its format and encoding decided
+// from the raw bytes, and the bytes converted into code page 932 through two temporary files when the
+// encoding is not already that. The loader owns the temporary files; its destructor is the clean-up
+// that every path reaches.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "core/clock.hpp"
+#include "core/failure.hpp"
+#include "load/file_conversion.hpp"
+#include "load/temporary_file.hpp"
+#include "scan/feed_buffer.hpp"
+
+namespace rssex {
+
+class FeedLoader {
+public:
+    FeedLoader(FeedBuffer& buffer, const HostClock& clock);
+    ~FeedLoader();
+    FeedLoader(const FeedLoader&) = delete;
+    FeedLoader& operator=(const FeedLoader&) = delete;
+
+    // Reads the file into the buffer. On true, `format` is the detected format (or the default one
+    // when none was detected) and the buffer holds code page 932 ready for that format's parser; a
+    // format this library does not parse also answers true, with failure() NotAFeed.
+    bool load(const std::u16string& path, int16_t& format, int16_t& atomRootKind, int32_t defaultFormat, bool crLf);
+    Failure failure() const { return failure_; }
+
+private:
+    bool readInput(const std::string& nativePath);
+    std::error_code createTemporaryFiles();
+    bool convert(int32_t encoding);
+    std::unique_ptr<file_conversion::ByteConverter> wideningConverter(std::span<const uint8_t> source) const;
+    bool stream(const file_conversion::ChunkReader& read, file_conversion::ByteConverter& converter,
+                host::TemporaryFile& into);
+    static file_conversion::ChunkReader readerOf(const host::TemporaryFile& file);
+    void removeTemporary(host::TemporaryFile& file);
+    bool fail(Failure failure) {
+        failure_ = failure;
+        return false;
+    }
+
+    FeedBuffer& buffer_;
+    const HostClock& clock_;
+    Failure failure_ = Failure::None;
+    host::TemporaryFile converted_;
+    host::TemporaryFile intermediate_;
+};
+
+}  // namespace rssex

@@ -1,0 +1,87 @@
+#include "rss10/rss10_editor.hpp"
+
+#include "core/counted_array.hpp"
+#include "store/documents.hpp"
+
+namespace rssex {
+
+namespace {
+
+// What a subject target names: a Dublin Core to change, nothing (an unknown target or an item
+// index that is not in use), or an item array that cannot be read.
+struct SubjectTarget {
+    bool readable = true;
+    Typ_DublinCore* dublinCore = nullptr;
+};
+
+SubjectTarget subjectTarget(Typ_RSS10Info& doc, int32_t target, int32_t itemIndex) {
+    switch (target) {
+    case 0: return {true, &doc.dublinCore};
+    case 1: return {true, &doc.image.dublinCore};
+    case 2:
+        if (!countFitsArray(doc.items, doc.itemCount)) return {false, nullptr};
+        if (itemIndex < 0 || itemIndex >= doc.itemCount) return {};
+        return {true, &doc.items[static_cast<size_t>(itemIndex)].dublinCore};
+    case 3: return {true, &doc.textinput.dublinCore};
+    default: return {};
+    }
+}
+
+template <typename SubjectChange>
+bool editSubjects(Typ_RSS10Info& document, int32_t target, int32_t itemIndex, SubjectChange change) {
+    // Resolving the target on the live document only tells whether there is anything to do;
+    // the change itself is made on the scratch copy.
+    const SubjectTarget live = subjectTarget(document, target, itemIndex);
+    if (!live.readable) return false;
+    if (!live.dublinCore) return true;
+    return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
+        Typ_DublinCore& dc = *subjectTarget(scratch, target, itemIndex).dublinCore;
+        return change(dc);
+    });
+}
+
+}  // namespace
+
+Typ_RSS10Item Rss10Editor::Fnc_NewRSS10Item() {
+    try {
+        // One blank subject, so that the user can fill one in at once; a blank subject is neither
+        // written nor rejected.
+        Typ_RSS10Item item;
+        item.dublinCore.subjectCount = 1;
+        item.dublinCore.subjects.resize(1);
+        return item;
+    } catch (...) {
+        return Typ_RSS10Item{};
+    }
+}
+
+bool Rss10Editor::Fnc_AddRSS10Item(Typ_RSS10Info& document, const Typ_RSS10Item& TypPara_Item, int32_t LngPara_Position) {
+    // -1 puts a new item in front, which is where the editor shows it.
+    const int32_t position = LngPara_Position == -1 ? 0 : LngPara_Position;
+    return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
+        return insertCounted(scratch.items, scratch.itemCount, TypPara_Item, position);
+    });
+}
+
+bool Rss10Editor::Fnc_DeleteRSS10Item(Typ_RSS10Info& document, int32_t LngPara_Position) {
+    return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
+        return deleteCounted(scratch.items, scratch.itemCount, LngPara_Position);
+    });
+}
+
+bool Rss10Editor::Fnc_AddRSS10Subject(Typ_RSS10Info& document, const Typ_DublinCoreSubject& TypPara_Subject, int32_t LngPara_Target,
+                                     int32_t LngPara_ItemIndex, int32_t LngPara_Position) {
+    // Unlike items, -1 appends a subject.
+    return editSubjects(document, LngPara_Target, LngPara_ItemIndex, [&](Typ_DublinCore& dc) {
+        return insertCounted(dc.subjects, dc.subjectCount, TypPara_Subject, LngPara_Position);
+    });
+}
+
+bool Rss10Editor::Fnc_DeleteRSS10Subject(Typ_RSS10Info& document, int32_t LngPara_Target, int32_t LngPara_Position,
+                                        int32_t LngPara_ItemIndex) {
+    return editSubjects(document, LngPara_Target, LngPara_ItemIndex, [&](Typ_DublinCore& dc) {
+        return deleteCounted(dc.subjects, dc.subjectCount, LngPara_Position);
+    });
+}
+
+}  // namespace rssex

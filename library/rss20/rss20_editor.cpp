@@ -1,0 +1,77 @@
+#include "rss20/rss20_editor.hpp"
+
+#include "core/counted_array.hpp"
+#include "store/documents.hpp"
+
+namespace rssex {
+
+namespace {
+
+// The category of item `itemIndex`, or nullptr when that item is not in use or the item array
+// is shorter than its count.
+Typ_RSS20CategoryList* itemCategory(Typ_RSS20Info& doc, int32_t itemIndex) {
+    if (!countFitsArray(doc.items, doc.itemCount) || itemIndex < 0 || itemIndex >= doc.itemCount) return nullptr;
+    return &doc.items[static_cast<size_t>(itemIndex)].category;
+}
+
+}  // namespace
+
+Typ_RSS20Item Rss20Editor::Fnc_NewRSS20Item() {
+    try {
+        // One empty category name, so that the editor lists a category for the new item at once.
+        Typ_RSS20Item item;
+        item.category.nameCount = 1;
+        item.category.names.resize(1);
+        return item;
+    } catch (...) {
+        return Typ_RSS20Item{};
+    }
+}
+
+bool Rss20Editor::Fnc_AddRSS20Item(Typ_RSS20Info& document, const Typ_RSS20Item& TypPara_Item, int32_t LngPara_Position) {
+    // -1 puts a new item in front, which is where the editor shows it.
+    const int32_t position = LngPara_Position == -1 ? 0 : LngPara_Position;
+    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
+        return insertCounted(scratch.items, scratch.itemCount, TypPara_Item, position);
+    });
+}
+
+bool Rss20Editor::Fnc_DeleteRSS20Item(Typ_RSS20Info& document, int32_t LngPara_Position) {
+    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
+        return deleteCounted(scratch.items, scratch.itemCount, LngPara_Position);
+    });
+}
+
+// Unlike items, a name added at -1 goes to the end. The domain stays whatever happens to the names.
+bool Rss20Editor::Fnc_AddRSS20ChannelCategory(Typ_RSS20Info& document, const std::u16string& StrPara_CategoryName,
+                                             int32_t LngPara_Position) {
+    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
+        return insertCounted(scratch.category.names, scratch.category.nameCount, StrPara_CategoryName,
+                             LngPara_Position);
+    });
+}
+
+bool Rss20Editor::Fnc_DeleteRSS20ChannelCategory(Typ_RSS20Info& document, int32_t LngPara_Position) {
+    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
+        return deleteCounted(scratch.category.names, scratch.category.nameCount, LngPara_Position);
+    });
+}
+
+bool Rss20Editor::Fnc_AddRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex, const std::u16string& StrPara_CategoryName,
+                                          int32_t LngPara_Position) {
+    if (!itemCategory(document, LngPara_ItemIndex)) return false;
+    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
+        Typ_RSS20CategoryList& category = *itemCategory(scratch, LngPara_ItemIndex);
+        return insertCounted(category.names, category.nameCount, StrPara_CategoryName, LngPara_Position);
+    });
+}
+
+bool Rss20Editor::Fnc_DeleteRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex, int32_t LngPara_Position) {
+    if (!itemCategory(document, LngPara_ItemIndex)) return false;
+    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
+        Typ_RSS20CategoryList& category = *itemCategory(scratch, LngPara_ItemIndex);
+        return deleteCounted(category.names, category.nameCount, LngPara_Position);
+    });
+}
+
+}  // namespace rssex

@@ -1,0 +1,28 @@
+// Structural edits of an RSS 2.0 document: items, and the names of the channel's and an item's
+// category. Each edit is made on a scratch copy of the whole document that replaces it only when the
+// edit is complete, so a failure changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/records.hpp"
+
+namespace rssex {
+
+class Rss20Editor {
+public:
+    static Typ_RSS20Item Fnc_NewRSS20Item();
+    static bool Fnc_AddRSS20Item(Typ_RSS20Info& document, const Typ_RSS20Item& TypPara_Item,
+                                 int32_t LngPara_Position);
+    static bool Fnc_DeleteRSS20Item(Typ_RSS20Info& document, int32_t LngPara_Position);
+    static bool Fnc_AddRSS20ChannelCategory(Typ_RSS20Info& document, const std::u16string& StrPara_CategoryName,
+                                            int32_t LngPara_Position);
+    static bool Fnc_DeleteRSS20ChannelCategory(Typ_RSS20Info& document, int32_t LngPara_Position);
+    static bool Fnc_AddRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex,
+                                         const std::u16string& StrPara_CategoryName, int32_t LngPara_Position);
+    static bool Fnc_DeleteRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex,
+                                            int32_t LngPara_Position);
+};
+
+}  // namespace rssex
