@@ -53,6 +53,10 @@ struct LinkCase {
     Typ_Text6 expected;  // rel, type, length, href, hreflang, title
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name << " " << testing::PrintToString(std::string(c.tag));
+}
+
 class ReadAtomLink : public testing::TestWithParam<LinkCase> {};
 
 TEST_P(ReadAtomLink, readsEachAttributeByItsOwnRule) {
@@ -181,6 +185,10 @@ struct ContentCase {
     std::u16string type, src, mode;
     std::vector<std::u16string> xmlNames, xmlValues;
 };
+
+void PrintTo(const ContentCase& c, std::ostream* os) {
+    *os << c.name << " " << testing::PrintToString(std::string(c.tag));
+}
 
 class ReadAtomContentAttributes : public testing::TestWithParam<ContentCase> {};
 

@@ -15,6 +15,9 @@ struct FormatCase {
     int16_t atomRootKind;
 };
 
+// A whole document is too long for a failure report; the label finds the row.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class FeedFormat : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FeedFormat, detectsFromRawBytes) {
@@ -71,6 +74,8 @@ struct EncodingCase {
     std::string bytes;
     int32_t kind;
 };
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name << " " << testing::PrintToString(c.bytes); }
 
 class EncodingKind : public testing::TestWithParam<EncodingCase> {};
 

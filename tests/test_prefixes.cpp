@@ -38,6 +38,9 @@ struct NamespaceCase {
     std::string dublinCore, syndication, content, taxonomy;
 };
 
+// A whole document is too long for a failure report; the label finds the row.
+void PrintTo(const NamespaceCase& c, std::ostream* os) { *os << c.label; }
+
 class RootDeclarations : public ::testing::TestWithParam<NamespaceCase> {};
 
 TEST_P(RootDeclarations, fillTheTableAsDeclared) {
@@ -145,6 +148,8 @@ struct RecognizerCase {
     std::string text;  // tested at position 0
     bool dc, sy, content;
 };
+
+void PrintTo(const RecognizerCase& c, std::ostream* os) { *os << c.label << " " << ::testing::PrintToString(c.text); }
 
 class PrefixRecognizers : public ::testing::TestWithParam<RecognizerCase> {};
 

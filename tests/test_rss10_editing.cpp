@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
+#include "case_names.hpp"
 
 #include "allocation_failure.hpp"
 
@@ -58,6 +59,10 @@ struct PositionCase {
 
 void PrintTo(const PositionCase& c, std::ostream* os) { *os << "position " << c.position; }
 
+std::string positionName(const ::testing::TestParamInfo<PositionCase>& info) {
+    return "at_" + case_names::fromNumber(info.param.position);
+}
+
 class AddRss10Item : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(AddRss10Item, GoesToItsPlaceAndTheOthersKeepTheirOrder) {
@@ -75,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, AddRss10Item,
                          ::testing::Values(PositionCase{-1, {u"X", u"A", u"B"}}, PositionCase{0, {u"X", u"A", u"B"}},
                                            PositionCase{1, {u"A", u"X", u"B"}}, PositionCase{2, {u"A", u"B", u"X"}},
                                            PositionCase{7, {u"A", u"B", u"X"}},
-                                           PositionCase{-2, {u"A", u"B", u"X"}}));
+                                           PositionCase{-2, {u"A", u"B", u"X"}}),
+                         positionName);
 
 TEST(AddRss10ItemTest, ToADocumentWithoutItemsTheItemBecomesTheOnlyEntry) {
     Typ_RSS10Info withBlankEntry;
@@ -125,7 +131,8 @@ TEST_P(DeleteRss10Item, RemovesThatItemOrTheLast) {
 INSTANTIATE_TEST_SUITE_P(Positions, DeleteRss10Item,
                          ::testing::Values(PositionCase{-1, {u"A", u"B"}}, PositionCase{0, {u"B", u"C"}},
                                            PositionCase{1, {u"A", u"C"}}, PositionCase{2, {u"A", u"B"}},
-                                           PositionCase{9, {u"A", u"B"}}, PositionCase{-3, {u"A", u"B"}}));
+                                           PositionCase{9, {u"A", u"B"}}, PositionCase{-3, {u"A", u"B"}}),
+                         positionName);
 
 TEST(DeleteRss10ItemTest, TheLastItemLeavesOneBlankEntry) {
     for (const Titles& start : {Titles{u"A"}, Titles{}}) {
@@ -164,11 +171,25 @@ struct SubjectCase {
     Titles expected;
 };
 
-class Rss10SubjectTarget : public ::testing::TestWithParam<std::tuple<int32_t, SubjectCase>> {
+void PrintTo(const SubjectCase& c, std::ostream* os) {
+    *os << c.start.size() << " subjects, position " << c.position;
+}
+
+using TargetAndCase = std::tuple<int32_t, SubjectCase>;
+
+class Rss10SubjectTarget : public ::testing::TestWithParam<TargetAndCase> {
 protected:
     int32_t target() const { return std::get<0>(GetParam()); }
     const SubjectCase& subjectCase() const { return std::get<1>(GetParam()); }
 };
+
+// The target's name, how many subjects it starts with and the position: item1_2subjects_at_minus1.
+std::string targetAndCaseName(const ::testing::TestParamInfo<TargetAndCase>& info) {
+    static const char* const kTargets[] = {"channel", "image", "item1", "textInput"};
+    const auto& [target, c] = info.param;
+    return std::string(kTargets[target]) + "_" + std::to_string(c.start.size()) + "subjects_at_" +
+           case_names::fromNumber(c.position);
+}
 
 using AddRss10Subject = Rss10SubjectTarget;
 
@@ -191,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          SubjectCase{{u"S1", u"S2"}, 1, {u"S1", u"S", u"S2"}},
                                          SubjectCase{{u"S1", u"S2"}, 2, {u"S1", u"S2", u"S"}},
                                          SubjectCase{{u"S1", u"S2"}, -4, {u"S1", u"S2", u"S"}},
-                                         SubjectCase{{}, -1, {u"S"}}, SubjectCase{{}, 0, {u"S"}})));
+                                         SubjectCase{{}, -1, {u"S"}}, SubjectCase{{}, 0, {u"S"}})),
+    targetAndCaseName);
 
 using DeleteRss10Subject = Rss10SubjectTarget;
 
@@ -213,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          SubjectCase{{u"S1", u"S2"}, 0, {u"S2"}},
                                          SubjectCase{{u"S1", u"S2", u"S3"}, 1, {u"S1", u"S3"}},
                                          SubjectCase{{u"S1", u"S2", u"S3"}, 9, {u"S1", u"S2"}},
-                                         SubjectCase{{u"S1"}, 0, {}}, SubjectCase{{}, -1, {}})));
+                                         SubjectCase{{u"S1"}, 0, {}}, SubjectCase{{}, -1, {}})),
+    targetAndCaseName);
 
 TEST(Rss10SubjectTest, AnItemIndexNotInUseOrAnUnknownTargetChangesNothing) {
     const Typ_RSS10Info start = documentWithSubjects({u"S1"});

@@ -79,6 +79,9 @@ struct ParseCase {
     const char* expected;  // JSON: the fields of the document this case is about
 };
 
+// A whole document is too long for a failure report; the label finds the row.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.label; }
+
 class ParseRss10 : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseRss10, fillsTheDocument) {
@@ -311,6 +314,8 @@ struct SubjectCase {
     int32_t end;
 };
 
+void PrintTo(const SubjectCase& c, std::ostream* os) { *os << c.label << " " << ::testing::PrintToString(c.text); }
+
 class SubjectReader : public ::testing::TestWithParam<SubjectCase> {};
 
 TEST_P(SubjectReader, readsValueTopicAndEnd) {
@@ -359,6 +364,8 @@ struct ContentCase {
     std::u16string encoded;
     int32_t end;
 };
+
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.label << " " << ::testing::PrintToString(c.text); }
 
 class ContentReader : public ::testing::TestWithParam<ContentCase> {};
 

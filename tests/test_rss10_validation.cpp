@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Mdl_Rss_Ex.hpp"
+#include "case_names.hpp"
 #include "rules/validation.hpp"
 
 namespace rssex {
@@ -25,6 +26,8 @@ void PrintTo(const DateCase& c, std::ostream* os) {
 
 class W3cdtfDate : public ::testing::TestWithParam<DateCase> {};
 
+std::string dateName(const ::testing::TestParamInfo<DateCase>& info) { return case_names::fromText(info.param.text); }
+
 TEST_P(W3cdtfDate, PassesOrFailsAsTheFieldRulesSay) {
     EXPECT_EQ(Rss10Validator::Fnc_CheckW3CDTFDate(GetParam().text), GetParam().passes);
 }
@@ -38,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{u"04-05-06", false}, DateCase{u"2004-13-01", false},
                       DateCase{u"2004-02-30T00:00", false}, DateCase{u"2004-02-30", false},
                       DateCase{u"2004-05-06T07:08:09+09:75", false}, DateCase{u"2004-05-06T07", false},
-                      DateCase{u"2004-05-06T07:08:09+0900", false}));
+                      DateCase{u"2004-05-06T07:08:09+0900", false}),
+    dateName);
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, W3cdtfDate,
@@ -60,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{u"2004-05-06T07:08:09z", true}, DateCase{u"2004-05-06T07:08:09-23:59", true},
         DateCase{u"2004-05-06T07:08:09+24:00", false}, DateCase{u"2004-05-06T07:08:09+09", false},
         DateCase{u"2004-05-06T07:08:09+09:", false}, DateCase{u"2004-05-06T07:08:09JST", true},
-        DateCase{u"2004-05-06T07:08:09 +09:00", true}));
+        DateCase{u"2004-05-06T07:08:09 +09:00", true}),
+    dateName);
 
 // ---- Subjects ------------------------------------------------------------------------------------
 

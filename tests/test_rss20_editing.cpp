@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
+#include "case_names.hpp"
 
 #include "allocation_failure.hpp"
 
@@ -54,6 +55,10 @@ struct PositionCase {
 
 void PrintTo(const PositionCase& c, std::ostream* os) { *os << "position " << c.position; }
 
+std::string positionName(const ::testing::TestParamInfo<PositionCase>& info) {
+    return "at_" + case_names::fromNumber(info.param.position);
+}
+
 // ---- Items ---------------------------------------------------------------------------------------
 
 class AddRss20Item : public ::testing::TestWithParam<PositionCase> {};
@@ -77,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, AddRss20Item,
                          ::testing::Values(PositionCase{-1, {u"N", u"A", u"B"}}, PositionCase{0, {u"N", u"A", u"B"}},
                                            PositionCase{1, {u"A", u"N", u"B"}}, PositionCase{2, {u"A", u"B", u"N"}},
                                            PositionCase{5, {u"A", u"B", u"N"}},
-                                           PositionCase{-9, {u"A", u"B", u"N"}}));
+                                           PositionCase{-9, {u"A", u"B", u"N"}}),
+                         positionName);
 
 TEST(AddRss20ItemTest, ToADocumentWithoutItemsTheItemBecomesTheOnlyEntry) {
     Typ_RSS20Info withBlankEntry;
@@ -132,7 +138,8 @@ TEST_P(DeleteRss20Item, RemovesThatItemOrTheLast) {
 INSTANTIATE_TEST_SUITE_P(Positions, DeleteRss20Item,
                          ::testing::Values(PositionCase{-1, {u"A", u"B"}}, PositionCase{0, {u"B", u"C"}},
                                            PositionCase{1, {u"A", u"C"}}, PositionCase{7, {u"A", u"B"}},
-                                           PositionCase{-2, {u"A", u"B"}}));
+                                           PositionCase{-2, {u"A", u"B"}}),
+                         positionName);
 
 TEST(DeleteRss20ItemTest, TheLastItemLeavesOneBlankEntryAndDeletingAgainStillSucceeds) {
     Mdl_Rss_Ex module;
@@ -164,13 +171,26 @@ bool deleteName(Mdl_Rss_Ex& module, Owner owner, int32_t position) {
                                    : module.Fnc_DeleteRSS20ItemCategory(1, position);
 }
 
+void PrintTo(Owner owner, std::ostream* os) { *os << (owner == Owner::Channel ? "channel" : "item1"); }
+
 struct NameCase {
     Names start;
     int32_t position;
     Names expected;
 };
 
-class CategoryNames : public ::testing::TestWithParam<std::tuple<Owner, NameCase>> {
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.start.size() << " names, position " << c.position; }
+
+using OwnerAndCase = std::tuple<Owner, NameCase>;
+
+// The owner, how many names it starts with and the position: channel_2names_at_minus3.
+std::string ownerAndCaseName(const ::testing::TestParamInfo<OwnerAndCase>& info) {
+    const auto& [owner, c] = info.param;
+    return ::testing::PrintToString(owner) + "_" + std::to_string(c.start.size()) + "names_at_" +
+           case_names::fromNumber(c.position);
+}
+
+class CategoryNames : public ::testing::TestWithParam<OwnerAndCase> {
 protected:
     Owner owner() const { return std::get<0>(GetParam()); }
     const NameCase& nameCase() const { return std::get<1>(GetParam()); }
@@ -203,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, AddCategoryName,
                                                               NameCase{{u"X", u"Y"}, 2, {u"X", u"Y", u"Z"}},
                                                               NameCase{{u"X", u"Y"}, 5, {u"X", u"Y", u"Z"}},
                                                               NameCase{{u"X", u"Y"}, -3, {u"X", u"Y", u"Z"}},
-                                                              NameCase{{}, 0, {u"Z"}})));
+                                                              NameCase{{}, 0, {u"Z"}})),
+                         ownerAndCaseName);
 
 using DeleteCategoryName = CategoryNames;
 
@@ -224,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, DeleteCategoryName,
                                                               NameCase{{u"X", u"Y", u"Z"}, 0, {u"Y", u"Z"}},
                                                               NameCase{{u"X", u"Y", u"Z"}, 1, {u"X", u"Z"}},
                                                               NameCase{{u"X", u"Y", u"Z"}, 8, {u"X", u"Y"}},
-                                                              NameCase{{u"X"}, -1, {}}, NameCase{{}, 0, {}})));
+                                                              NameCase{{u"X"}, -1, {}}, NameCase{{}, 0, {}})),
+                         ownerAndCaseName);
 
 // ---- Edits that cannot be made ----------------------------------------------------------------------
 

@@ -50,6 +50,9 @@ struct DocumentCase {
     std::function<void(const Typ_RSS20Info&)> check;
 };
 
+// A whole document is too long for a failure report; the label finds the row.
+void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.label; }
+
 class Rss20Document : public ::testing::TestWithParam<DocumentCase> {};
 
 TEST_P(Rss20Document, holdsWhatTheWalkRead) { GetParam().check(parse(GetParam().xml)); }
@@ -248,6 +251,8 @@ struct CategoryCase {
     std::string domain;
     std::string endBefore;  // End is the byte before the first match of this; empty: End stays at 0
 };
+
+void PrintTo(const CategoryCase& c, std::ostream* os) { *os << c.label << " " << ::testing::PrintToString(c.xml); }
 
 class CategoryReader : public ::testing::TestWithParam<CategoryCase> {};
 
@@ -518,12 +523,19 @@ std::string generatedFeed(std::mt19937& random, const std::vector<std::string>& 
     return feed;
 }
 
-class PlainWalkComparison : public ::testing::TestWithParam<const std::vector<std::string>*> {};
+struct PieceSet {
+    const char* name;
+    const std::vector<std::string>* pieces;
+};
+
+void PrintTo(const PieceSet& set, std::ostream* os) { *os << set.name; }
+
+class PlainWalkComparison : public ::testing::TestWithParam<PieceSet> {};
 
 TEST_P(PlainWalkComparison, parserMatchesThePlainWalk) {
     std::mt19937 random(20240611);
     for (int round = 0; round < 8000; ++round) {
-        const std::string feed = generatedFeed(random, *GetParam());
+        const std::string feed = generatedFeed(random, *GetParam().pieces);
         const bool newlineFlag = round % 2;
         Mdl_Rss_Ex fast;
         fast.setBuffer(bytesOf(feed), newlineFlag);
@@ -535,8 +547,9 @@ TEST_P(PlainWalkComparison, parserMatchesThePlainWalk) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GeneratedFeeds, PlainWalkComparison, ::testing::Values(&kAllPieces, &kSkipPieces),
-                         [](const auto& info) { return info.index == 0 ? "allPieces" : "skipPieces"; });
+INSTANTIATE_TEST_SUITE_P(GeneratedFeeds, PlainWalkComparison,
+                         ::testing::Values(PieceSet{"allPieces", &kAllPieces}, PieceSet{"skipPieces", &kSkipPieces}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rssex

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Mdl_Rss_Ex.hpp"
+#include "case_names.hpp"
 #include "rules/validation.hpp"
 
 namespace rssex {
@@ -26,6 +27,8 @@ struct DateCase {
 void PrintTo(const DateCase& c, std::ostream* os) { printText(c.text, os); }
 
 class Rfc822Date : public ::testing::TestWithParam<DateCase> {};
+
+std::string dateName(const ::testing::TestParamInfo<DateCase>& info) { return case_names::fromText(info.param.text); }
 
 TEST_P(Rfc822Date, NormalisesOrFails) {
     std::u16string normal = u"untouched";
@@ -48,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{u"Wed, 02 Jan 2005 10:20:30 +0000", u"Sun, 02 Jan 2005 10:20:30 +0000"},
                       DateCase{u"Sun, 02 Jan 2005 24:00:00 +0900", nullptr},
                       DateCase{u"Sun, 31 Feb 2005 10:00:00 +0900", nullptr},
-                      DateCase{u"02 Jan 2005 10:00:00 +0900", nullptr}, DateCase{u"abc", nullptr}));
+                      DateCase{u"02 Jan 2005 10:00:00 +0900", nullptr}, DateCase{u"abc", nullptr}),
+    dateName);
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, Rfc822Date,
@@ -71,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{u"Sun, 02 Jam 2005", nullptr}, DateCase{u"Sun, 02 Jan", nullptr}, DateCase{u"Sun, 02", nullptr},
         DateCase{u"Su", nullptr}, DateCase{u"Sun, 0 Jan 2005", nullptr},
         DateCase{u"Sun, 99999999999 Jan 2005", nullptr}, DateCase{u"Sun, 02 Jan 2005 99999999999:00", nullptr},
-        DateCase{u"2005-13-40", nullptr}));
+        DateCase{u"2005-13-40", nullptr}),
+    dateName);
 
 TEST(Rfc822Date, TheGivenZoneLabelsADateWithoutOne) {
     std::u16string normal;

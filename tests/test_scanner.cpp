@@ -41,6 +41,8 @@ struct ElementCase {
     int32_t end;
 };
 
+void PrintTo(const ElementCase& c, std::ostream* os) { *os << c.label << " " << ::testing::PrintToString(c.content); }
+
 class ElementText : public ::testing::TestWithParam<ElementCase> {};
 
 TEST_P(ElementText, readsAsTheWalkSays) {
@@ -118,6 +120,10 @@ struct AttributeCase {
     std::u16string text;
     int32_t end;
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+    *os << c.label << " " << ::testing::PrintToString(c.content);
+}
 
 class AttributeValue : public ::testing::TestWithParam<AttributeCase> {};
 
