@@ -19,17 +19,10 @@ nlohmann::ordered_json infoJson(const std::string& path, std::string* failure) {
     Mdl_Rss_Ex library;
     const LoadOutcome outcome = loadLikeTheWindow(library, path, true);
     if (failure) *failure = outcome.failure;
-    // The buffer holds the converted bytes after a load; the encoding is asked of the raw file.
-    Mdl_Rss_Ex rawFile;
-    int32_t encoding = kEncodingUtf8;
-    if (auto bytes = host::readWholeFile(path)) {
-        rawFile.setBuffer(std::move(*bytes), true);
-        encoding = rawFile.Fnc_GetEncodingKind();
-    }
     nlohmann::ordered_json answer;
     answer["result"] = outcome.result;
     answer["format"] = outcome.format;
-    answer["encoding"] = encoding;
+    answer["encoding"] = library.fileEncodingKind();
     answer["bufferLength"] = library.bufferLength();
     return answer;
 }
@@ -89,25 +82,39 @@ std::string ruleText(int32_t format, const RuleResult& rule) {
     return host::utf16ToUtf8(messages::ruleMessage(format, rule.code, rule.itemNo, rule.subjectNo));
 }
 
+// The load that check and write begin with: the format to check and write, or, when there is none,
+// the error that ends the command (exit status 2).
+struct WritableDocument {
+    int32_t readFormat = 0;  // as the load gave it
+    int32_t format = 0;      // RSS 1.0 or RSS 2.0 when writable
+    std::string error;
+};
+
+WritableDocument loadWritable(Mdl_Rss_Ex& library, const std::string& path) {
+    const LoadOutcome loaded = loadLikeTheWindow(library, path, true);
+    WritableDocument document{loaded.format, writableFormat(loaded.format), {}};
+    if (!loaded.result || (document.format != kFormatRss10 && document.format != kFormatRss20 &&
+                           document.format != kFormatAtom))
+        document.error = host::utf16ToUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
+    else if (document.format == kFormatAtom)
+        document.error = host::utf16ToUtf8(messages::kAtomNotWritable);
+    return document;
+}
+
 }  // namespace
 
 CheckOutcome checkFeed(const std::string& path) {
     Mdl_Rss_Ex library;
-    const LoadOutcome loaded = loadLikeTheWindow(library, path, true);
-    const int32_t format = writableFormat(loaded.format);
+    const WritableDocument document = loadWritable(library, path);
     CheckOutcome outcome;
-    if (!loaded.result || (format != kFormatRss10 && format != kFormatRss20 && format != kFormatAtom)) {
-        outcome.message = host::utf16ToUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
+    if (!document.error.empty()) {
+        outcome.message = document.error;
         return outcome;
     }
-    if (format == kFormatAtom) {
-        outcome.message = host::utf16ToUtf8(messages::kAtomNotWritable);
-        return outcome;
-    }
-    const RuleResult rule = runCheck(library, format);
+    const RuleResult rule = runCheck(library, document.format);
     outcome.exitStatus = rule.valid ? 0 : 1;
-    outcome.message = ruleText(format, rule);
-    outcome.json["format"] = loaded.format;
+    outcome.message = ruleText(document.format, rule);
+    outcome.json["format"] = document.readFormat;
     outcome.json["valid"] = rule.valid;
     outcome.json["code"] = rule.code;
     outcome.json["itemNo"] = rule.itemNo;
@@ -118,17 +125,13 @@ CheckOutcome checkFeed(const std::string& path) {
 
 WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, bool indent) {
     Mdl_Rss_Ex library;
-    const LoadOutcome loaded = loadLikeTheWindow(library, path, true);
-    const int32_t format = writableFormat(loaded.format);
+    const WritableDocument document = loadWritable(library, path);
     WriteOutcome outcome;
-    if (!loaded.result || (format != kFormatRss10 && format != kFormatRss20 && format != kFormatAtom)) {
-        outcome.message = host::utf16ToUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
+    if (!document.error.empty()) {
+        outcome.message = document.error;
         return outcome;
     }
-    if (format == kFormatAtom) {
-        outcome.message = host::utf16ToUtf8(messages::kAtomNotWritable);
-        return outcome;
-    }
+    const int32_t format = document.format;
     const RuleResult rule = runCheck(library, format);
     if (!rule.valid) {
         outcome.exitStatus = 1;

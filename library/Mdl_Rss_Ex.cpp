@@ -33,6 +33,7 @@ struct Mdl_Rss_Ex::Session {
     std::vector<uint8_t> atomDcPrefix;  // learned by the Atom reader, kept until the next read
     Documents documents;
     Failure failure = Failure::None;
+    int32_t fileEncodingKind = kEncodingUtf8;
 
     Scanner scanner() const { return Scanner(buffer); }
     bool fail(Failure why) {
@@ -52,6 +53,7 @@ Mdl_Rss_Ex& Mdl_Rss_Ex::operator=(Mdl_Rss_Ex&&) noexcept = default;
 bool Mdl_Rss_Ex::Fnc_ReadFeedFile(const std::u16string& StrPara_FilePath, int32_t& LngPara_FeedFormat,
                                   const int32_t& LngPara_DefaultFormat, const bool& BlnPara_CrLf) {
     Session& s = *session_;
+    s.fileEncodingKind = kEncodingUtf8;
     try {
         int16_t format = 0;
         bool loaded = false;
@@ -60,6 +62,7 @@ bool Mdl_Rss_Ex::Fnc_ReadFeedFile(const std::u16string& StrPara_FilePath, int32_
             FeedLoader loader(s.buffer, s.clock);
             loaded = loader.load(StrPara_FilePath, format, s.atomRootKind, LngPara_DefaultFormat, BlnPara_CrLf);
             s.failure = loader.failure();
+            s.fileEncodingKind = loader.fileEncodingKind();
         }
         if (!loaded || s.failure == Failure::NotAFeed) return loaded;
         switch (format) {
@@ -336,6 +339,7 @@ const std::vector<uint8_t>& Mdl_Rss_Ex::buffer() const { return session_->buffer
 int32_t Mdl_Rss_Ex::bufferLength() const { return session_->buffer.length(); }
 bool Mdl_Rss_Ex::newlineFlag() const { return session_->buffer.newlineFlag(); }
 int16_t Mdl_Rss_Ex::atomRootKind() const { return session_->atomRootKind; }
+int32_t Mdl_Rss_Ex::fileEncodingKind() const { return session_->fileEncodingKind; }
 const NamespacePrefixTable& Mdl_Rss_Ex::prefixTable() const { return session_->rss10Namespaces.table(); }
 const OriginalCharacters& Mdl_Rss_Ex::originalCharacters() const { return session_->buffer.originals(); }
 

@@ -138,6 +138,9 @@ public:
     int32_t bufferLength() const;
     bool newlineFlag() const;
     int16_t atomRootKind() const;
+    // The encoding kind the file of the last load declares, asked of its bytes as read (the buffer
+    // holds them converted); UTF-8 (3) when that load read no bytes.
+    int32_t fileEncodingKind() const;
     const NamespacePrefixTable& prefixTable() const;
     // The characters the buffer holds only stand-ins for, by position (see core/original_characters.hpp).
     const OriginalCharacters& originalCharacters() const;

@@ -150,9 +150,9 @@ EncodingValue findEncodingValue(const std::vector<uint8_t>& buffer, int32_t leng
 
 }  // namespace
 
-int32_t Fnc_GetEncodingKind(const FeedBuffer& buffer) {
-    const std::vector<uint8_t>& raw = buffer.bytes();
-    const int32_t rawLength = buffer.length();
+int32_t Fnc_GetEncodingKind(const FeedBuffer& buffer) { return encodingKindOf(buffer.bytes(), buffer.length()); }
+
+int32_t encodingKindOf(const std::vector<uint8_t>& raw, int32_t rawLength) {
     struct Name {
         std::string_view pattern;
         int32_t kind;

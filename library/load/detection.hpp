@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scan/feed_buffer.hpp"
 
@@ -14,6 +15,8 @@ namespace rssex {
 bool Fnc_GetFeedFormat(const FeedBuffer& buffer, int16_t& IntPara_FeedFormat, int16_t& atomRootKind);
 // The encoding kind the XML declaration names; UTF-8 when it names none of the other three.
 int32_t Fnc_GetEncodingKind(const FeedBuffer& buffer);
+// The same for the first `length` bytes (at most all) of a file's bytes.
+int32_t encodingKindOf(const std::vector<uint8_t>& bytes, int32_t length);
 // The name of the encoding the XML declaration gives, as written (empty when none).
 std::string declaredEncodingName(const FeedBuffer& buffer);
 

@@ -100,6 +100,7 @@ bool FeedLoader::readInput(const std::string& nativePath) {
     if (size == 0) return fail(Failure::EmptyFile);
     if (error) return fail(readFailureOf(error));
     if (bytes.empty()) return fail(Failure::EmptyFile);
+    fileEncodingKind_ = encodingKindOf(bytes, static_cast<int32_t>(std::min<size_t>(bytes.size(), INT32_MAX)));
     if (const char* wide = wideEncodingOf(bytes)) {
         const size_t markLength = std::string_view(wide).starts_with("UTF-32") ? 4 : 2;
         const auto text = host::decodeWithIconv(

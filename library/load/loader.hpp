@@ -11,6 +11,7 @@
 
 #include "core/clock.hpp"
 #include "core/failure.hpp"
+#include "core/formats.hpp"
 #include "load/file_conversion.hpp"
 #include "load/temporary_file.hpp"
 #include "scan/feed_buffer.hpp"
@@ -29,6 +30,9 @@ public:
     // format this library does not parse also answers true, with failure() NotAFeed.
     bool load(const std::u16string& path, int16_t& format, int16_t& atomRootKind, int32_t defaultFormat, bool crLf);
     Failure failure() const { return failure_; }
+    // The encoding kind the file's own bytes declare, as read before any conversion; UTF-8 (3) until a
+    // file was read.
+    int32_t fileEncodingKind() const { return fileEncodingKind_; }
 
 private:
     bool readInput(const std::string& nativePath);
@@ -47,6 +51,7 @@ private:
     FeedBuffer& buffer_;
     const HostClock& clock_;
     Failure failure_ = Failure::None;
+    int32_t fileEncodingKind_ = kEncodingUtf8;
     host::TemporaryFile converted_;
     host::TemporaryFile intermediate_;
 };
