@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fields.hpp"
 #include "load/host.hpp"
 
 namespace rssex {
@@ -14,230 +15,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// ---- The fields of each record, in field order ------------------------------------------------------
-// One list per record serves both the JSON tree and the printer.
-
-template <typename Visit>
-void eachField(const Typ_DublinCoreSubject& r, Visit&& visit) {
-    visit("value", r.value);
-    visit("topic", r.topic);
-}
-
-template <typename Visit>
-void eachField(const Typ_DublinCore& r, Visit&& visit) {
-    visit("title", r.title);
-    visit("creator", r.creator);
-    visit("subjectCount", r.subjectCount);
-    visit("subjects", r.subjects);
-    visit("description", r.description);
-    visit("publisher", r.publisher);
-    visit("contributor", r.contributor);
-    visit("date", r.date);
-    visit("type", r.type);
-    visit("format", r.format);
-    visit("identifier", r.identifier);
-    visit("source", r.source);
-    visit("language", r.language);
-    visit("relation", r.relation);
-    visit("coverage", r.coverage);
-    visit("rights", r.rights);
-}
-
-template <typename Visit>
-void eachField(const Typ_Syndication& r, Visit&& visit) {
-    visit("updatePeriod", r.updatePeriod);
-    visit("updateFrequency", r.updateFrequency);
-    visit("updateBase", r.updateBase);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS10Image& r, Visit&& visit) {
-    visit("title", r.title);
-    visit("url", r.url);
-    visit("link", r.link);
-    visit("dublinCore", r.dublinCore);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS10TextInput& r, Visit&& visit) {
-    visit("about", r.about);
-    visit("title", r.title);
-    visit("description", r.description);
-    visit("name", r.name);
-    visit("link", r.link);
-    visit("dublinCore", r.dublinCore);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS10Content& r, Visit&& visit) {
-    visit("encoded", r.encoded);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS10Item& r, Visit&& visit) {
-    visit("title", r.title);
-    visit("link", r.link);
-    visit("description", r.description);
-    visit("content", r.content);
-    visit("dublinCore", r.dublinCore);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS10Info& r, Visit&& visit) {
-    visit("about", r.about);
-    visit("title", r.title);
-    visit("link", r.link);
-    visit("description", r.description);
-    visit("dublinCore", r.dublinCore);
-    visit("syndication", r.syndication);
-    visit("image", r.image);
-    visit("textinput", r.textinput);
-    visit("itemCount", r.itemCount);
-    visit("items", r.items);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS20CategoryList& r, Visit&& visit) {
-    visit("nameCount", r.nameCount);
-    visit("names", r.names);
-    visit("domain", r.domain);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS20Cloud& r, Visit&& visit) {
-    visit("domain", r.domain);
-    visit("port", r.port);
-    visit("path", r.path);
-    visit("registerProcedure", r.registerProcedure);
-    visit("protocol", r.protocol);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS20TextInput& r, Visit&& visit) {
-    visit("title", r.title);
-    visit("description", r.description);
-    visit("name", r.name);
-    visit("link", r.link);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS20Item& r, Visit&& visit) {
-    visit("title", r.title);
-    visit("link", r.link);
-    visit("description", r.description);
-    visit("author", r.author);
-    visit("comments", r.comments);
-    visit("pubDate", r.pubDate);
-    visit("enclosure", r.enclosure);
-    visit("guid", r.guid);
-    visit("source", r.source);
-    visit("category", r.category);
-}
-
-template <typename Visit>
-void eachField(const Typ_RSS20Info& r, Visit&& visit) {
-    visit("title", r.title);
-    visit("link", r.link);
-    visit("description", r.description);
-    visit("language", r.language);
-    visit("copyright", r.copyright);
-    visit("managingEditor", r.managingEditor);
-    visit("webMaster", r.webMaster);
-    visit("pubDate", r.pubDate);
-    visit("lastBuildDate", r.lastBuildDate);
-    visit("category", r.category);
-    visit("generator", r.generator);
-    visit("docs", r.docs);
-    visit("cloud", r.cloud);
-    visit("ttl", r.ttl);
-    visit("image", r.image);
-    visit("rating", r.rating);
-    visit("textinput", r.textinput);
-    visit("skipHours", r.skipHours);
-    visit("skipDays", r.skipDays);
-    visit("itemCount", r.itemCount);
-    visit("items", r.items);
-}
-
-template <typename Visit>
-void eachField(const Typ_AtomAttributes& r, Visit&& visit) {
-    visit("version", r.version);
-    visit("xmlns", r.xmlns);
-    visit("xmlLang", r.xmlLang);
-    visit("namespaceCount", r.namespaceCount);
-    visit("namespacePrefix", r.namespacePrefix);
-    visit("namespaceUri", r.namespaceUri);
-}
-
-template <typename Visit>
-void eachField(const Typ_AtomHead& r, Visit&& visit) {
-    visit("title", r.title);
-    visit("linkCount", r.linkCount);
-    visit("link", r.link);
-    visit("introspection", r.introspection);
-    visit("author", r.author);
-    visit("contributorCount", r.contributorCount);
-    visit("contributor", r.contributor);
-    visit("categoryCount", r.categoryCount);
-    visit("category", r.category);
-    visit("tagline", r.tagline);
-    visit("id", r.id);
-    visit("generator", r.generator);
-    visit("copyright", r.copyright);
-    visit("info", r.info);
-    visit("updated", r.updated);
-    visit("modified", r.modified);
-    visit("subtitle", r.subtitle);
-    visit("rights", r.rights);
-    visit("dcSubject", r.dcSubject);
-}
-
-template <typename Visit>
-void eachField(const Typ_AtomContent& r, Visit&& visit) {
-    visit("type", r.type);
-    visit("src", r.src);
-    visit("mode", r.mode);
-    visit("text", r.text);
-    visit("xmlAttributeCount", r.xmlAttributeCount);
-    visit("xmlAttributeName", r.xmlAttributeName);
-    visit("xmlAttributeValue", r.xmlAttributeValue);
-}
-
-template <typename Visit>
-void eachField(const Typ_AtomEntry& r, Visit&& visit) {
-    visit("attributes", r.attributes);
-    visit("title", r.title);
-    visit("linkCount", r.linkCount);
-    visit("link", r.link);
-    visit("edit", r.edit);
-    visit("author", r.author);
-    visit("contributorCount", r.contributorCount);
-    visit("contributor", r.contributor);
-    visit("id", r.id);
-    visit("categoryCount", r.categoryCount);
-    visit("category", r.category);
-    visit("updated", r.updated);
-    visit("created", r.created);
-    visit("modified", r.modified);
-    visit("issued", r.issued);
-    visit("published", r.published);
-    visit("summary", r.summary);
-    visit("content", r.content);
-    visit("copyright", r.copyright);
-    visit("dcSubject", r.dcSubject);
-}
-
-template <typename Visit>
-void eachField(const Typ_AtomInfo& r, Visit&& visit) {
-    visit("feed", r.feed);
-    visit("headPresent", r.headPresent);
-    visit("head", r.head);
-    visit("entryCount", r.entryCount);
-    visit("entry", r.entry);
-}
-
+// Objects are the records with a field table; their keys are the field names, in table order.
 template <typename Record>
-concept ObjectRecord = requires(const Record& record) { eachField(record, [](const char*, const auto&) {}); };
+concept ObjectRecord = HasFieldTable<Record>;
 
 // ---- The JSON tree ------------------------------------------------------------------------------------
 
@@ -308,7 +88,9 @@ Json value(const RecordArray<Entry>& entries) {
 template <ObjectRecord Record>
 Json value(const Record& record) {
     Json object = Json::object();
-    eachField(record, [&](const char* name, const auto& field) { object[name] = value(field); });
+    forEachField(record, [&](const auto& field, const auto& member) {
+        object[std::string(field.name.ascii())] = value(member);
+    });
     return object;
 }
 
@@ -324,12 +106,12 @@ public:
     void print(const Record& record, int depth) {
         out_ << '{';
         bool first = true;
-        eachField(record, [&](const char* name, const auto& field) {
+        forEachField(record, [&](const auto& field, const auto& member) {
             if (!first) out_ << ',';
             first = false;
             newline(depth + 1);
-            out_ << '"' << name << "\": ";
-            print(field, depth + 1);
+            out_ << '"' << field.name.ascii() << "\": ";
+            print(member, depth + 1);
         });
         newline(depth);
         out_ << '}';

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "field_filling.hpp"
 #include "record_json.hpp"
 
 namespace rssex {
@@ -47,6 +48,23 @@ TEST(RecordJsonTest, KeysAreTheFieldsInFieldOrder) {
     EXPECT_EQ(keysOf(toJson(Typ_AtomContent{})),
               (std::vector<std::string>{"type", "src", "mode", "text", "xmlAttributeCount", "xmlAttributeName",
                                         "xmlAttributeValue"}));
+}
+
+// Each text that the field tables reach, given a value of its own, comes out in the dump of its record.
+TEST(RecordJsonTest, EveryFieldOfEveryRecordIsDumped) {
+    const auto expectEveryValueDumped = [](auto record) {
+        testing_support::EveryFieldFilled filled;
+        filled.fill(record);
+        const std::string dump = toJson(record).dump();
+        ASSERT_FALSE(filled.values().empty());
+        for (const std::u16string& value : filled.values()) {
+            const std::string text(value.begin(), value.end());
+            EXPECT_NE(dump.find('"' + text + '"'), std::string::npos) << text << " missing from " << dump;
+        }
+    };
+    expectEveryValueDumped(Typ_RSS10Info{});
+    expectEveryValueDumped(Typ_RSS20Info{});
+    expectEveryValueDumped(Typ_AtomInfo{});
 }
 
 TEST(RecordJsonTest, ValuesKeepTheirKinds) {

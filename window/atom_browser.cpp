@@ -1,6 +1,9 @@
 #include "atom_browser.hpp"
 
-#include <array>
+#include <type_traits>
+#include <vector>
+
+#include "field_rows.hpp"
 
 namespace rssex::window {
 
@@ -9,92 +12,62 @@ namespace {
 // Below List1 this browser never selects an entry by itself.
 ChildList entries(QStringList names) { return ChildList{std::move(names), false}; }
 
-// One entry per index, each shown through the next level.
-template <typename Shown>
-BrowserNode numbered(const QString& word, int32_t count, RecordArray<Shown>& array, PathCursor& at,
-                     BrowserNode (*show)(Shown&, PathCursor&)) {
-    if (at.atEnd()) return entries(numberedEntries(word, count));
-    Shown& chosen = element(array, at.next());
-    return show(chosen, at);
+// Parallel arrays of an Atom start tag or content: the list names each entry by the first array (after
+// that field's entry text), and each entry shows the other array's text, which has no entry of its own.
+template <typename Record>
+BrowserNode pairedTexts(Record& record, std::vector<std::u16string> Record::*shownValues, PathCursor& at) {
+    const std::u16string_view shownElsewhere[] = {fieldOf(shownValues).name.wide()};
+    if (at.atEnd()) return entries(fieldEntries<Record>(shownElsewhere));
+    return showFieldRow<Record>(
+        [&]() -> auto& { return record; }, at.next(),
+        [&](const auto& field, auto member) -> BrowserNode {
+            auto& value = member();
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>) {
+                return TextField{&value};
+            } else if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::Texts) {
+                if (!at.atEnd()) return TextField{&element(record.*shownValues, at.next())};
+                QStringList names;
+                for (int32_t index = 0; index < record.*field.count; ++index)
+                    names.push_back(qtText(field.entryName()) + QString::fromStdU16String(element(value, index)));
+                return entries(names);
+            } else {
+                return {};
+            }
+        },
+        shownElsewhere);
 }
 
-BrowserNode textRows(const std::vector<std::u16string*>& fields, PathCursor& at) {
-    const int row = at.next();
-    if (row < 0 || static_cast<size_t>(row) >= fields.size()) return {};
-    return TextField{fields[static_cast<size_t>(row)]};
-}
-
-// title and summary: type and the element's text.
-BrowserNode typedText(Typ_Text2& text, const QString& textEntry, PathCursor& at) {
-    if (at.atEnd()) return entries({QStringLiteral("type"), textEntry});
-    return textRows({&text.text1, &text.text2}, at);
-}
-
-BrowserNode link(Typ_Text6& link, PathCursor& at) {
-    if (at.atEnd()) {
-        return entries({QStringLiteral("rel"), QStringLiteral("type"), QStringLiteral("length"), QStringLiteral("href"),
-                        QStringLiteral("hreflang"), QStringLiteral("title")});
-    }
-    return textRows({&link.text1, &link.text2, &link.text3, &link.text4, &link.text5, &link.text6}, at);
-}
-
-BrowserNode person(Typ_Text3& person, PathCursor& at) {
-    if (at.atEnd()) return entries({QStringLiteral("name"), QStringLiteral("uri"), QStringLiteral("email")});
-    return textRows({&person.text1, &person.text2, &person.text3}, at);
-}
-
-BrowserNode category(Typ_Text3& category, PathCursor& at) {
-    if (at.atEnd()) return entries({QStringLiteral("term"), QStringLiteral("scheme"), QStringLiteral("label")});
-    return textRows({&category.text1, &category.text2, &category.text3}, at);
-}
-
-// The attributes of a feed or entry start tag, with its namespace declarations.
 BrowserNode startTag(Typ_AtomAttributes& tag, PathCursor& at) {
-    if (at.atEnd()) {
-        return entries({QStringLiteral("version"), QStringLiteral("xmlns"), QStringLiteral("xml:lang"),
-                        QStringLiteral("xmlns:")});
-    }
-    switch (at.next()) {
-    case 0: return TextField{&tag.version};
-    case 1: return TextField{&tag.xmlns};
-    case 2: return TextField{&tag.xmlLang};
-    case 3:
-        if (at.atEnd()) {
-            QStringList declarations;
-            for (int32_t index = 0; index < tag.namespaceCount; ++index)
-                declarations.push_back(QStringLiteral("xmlns:") +
-                                       QString::fromStdU16String(element(tag.namespacePrefix, index)));
-            return entries(declarations);
-        }
-        return TextField{&element(tag.namespaceUri, at.next())};
-    default: return {};
+    return pairedTexts(tag, &Typ_AtomAttributes::namespaceUri, at);
+}
+
+// A field of the head or an entry. A generic text record of one text is that text; one of more texts
+// and each entry of an array list their texts by role.
+template <typename Record, typename AField, typename Member>
+BrowserNode show(Record& record, const AField& field, Member& member, PathCursor& at) {
+    if constexpr (std::is_same_v<Member, std::u16string>) {
+        return TextField{&member};
+    } else if constexpr (std::is_same_v<Member, Typ_Text1>) {
+        return TextField{&member.text1};
+    } else if constexpr (AField::kind == FieldKind::TextParts) {
+        return textPartRows(member, field.roles, at, false);
+    } else if constexpr (AField::kind == FieldKind::Records) {
+        if (at.atEnd()) return entries(numberedEntries(qtText(field.entryName()), record.*field.count));
+        return textPartRows(element(member, at.next()), field.roles, at, false);
+    } else if constexpr (std::is_same_v<Member, Typ_AtomAttributes>) {
+        return startTag(member, at);
+    } else if constexpr (std::is_same_v<Member, Typ_AtomContent>) {
+        return pairedTexts(member, &Typ_AtomContent::xmlAttributeValue, at);
+    } else {
+        return {};
     }
 }
 
-BrowserNode content(Typ_AtomContent& content, PathCursor& at) {
-    if (at.atEnd()) {
-        return entries({QStringLiteral("type"), QStringLiteral("src"), QStringLiteral("mode"), QStringLiteral("text"),
-                        QStringLiteral("xml:")});
-    }
-    switch (at.next()) {
-    case 0: return TextField{&content.type};
-    case 1: return TextField{&content.src};
-    case 2: return TextField{&content.mode};
-    case 3: return TextField{&content.text};
-    case 4:
-        if (at.atEnd()) {
-            QStringList names;
-            for (int32_t index = 0; index < content.xmlAttributeCount; ++index)
-                names.push_back(QStringLiteral("xml:") +
-                                QString::fromStdU16String(element(content.xmlAttributeName, index)));
-            return entries(names);
-        }
-        return TextField{&element(content.xmlAttributeValue, at.next())};
-    default: return {};
-    }
+template <typename Record>
+BrowserNode fieldRow(Record& record, int row, PathCursor& at) {
+    return showFieldRow<Record>([&]() -> auto& { return record; }, row,
+                                [&](const auto& field, auto member) { return show(record, field, member(), at); });
 }
-
-const QString kDcSubjectEntry = QStringLiteral("Dubin Coreのsubject");
 
 }  // namespace
 
@@ -112,72 +85,23 @@ BrowserNode AtomBrowser::resolve(const SelectionPath& path) {
     }
 }
 
+// The head's list starts with whether the feed has a head element at all, then the head's fields.
 BrowserNode AtomBrowser::head(PathCursor& at) {
-    Typ_AtomHead& head = copy_.head;
     if (at.atEnd()) {
-        return entries({QStringLiteral("headタグの有無"), QStringLiteral("title"), QStringLiteral("link"),
-                        QStringLiteral("introspection"), QStringLiteral("author"), QStringLiteral("contributor"),
-                        QStringLiteral("category"), QStringLiteral("tagline"), QStringLiteral("id"),
-                        QStringLiteral("generator"), QStringLiteral("copyright"), QStringLiteral("info"),
-                        QStringLiteral("updated"), QStringLiteral("modified"), QStringLiteral("subtitle"),
-                        QStringLiteral("rights"), kDcSubjectEntry});
+        return entries(QStringList{qtText(fieldOf(&Typ_AtomInfo::headPresent).entryName())} +
+                       fieldEntries<Typ_AtomHead>());
     }
-    switch (at.next()) {
-    case 0: return ShownText{copy_.headPresent ? u"headタグ有り" : u"headタグなし"};
-    case 1: return typedText(head.title, QStringLiteral("title"), at);
-    case 2: return numbered(QStringLiteral("link"), head.linkCount, head.link, at, &link);
-    case 3: return TextField{&head.introspection.text1};
-    case 4: return person(head.author, at);
-    case 5: return numbered(QStringLiteral("contributor"), head.contributorCount, head.contributor, at, &person);
-    case 6: return numbered(QStringLiteral("category"), head.categoryCount, head.category, at, &category);
-    case 7: return TextField{&head.tagline.text1};
-    case 8: return TextField{&head.id.text1};
-    case 9:
-        if (at.atEnd()) return entries({QStringLiteral("uri"), QStringLiteral("version"), QStringLiteral("text")});
-        return textRows({&head.generator.text1, &head.generator.text2, &head.generator.text3}, at);
-    case 10: return typedText(head.copyright, QStringLiteral("text"), at);
-    case 11: return TextField{&head.info.text1};
-    case 12: return TextField{&head.updated};
-    case 13: return TextField{&head.modified};
-    case 14: return TextField{&head.subtitle.text1};
-    case 15: return TextField{&head.rights.text1};
-    case 16: return TextField{&head.dcSubject};
-    default: return {};
-    }
+    const int row = at.next();
+    if (row == 0) return ShownText{copy_.headPresent ? u"headタグ有り" : u"headタグなし"};
+    return fieldRow(copy_.head, row - 1, at);
 }
 
 BrowserNode AtomBrowser::entry(PathCursor& at) {
     if (at.atEnd()) return entries(numberedEntries(QStringLiteral("Entry"), copy_.entryCount));
     const int index = at.next();
-    if (at.atEnd()) {
-        return entries({QStringLiteral("entry"), QStringLiteral("title"), QStringLiteral("link"), QStringLiteral("edit"),
-                        QStringLiteral("author"), QStringLiteral("contributor"), QStringLiteral("id"),
-                        QStringLiteral("category"), QStringLiteral("updated"), QStringLiteral("created"),
-                        QStringLiteral("modified"), QStringLiteral("issued"), QStringLiteral("published"),
-                        QStringLiteral("summary"), QStringLiteral("content"), QStringLiteral("copyright"),
-                        kDcSubjectEntry});
-    }
+    if (at.atEnd()) return entries(fieldEntries<Typ_AtomEntry>());
     Typ_AtomEntry& entry = element(copy_.entry, index);
-    switch (at.next()) {
-    case 0: return startTag(entry.attributes, at);
-    case 1: return typedText(entry.title, QStringLiteral("title"), at);
-    case 2: return numbered(QStringLiteral("link"), entry.linkCount, entry.link, at, &link);
-    case 3: return TextField{&entry.edit.text1};
-    case 4: return person(entry.author, at);
-    case 5: return numbered(QStringLiteral("contributor"), entry.contributorCount, entry.contributor, at, &person);
-    case 6: return TextField{&entry.id.text1};
-    case 7: return numbered(QStringLiteral("category"), entry.categoryCount, entry.category, at, &category);
-    case 8: return TextField{&entry.updated};
-    case 9: return TextField{&entry.created};
-    case 10: return TextField{&entry.modified};
-    case 11: return TextField{&entry.issued};
-    case 12: return TextField{&entry.published};
-    case 13: return typedText(entry.summary, QStringLiteral("text"), at);
-    case 14: return content(entry.content, at);
-    case 15: return typedText(entry.copyright, QStringLiteral("text"), at);
-    case 16: return TextField{&entry.dcSubject};
-    default: return {};
-    }
+    return fieldRow(entry, at.next(), at);
 }
 
 }  // namespace rssex::window

@@ -25,13 +25,7 @@ public:
     static constexpr int kSubjectRow = 2;
 
 private:
-    BrowserNode channel(PathCursor& at);
-    BrowserNode image(PathCursor& at);
     BrowserNode item(PathCursor& at);
-    BrowserNode textInput(PathCursor& at);
-    BrowserNode syndication(PathCursor& at);
-    static BrowserNode dublinCore(Typ_DublinCore& dublinCore, PathCursor& at);
-    static BrowserNode subjects(Typ_DublinCore& dublinCore, PathCursor& at);
 
     Typ_RSS10Info& copy_;
 };

@@ -1,54 +1,16 @@
 #include "rss20_browser.hpp"
 
 #include <array>
+#include <type_traits>
+
+#include "field_rows.hpp"
 
 namespace rssex::window {
 
 namespace {
 
-// The channel's entries, by List2 row.
-const QStringList kChannelEntries = {
-    QStringLiteral("title"),         QStringLiteral("link"),      QStringLiteral("description"),
-    QStringLiteral("language"),      QStringLiteral("copyright"), QStringLiteral("managingEditor"),
-    QStringLiteral("webMaster"),     QStringLiteral("pubDate"),   QStringLiteral("lastBuildDate"),
-    QStringLiteral("generator"),     QStringLiteral("docs"),      QStringLiteral("cloud"),
-    QStringLiteral("ttl"),           QStringLiteral("image"),     QStringLiteral("rating"),
-    QStringLiteral("textinput"),     QStringLiteral("skipHours"), QStringLiteral("skipDays")};
-
-// Rows 0 to 10 of the channel are plain texts.
-constexpr std::array<std::u16string Typ_RSS20Info::*, 11> kChannelTexts = {
-    &Typ_RSS20Info::title,          &Typ_RSS20Info::link,      &Typ_RSS20Info::description,
-    &Typ_RSS20Info::language,       &Typ_RSS20Info::copyright, &Typ_RSS20Info::managingEditor,
-    &Typ_RSS20Info::webMaster,      &Typ_RSS20Info::pubDate,   &Typ_RSS20Info::lastBuildDate,
-    &Typ_RSS20Info::generator,      &Typ_RSS20Info::docs};
-
-enum ChannelRow { Cloud = 11, Ttl = 12, Image = 13, Rating = 14, TextInput = 15, SkipHours = 16, SkipDays = 17 };
-
-const QStringList kItemEntries = {QStringLiteral("title"),    QStringLiteral("link"),    QStringLiteral("description"),
-                                  QStringLiteral("author"),   QStringLiteral("comments"), QStringLiteral("pubDate"),
-                                  QStringLiteral("enclosure"), QStringLiteral("guid"),    QStringLiteral("source"),
-                                  QStringLiteral("category")};
-
-// Rows 0 to 5 of an item are plain texts.
-constexpr std::array<std::u16string Typ_RSS20Item::*, 6> kItemTexts = {
-    &Typ_RSS20Item::title,    &Typ_RSS20Item::link,     &Typ_RSS20Item::description,
-    &Typ_RSS20Item::author,   &Typ_RSS20Item::comments, &Typ_RSS20Item::pubDate};
-
-enum ItemRow { Enclosure = 6, Guid = 7, Source = 8, ItemCategory = 9 };
-
-template <size_t N>
-BrowserNode textOf(const std::array<std::u16string* const, N>& fields, int row) {
-    if (row < 0 || static_cast<size_t>(row) >= N) return {};
-    return TextField{fields[static_cast<size_t>(row)]};
-}
-
-// A group of texts under one entry: its list opens with entry 0 selected, and each row shows a field.
-template <size_t N>
-BrowserNode textGroup(const QStringList& names, const std::array<std::u16string* const, N>& fields, PathCursor& at,
-                      bool selectFirst = true) {
-    if (at.atEnd()) return ChildList{names, selectFirst};
-    return textOf(fields, at.next());
-}
+// The channel's fields that List1 shows beside "channel".
+constexpr std::u16string_view kListedBesideChannel[] = {u"category", u"items"};
 
 // The hours 0 to 23 or the days 0 (Monday) to 6 (Sunday), each a flag.
 template <size_t N>
@@ -81,41 +43,31 @@ BrowserNode Rss20Browser::target(const SelectionPath& path) {
 }
 
 BrowserNode Rss20Browser::channel(PathCursor& at) {
-    if (at.atEnd()) return ChildList{kChannelEntries, false};
-    const int row = at.next();
-    if (row >= 0 && static_cast<size_t>(row) < kChannelTexts.size())
-        return TextField{&(copy_.*kChannelTexts[static_cast<size_t>(row)])};
-    switch (row) {
-    case Cloud: {
-        Typ_RSS20Cloud& cloud = copy_.cloud;
-        return textGroup({QStringLiteral("domain"), QStringLiteral("port"), QStringLiteral("path"),
-                          QStringLiteral("registerProcedure"), QStringLiteral("protocol")},
-                         std::array<std::u16string* const, 5>{&cloud.domain, &cloud.port, &cloud.path,
-                                                              &cloud.registerProcedure, &cloud.protocol},
-                         at);
-    }
-    case Ttl: return TextField{&copy_.ttl};
-    case Image: {
-        Typ_Text6& image = copy_.image;
-        return textGroup({QStringLiteral("url"), QStringLiteral("title"), QStringLiteral("link"),
-                          QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("description")},
-                         std::array<std::u16string* const, 6>{&image.text1, &image.text2, &image.text3,
-                                                              &image.text4, &image.text5, &image.text6},
-                         at);
-    }
-    case Rating: return TextField{&copy_.rating};
-    case TextInput: {
-        Typ_RSS20TextInput& input = copy_.textinput;
-        return textGroup({QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("name"),
-                          QStringLiteral("link")},
-                         std::array<std::u16string* const, 4>{&input.title, &input.description, &input.name,
-                                                              &input.link},
-                         at, false);
-    }
-    case SkipHours: return flags(copy_.skipHours, at);
-    case SkipDays: return flags(copy_.skipDays, at);
-    default: return {};
-    }
+    if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20Info>(kListedBesideChannel), false};
+    return showFieldRow<Typ_RSS20Info>([&]() -> auto& { return copy_; }, at.next(),
+                                       [&](const auto& field, auto member) { return show(field, member(), at); },
+                                       kListedBesideChannel);
+}
+
+// A field of the channel or an item: texts are shown, and the groups under one entry list their texts.
+// The cloud and the image open with entry 0 selected, the text input with nothing selected.
+template <typename AField, typename Member>
+BrowserNode Rss20Browser::show(const AField& field, Member& member, PathCursor& at) {
+    const auto rows = [&at](auto& record, bool selectFirst) -> BrowserNode {
+        using Record = std::remove_cvref_t<decltype(record)>;
+        if (at.atEnd()) return ChildList{fieldEntries<Record>(), selectFirst};
+        return showFieldRow<Record>([&]() -> auto& { return record; }, at.next(),
+                                    [](const auto&, auto text) -> BrowserNode { return TextField{&text()}; });
+    };
+    if constexpr (std::is_same_v<Member, std::u16string>) return TextField{&member};
+    else if constexpr (AField::kind == FieldKind::TextParts) return textPartRows(member, field.roles, at, true);
+    else if constexpr (std::is_same_v<Member, Typ_RSS20Cloud>) return rows(member, true);
+    else if constexpr (std::is_same_v<Member, Typ_RSS20TextInput>) return rows(member, false);
+    else if constexpr (AField::kind == FieldKind::Flags) return flags(member, at);
+    else if constexpr (std::is_same_v<Member, Typ_RSS20CategoryList>) {
+        if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("category"), member.nameCount), true};
+        return categoryName(member, at);
+    } else return {};
 }
 
 BrowserNode Rss20Browser::category(PathCursor& at) {
@@ -126,40 +78,25 @@ BrowserNode Rss20Browser::category(PathCursor& at) {
 // One name of a category list: its "name" row shows the name, its "domain" row the list's domain.
 BrowserNode Rss20Browser::categoryName(Typ_RSS20CategoryList& category, PathCursor& at) {
     const int index = at.next();
-    if (at.atEnd()) return ChildList{{QStringLiteral("name"), QStringLiteral("domain")}, true};
-    switch (at.next()) {
-    case 0: return TextField{&element(category.names, index)};
-    case 1: return TextField{&category.domain};
-    default: return {};
-    }
+    if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20CategoryList>(), true};
+    return showFieldRow<Typ_RSS20CategoryList>(
+        [&]() -> auto& { return category; }, at.next(), [&](const auto&, auto member) -> BrowserNode {
+            auto& value = member();
+            using Member = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Member, std::u16string>) return TextField{&value};
+            else if constexpr (std::is_same_v<Member, std::vector<std::u16string>>)
+                return TextField{&element(value, index)};
+            else return {};
+        });
 }
 
 BrowserNode Rss20Browser::item(PathCursor& at) {
     if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("item"), copy_.itemCount), true};
     const int index = at.next();
-    if (at.atEnd()) return ChildList{kItemEntries, true};
+    if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20Item>(), true};
     Typ_RSS20Item& item = element(copy_.items, index);
-    const int row = at.next();
-    if (row >= 0 && static_cast<size_t>(row) < kItemTexts.size())
-        return TextField{&(item.*kItemTexts[static_cast<size_t>(row)])};
-    switch (row) {
-    case Enclosure:
-        return textGroup({QStringLiteral("url"), QStringLiteral("length"), QStringLiteral("type")},
-                         std::array<std::u16string* const, 3>{&item.enclosure.text1, &item.enclosure.text2,
-                                                              &item.enclosure.text3},
-                         at);
-    case Guid:
-        return textGroup({QStringLiteral("url"), QStringLiteral("isPermaLink")},
-                         std::array<std::u16string* const, 2>{&item.guid.text1, &item.guid.text2}, at);
-    case Source:
-        return textGroup({QStringLiteral("name"), QStringLiteral("url")},
-                         std::array<std::u16string* const, 2>{&item.source.text1, &item.source.text2}, at);
-    case ItemCategory:
-        if (at.atEnd())
-            return ChildList{numberedEntries(QStringLiteral("category"), item.category.nameCount), true};
-        return categoryName(item.category, at);
-    default: return {};
-    }
+    return showFieldRow<Typ_RSS20Item>([&]() -> auto& { return item; }, at.next(),
+                                       [&](const auto& field, auto member) { return show(field, member(), at); });
 }
 
 }  // namespace rssex::window

@@ -24,6 +24,8 @@ private:
     BrowserNode category(PathCursor& at);
     BrowserNode item(PathCursor& at);
     static BrowserNode categoryName(Typ_RSS20CategoryList& category, PathCursor& at);
+    template <typename AField, typename Member>
+    static BrowserNode show(const AField& field, Member& member, PathCursor& at);
 
     Typ_RSS20Info& copy_;
 };

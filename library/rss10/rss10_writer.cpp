@@ -3,8 +3,10 @@
 #include "rss10/rss10_writer.hpp"
 
 #include <string>
+#include <type_traits>
 #include <string_view>
 
+#include "core/fields.hpp"
 #include "rules/validation.hpp"
 #include "write/output_stage.hpp"
 #include "write/writer_text.hpp"
@@ -36,20 +38,6 @@ std::u16string enclosed(std::u16string_view before, std::u16string_view name, st
     text += name;
     return text += after;
 }
-
-// The Dublin Core elements after the subjects, in the order they are written.
-struct DublinCoreField {
-    std::u16string_view name;
-    std::u16string Typ_DublinCore::*value;
-};
-constexpr DublinCoreField kTrailingDublinCoreFields[] = {
-    {u"description", &Typ_DublinCore::description}, {u"publisher", &Typ_DublinCore::publisher},
-    {u"contributor", &Typ_DublinCore::contributor}, {u"date", &Typ_DublinCore::date},
-    {u"type", &Typ_DublinCore::type},               {u"format", &Typ_DublinCore::format},
-    {u"identifier", &Typ_DublinCore::identifier},   {u"source", &Typ_DublinCore::source},
-    {u"language", &Typ_DublinCore::language},       {u"relation", &Typ_DublinCore::relation},
-    {u"coverage", &Typ_DublinCore::coverage},       {u"rights", &Typ_DublinCore::rights},
-};
 
 }  // namespace
 
@@ -109,6 +97,8 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Channel(bool& BlnPara_Du
     return guarded([&] {
         const Typ_RSS10Info& doc = document_;
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
+        // The channel refers to its image, items and text input, the items before the text input, unlike
+        // the record's field order, so its layout is written out.
         std::u16string text = u"<channel rdf:about=" + quoted(Fnc_StripQuotes(doc.about).value()) + u">\n";
         appendLine(text, indent, element(u"title", doc.title));
         appendLine(text, indent, element(u"link", doc.link));
@@ -134,15 +124,15 @@ std::u16string Rss10Writer::dublinCoreBlock(const Typ_DublinCore& dc, bool& dubl
 std::u16string Rss10Writer::syndicationLines(bool& syndicationUsed, const std::u16string& indent) {
     const Typ_Syndication& syndication = document_.syndication;
     std::u16string text;
-    const auto line = [&](std::u16string_view localName, std::u16string_view value) {
-        appendLine(text, indent, element(prefixed(namespaces_.Fnc_GetSyndicationPrefix(), localName), value));
+    forEachField(syndication, [&](const auto& field, const std::u16string& value) {
+        if (!isSet(value)) return;
+        // The frequency goes out as the whole number it rounds to: "2.4" is written as 2.
+        const std::u16string written = field.member == &Typ_Syndication::updateFrequency
+                                           ? decimal(text_rules::roundedInt32(value).value())
+                                           : value;
+        appendLine(text, indent, element(prefixed(namespaces_.Fnc_GetSyndicationPrefix(), field.elementName()), written));
         syndicationUsed = true;
-    };
-    if (isSet(syndication.updatePeriod)) line(u"updatePeriod", syndication.updatePeriod);
-    // The frequency goes out as the whole number it rounds to: "2.4" is written as 2.
-    if (isSet(syndication.updateFrequency))
-        line(u"updateFrequency", decimal(text_rules::roundedInt32(syndication.updateFrequency).value()));
-    if (isSet(syndication.updateBase)) line(u"updateBase", syndication.updateBase);
+    });
     return text;
 }
 
@@ -167,10 +157,12 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_Dubl
         if (!isSet(image.title)) return std::u16string();
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<image rdf:about=" + quoted(image.url) + u">\n";
-        appendLine(text, indent, element(u"title", image.title));
-        appendLine(text, indent, element(u"url", image.url));
-        appendLine(text, indent, element(u"link", image.link));
-        text += dublinCoreBlock(image.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+        forEachField(image, [&](const auto& field, const auto& value) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>)
+                appendLine(text, indent, element(field.elementName(), value));
+            else
+                text += dublinCoreBlock(value, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+        });
         return text += u"</image>\n";
     });
 }
@@ -182,6 +174,8 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_Dubl
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text;
         for (const Typ_RSS10Item& item : inUse(doc.items, doc.itemCount)) {
+            // The Dublin Core comes before the content here, unlike in the record, so the item's layout is
+            // written out.
             text += u"<item rdf:about=" + quoted(item.link) + u">\n";
             appendLine(text, indent, element(u"title", item.title));
             appendLine(text, indent, element(u"link", item.link));
@@ -205,11 +199,14 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10TextInput(bool& BlnPara_
         if (!isSet(textInput.title)) return std::u16string();
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<textinput rdf:about=" + quoted(textInput.about) + u">\n";
-        appendLine(text, indent, element(u"title", textInput.title));
-        appendLine(text, indent, element(u"description", textInput.description));
-        appendLine(text, indent, element(u"name", textInput.name));
-        appendLine(text, indent, element(u"link", textInput.link));
-        text += dublinCoreBlock(textInput.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+        forEachField(textInput, [&](const auto& field, const auto& value) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>) {
+                if (field.member != &Typ_RSS10TextInput::about)  // already the start tag's rdf:about
+                    appendLine(text, indent, element(field.elementName(), value));
+            } else {
+                text += dublinCoreBlock(value, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+            }
+        });
         return text += u"</textinput>\n";
     });
 }
@@ -225,16 +222,14 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeDublinCore(const Typ_DublinCo
         const auto line = [&](std::u16string_view localName, const std::u16string& value) {
             if (isSet(value)) appendLine(text, indent, element(prefixed(prefix, localName), value));
         };
-        line(u"title", dc.title);
-        line(u"creator", dc.creator);
-        for (const Typ_DublinCoreSubject& subject : inUse(dc.subjects, dc.subjectCount)) {
-            if (!isSet(subject.value)) continue;  // also a topic without value, which validation rejects
+        const auto subjectBlock = [&](std::u16string_view elementName, const Typ_DublinCoreSubject& subject) {
+            if (!isSet(subject.value)) return;  // also a topic without value, which validation rejects
             if (!isSet(subject.topic)) {
-                line(u"subject", subject.value);
-                continue;
+                line(elementName, subject.value);
+                return;
             }
             const std::u16string twice = indent + indent;
-            const std::u16string subjectName = prefixed(prefix, u"subject");
+            const std::u16string subjectName = prefixed(prefix, elementName);
             appendLine(text, indent, enclosed(u"<", subjectName, u">"));
             appendLine(text, twice, u"<rdf:Description>");
             appendLine(text, twice + indent,
@@ -244,8 +239,16 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeDublinCore(const Typ_DublinCo
             appendLine(text, twice, u"</rdf:Description>");
             appendLine(text, indent, enclosed(u"</", subjectName, u">"));
             BlnPara_TaxonomyUsed = true;
-        }
-        for (const DublinCoreField& field : kTrailingDublinCoreFields) line(field.name, dc.*field.value);
+        };
+        forEachField(dc, [&](const auto& field, const auto& value) {
+            using Member = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Member, std::u16string>) {
+                line(field.elementName(), value);
+            } else if constexpr (std::is_same_v<Member, RecordArray<Typ_DublinCoreSubject>>) {
+                for (const Typ_DublinCoreSubject& subject : inUse(value, dc.*field.count))
+                    subjectBlock(field.elementName(), subject);
+            }
+        });
         return text;
     });
 }

@@ -4,9 +4,11 @@
 #include "rss20/rss20_writer.hpp"
 
 #include <array>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
+#include "core/fields.hpp"
 #include "rules/validation.hpp"
 #include "write/output_stage.hpp"
 #include "write/writer_text.hpp"
@@ -96,26 +98,34 @@ std::u16string Rss20Writer::channelText(bool indent) {
         if (isSet(value)) appendLine(text, inner, element(name, value));
     };
     appendLine(text, unit, u"<channel>");
-    appendLine(text, inner, element(u"title", doc.title));
-    appendLine(text, inner, element(u"link", doc.link));
-    appendLine(text, inner, element(u"description", doc.description));
-    lineIfSet(u"language", doc.language);
-    lineIfSet(u"copyright", doc.copyright);
-    lineIfSet(u"managingEditor", doc.managingEditor);
-    lineIfSet(u"webMaster", doc.webMaster);
-    text += channelDateLine(u"pubDate", doc.pubDate, inner);
-    text += channelDateLine(u"lastBuildDate", doc.lastBuildDate, inner);
-    text += Fnc_MakeRSS20ChannelCategory(inner).value();
-    lineIfSet(u"generator", doc.generator);
-    lineIfSet(u"docs", doc.docs);
-    if (const std::u16string cloud = Fnc_MakeRSS20Cloud().value(); !cloud.empty()) appendLine(text, inner, cloud);
-    lineIfSet(u"ttl", doc.ttl);
-    text += Fnc_MakeRSS20Image(indent).value();
-    lineIfSet(u"rating", doc.rating);
-    text += Fnc_MakeRSS20TextInput(indent).value();
-    text += Fnc_MakeRSS20SkipHours(inner, indent).value();
-    text += Fnc_MakeRSS20SkipDays(inner, indent).value();
-    text += Fnc_MakeRSS20Items(inner, indent).value();
+    // The channel's children in field order: title, link and description always, other texts when set.
+    forEachField(doc, [&](const auto& field, const auto& value) {
+        using Member = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Member, std::u16string>) {
+            if (field.member == &Typ_RSS20Info::title || field.member == &Typ_RSS20Info::link ||
+                field.member == &Typ_RSS20Info::description)
+                appendLine(text, inner, element(field.elementName(), value));
+            else if (field.member == &Typ_RSS20Info::pubDate || field.member == &Typ_RSS20Info::lastBuildDate)
+                text += channelDateLine(field.elementName(), value, inner);
+            else
+                lineIfSet(field.elementName(), value);
+        } else if constexpr (std::is_same_v<Member, Typ_RSS20CategoryList>) {
+            text += Fnc_MakeRSS20ChannelCategory(inner).value();
+        } else if constexpr (std::is_same_v<Member, Typ_RSS20Cloud>) {
+            if (const std::u16string cloud = Fnc_MakeRSS20Cloud().value(); !cloud.empty())
+                appendLine(text, inner, cloud);
+        } else if constexpr (std::is_same_v<Member, Typ_Text6>) {
+            text += Fnc_MakeRSS20Image(indent).value();
+        } else if constexpr (std::is_same_v<Member, Typ_RSS20TextInput>) {
+            text += Fnc_MakeRSS20TextInput(indent).value();
+        } else if constexpr (std::is_same_v<Member, std::array<bool, 24>>) {
+            text += Fnc_MakeRSS20SkipHours(inner, indent).value();
+        } else if constexpr (std::is_same_v<Member, std::array<bool, 7>>) {
+            text += Fnc_MakeRSS20SkipDays(inner, indent).value();
+        } else if constexpr (std::is_same_v<Member, RecordArray<Typ_RSS20Item>>) {
+            text += Fnc_MakeRSS20Items(inner, indent).value();
+        }
+    });
     appendLine(text, unit, u"</channel>");
     return text += u"</rss>";
 }
@@ -143,9 +153,10 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Cloud() {
     return guarded([&] {
         const Typ_RSS20Cloud& cloud = document_.cloud;
         if (!Rss20Validator::Fnc_CheckRSS20Cloud(cloud) || cloud.domain.empty()) return std::u16string();
-        return u"<cloud" + attribute(u"domain", cloud.domain) + attribute(u"port", cloud.port) +
-               attribute(u"path", cloud.path) + attribute(u"registerProcedure", cloud.registerProcedure) +
-               attribute(u"protocol", cloud.protocol) + u" />";
+        std::u16string tag = u"<cloud";
+        forEachField(cloud,
+                     [&](const auto& field, const auto& value) { tag += attribute(field.elementName(), value); });
+        return tag += u" />";
     });
 }
 
@@ -155,12 +166,9 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Image(const bool& BlnPar
         if (image.text1.empty()) return std::u16string();
         const std::u16string unit = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<image>\n";
-        appendLine(text, unit, element(u"url", image.text1));
-        appendLine(text, unit, element(u"title", image.text2));
-        appendLine(text, unit, element(u"link", image.text3));
-        appendLine(text, unit, element(u"width", image.text4));
-        appendLine(text, unit, element(u"height", image.text5));
-        appendLine(text, unit, element(u"description", image.text6));
+        const TextRoles roles = fieldOf(&Typ_RSS20Info::image).roles;
+        const auto texts = textParts(image);
+        for (size_t i = 0; i < texts.size(); ++i) appendLine(text, unit, element(roles[i], *texts[i]));
         return text += u"</image>\n";
     });
 }
@@ -171,10 +179,9 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20TextInput(const bool& Bl
         if (textInput.title.empty()) return std::u16string();
         const std::u16string unit = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<textinput>\n";
-        appendLine(text, unit, element(u"title", textInput.title));
-        appendLine(text, unit, element(u"description", textInput.description));
-        appendLine(text, unit, element(u"name", textInput.name));
-        appendLine(text, unit, element(u"link", textInput.link));
+        forEachField(textInput, [&](const auto& field, const std::u16string& value) {
+            appendLine(text, unit, element(field.elementName(), value));
+        });
         return text += u"</textinput>\n";
     });
 }
@@ -209,18 +216,24 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Items(const std::u16stri
             const auto elementIfHeld = [&](std::u16string_view name, const std::u16string& value) {
                 if (!value.empty()) appendLine(lines, lineIndent, element(name, value));
             };
-            elementIfHeld(u"title", item.title);
-            elementIfHeld(u"link", item.link);
-            elementIfHeld(u"description", item.description);
-            elementIfHeld(u"author", item.author);
-            elementIfHeld(u"comments", item.comments);
-            elementIfHeld(u"pubDate", item.pubDate);
-            lineIfHeld(Fnc_MakeRSS20Enclosure(item.enclosure).value());
-            lineIfHeld(Fnc_MakeRSS20Guid(item.guid).value());
-            lineIfHeld(Fnc_MakeRSS20Source(item.source).value());
-            // The category line brings its own line end.
-            if (const std::u16string category = Fnc_MakeRSS20ItemCategory(item, u"").value(); !category.empty())
-                lines += lineIndent + category;
+            // The item's children in field order, each only when it holds something.
+            forEachField(item, [&](const auto& field, const auto& value) {
+                using Member = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<Member, std::u16string>) {
+                    elementIfHeld(field.elementName(), value);
+                } else if constexpr (std::is_same_v<Member, Typ_Text3>) {
+                    lineIfHeld(Fnc_MakeRSS20Enclosure(value).value());
+                } else if constexpr (std::is_same_v<Member, Typ_Text2>) {
+                    lineIfHeld((field.member == &Typ_RSS20Item::guid ? Fnc_MakeRSS20Guid(value)
+                                                                     : Fnc_MakeRSS20Source(value))
+                                   .value());
+                } else if constexpr (std::is_same_v<Member, Typ_RSS20CategoryList>) {
+                    // The category line brings its own line end.
+                    if (const std::u16string category = Fnc_MakeRSS20ItemCategory(item, u"").value();
+                        !category.empty())
+                        lines += lineIndent + category;
+                }
+            });
             if (lines.empty()) continue;
             appendLine(text, StrPara_Indent, u"<item>");
             text += lines;
@@ -234,13 +247,18 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Enclosure(const Typ_Text
     return guarded([&] {
         const Typ_Text3& enclosure = TypPara_Enclosure;  // 1 url, 2 length, 3 type
         if (enclosure.text1.empty()) return std::u16string();
-        return u"<enclosure" + attribute(u"url", enclosure.text1) + attribute(u"length", enclosure.text2) +
-               attribute(u"type", enclosure.text3) + u" />";
+        const TextRoles roles = fieldOf(&Typ_RSS20Item::enclosure).roles;
+        const auto texts = textParts(enclosure);
+        std::u16string tag = u"<enclosure";
+        for (size_t i = 0; i < texts.size(); ++i) tag += attribute(roles[i], *texts[i]);
+        return tag += u" />";
     });
 }
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Guid(const Typ_Text2& TypPara_Guid) {
     return guarded([&] {
+        // The guid and the source put one text in the element and the other in an attribute, each in its
+        // own way, so their layouts are written out rather than walked.
         const Typ_Text2& guid = TypPara_Guid;  // 1 the element's text, 2 isPermaLink
         if (guid.text1.empty()) return std::u16string();
         const std::u16string start =

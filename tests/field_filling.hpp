@@ -1,0 +1,64 @@
+// Fills every text of a record, found through its field table, with a value of its own, and every
+// array with one entry in use, so that a test can tell where each field's value went.
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/fields.hpp"
+
+namespace rssex::testing_support {
+
+class EveryFieldFilled {
+public:
+    // The values placed, in the order placed; each is "<f" and a number ">", so none holds another.
+    const std::vector<std::u16string>& values() const { return values_; }
+    // Where each value sits in the filled record.
+    const std::vector<const std::u16string*>& places() const { return places_; }
+
+    template <typename Record>
+        requires HasFieldTable<Record>
+    void fill(Record& record) {
+        forEachField(record, [&](const auto& field, auto& value) {
+            using Member = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::Records) {
+                value.resize(1);
+                record.*field.count = 1;
+                fill(value[0]);
+            } else if constexpr (std::is_same_v<Member, std::vector<std::u16string>>) {
+                value.resize(1);
+                if (field.count) record.*field.count = 1;
+                fill(value[0]);
+            } else if constexpr (std::is_same_v<Member, bool>) {
+                value = true;
+            } else if constexpr (std::remove_cvref_t<decltype(field)>::kind != FieldKind::Count) {
+                fill(value);
+            }
+        });
+    }
+
+    template <typename Text>
+        requires isTextParts<Text>
+    void fill(Text& text) {
+        for (std::u16string* part : textParts(text)) fill(*part);
+    }
+
+    void fill(std::u16string& text) {
+        const std::string number = std::to_string(values_.size());
+        text = u"<f" + std::u16string(number.begin(), number.end()) + u">";
+        values_.push_back(text);
+        places_.push_back(&text);
+    }
+
+    template <std::size_t N>
+    void fill(std::array<bool, N>& flags) {
+        flags.fill(true);
+    }
+
+private:
+    std::vector<std::u16string> values_;
+    std::vector<const std::u16string*> places_;
+};
+
+}  // namespace rssex::testing_support
