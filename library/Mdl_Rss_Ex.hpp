@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codes.hpp"
 #include "core/failure.hpp"
 #include "load/host.hpp"
 #include "scan/original_characters.hpp"
@@ -14,19 +15,6 @@
 #include "scan/scan_cache.hpp"
 
 namespace rssex {
-
-// Feed format codes.
-inline constexpr int32_t kFormatNone = 0;
-inline constexpr int32_t kFormatRss09x = 99;
-inline constexpr int32_t kFormatRss10 = 100;
-inline constexpr int32_t kFormatRss20 = 200;
-inline constexpr int32_t kFormatAtom = 10000;
-
-// Encoding kinds of a feed file.
-inline constexpr int32_t kEncodingShiftJis = 0;
-inline constexpr int32_t kEncodingEucJp = 1;
-inline constexpr int32_t kEncodingIso2022Jp = 2;
-inline constexpr int32_t kEncodingUtf8 = 3;
 
 // One module namespace prefix as found in the file, byte for byte; length 0 means "not set".
 struct PrefixEntry {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <span>
 
+#include "core/codes.hpp"
+
 namespace rssex::messages {
 
 namespace {
@@ -72,8 +74,8 @@ std::u16string decimal(int32_t value) {
 
 std::span<const RuleText> rulesOf(int32_t format) {
     switch (format) {
-    case 100: return kRss10Rules;
-    case 200: return kRss20Rules;
+    case kFormatRss10: return kRss10Rules;
+    case kFormatRss20: return kRss20Rules;
     default: return {};
     }
 }

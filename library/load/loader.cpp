@@ -67,9 +67,9 @@ public:
         if (!readInput(host::toNativePath(path))) return false;
         lib_.newlineFlag_ = crLf;
 
-        int16_t format = 0;
-        lib_.Fnc_GetFeedFormat(format);  // an abandoned scan leaves 0: undecided
-        if (format == 0) {
+        int16_t format = kFormatNone;
+        lib_.Fnc_GetFeedFormat(format);  // an abandoned scan leaves it undecided
+        if (format == kFormatNone) {
             if (defaultFormat < INT16_MIN || defaultFormat > INT16_MAX) return lib_.fail(Failure::DefaultFormatInvalid);
             format = static_cast<int16_t>(defaultFormat);
         }
