@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Mdl_Rss_Ex.hpp"
+#include "core/messages.hpp"
 #include "rules/validation.hpp"
 
 namespace rssex {
@@ -174,6 +175,8 @@ TEST_P(Rss20Rule, FailsWithItsCodeAndOnlyItsNumber) {
     EXPECT_FALSE(outcome.passed);
     EXPECT_EQ(outcome.code, GetParam().code.value_or(kCallerCode));
     EXPECT_EQ(outcome.itemNo, GetParam().itemNo.value_or(kCallerItem));
+    // The window and the command-line tool show the rule's message: a code without one shows nothing.
+    if (GetParam().code) EXPECT_NE(messages::ruleMessage(kFormatRss20, outcome.code, 0, 0), u"");
 }
 
 auto caseName = [](const auto& info) { return std::string(info.param.name); };
