@@ -8,7 +8,7 @@ namespace rssex {
 
 LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool crLf) {
     LoadOutcome outcome;
-    const int32_t defaultFormat = 0;
+    const int32_t defaultFormat = kFormatNone;
     outcome.result = library.Fnc_ReadFeedFile(host::fromNativePath(path), outcome.format, defaultFormat, crLf);
     if (!outcome.result)
         outcome.failure = host::utf16ToUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));

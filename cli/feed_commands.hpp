@@ -13,7 +13,7 @@ namespace rssex {
 // Loads a file the way the editor window does: default format 0, format preset 0.
 struct LoadOutcome {
     bool result = false;
-    int32_t format = 0;
+    int32_t format = kFormatNone;
     std::string failure;  // UTF-8, one line: why the load failed; empty after a success
 };
 LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool crLf);

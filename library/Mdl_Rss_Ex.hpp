@@ -15,7 +15,7 @@
 
 #include "core/clock.hpp"
 #include "core/failure.hpp"
-#include "core/formats.hpp"
+#include "core/codes.hpp"
 #include "core/original_characters.hpp"
 #include "core/prefix_table.hpp"
 #include "core/records.hpp"

@@ -539,8 +539,8 @@ public:
         int32_t count = root == 2 ? 1 : 0;
         if (root == 1) {
             for (int32_t p = 0; p <= length() - 6; ++p) {
-                if (lib_.Fnc_IsTagEntry(p, 2)) ++count;
-                if (lib_.Fnc_IsTagHead(p, 0)) headFound_ = true;
+                if (lib_.Fnc_IsTagEntry(p, kExactOpeningTag)) ++count;
+                if (lib_.Fnc_IsTagHead(p, kOpeningTag)) headFound_ = true;
             }
         }
         doc_.entryCount = count;
@@ -548,26 +548,26 @@ public:
         for (pos_ = 0; pos_ <= length() - 1; ++pos_) {
             if (root == 1) {
                 if (!feedSeen_) {
-                    if (lib_.Fnc_IsTagFeed(pos_, 0)) {
+                    if (lib_.Fnc_IsTagFeed(pos_, kOpeningTag)) {
                         const Tag t = read(pos_, {"version", "xmlns", "xml:lang"}, "xmlns:");
                         doc_.feed = attributes(t);
                         moveTo(t.end);
                         feedSeen_ = true;
                     }
-                } else if (!lib_.Fnc_IsTagFeed(pos_, 1)) {
-                    if (!inHead_ && lib_.Fnc_IsTagHead(pos_, 0)) inHead_ = true, pos_ += 6;
-                    if (inHead_ && lib_.Fnc_IsTagHead(pos_, 1)) inHead_ = false;
-                    if (!inEntry_ && lib_.Fnc_IsTagEntry(pos_, 2)) pos_ += 7, inEntry_ = true;
-                    if (inEntry_ && lib_.Fnc_IsTagEntry(pos_, 1)) inEntry_ = false, ++entryIndex_;
+                } else if (!lib_.Fnc_IsTagFeed(pos_, kClosingTag)) {
+                    if (!inHead_ && lib_.Fnc_IsTagHead(pos_, kOpeningTag)) inHead_ = true, pos_ += 6;
+                    if (inHead_ && lib_.Fnc_IsTagHead(pos_, kClosingTag)) inHead_ = false;
+                    if (!inEntry_ && lib_.Fnc_IsTagEntry(pos_, kExactOpeningTag)) pos_ += 7, inEntry_ = true;
+                    if (inEntry_ && lib_.Fnc_IsTagEntry(pos_, kClosingTag)) inEntry_ = false, ++entryIndex_;
                 }
             } else if (root == 2) {
-                if (!inEntry_ && lib_.Fnc_IsTagEntry(pos_, 0)) {
+                if (!inEntry_ && lib_.Fnc_IsTagEntry(pos_, kOpeningTag)) {
                     const Tag t = read(pos_, {"version", "xmlns", "xml:lang"}, "xmlns:");
                     doc_.entry[0].attributes = attributes(t);
                     moveTo(t.end);
                     inEntry_ = true;
                 }
-                if (inEntry_ && lib_.Fnc_IsTagEntry(pos_, 1)) break;
+                if (inEntry_ && lib_.Fnc_IsTagEntry(pos_, kClosingTag)) break;
             }
             const bool started = root != 1 || feedSeen_;
             if (started && (headFound_ ? inHead_ : !inEntry_)) {
@@ -623,7 +623,7 @@ private:
             moveTo(t.end);
         }
         if (inAuthor_) {
-            if (lib_.Fnc_IsTagAuthorGroup(pos_, 1)) {
+            if (lib_.Fnc_IsTagAuthorGroup(pos_, kClosingTag)) {
                 inAuthor_ = false;
             } else {
                 if (lib_.Fnc_IsTagName(pos_)) target.author.text1 = textAfter(u"name");
@@ -631,9 +631,9 @@ private:
                 if (lib_.Fnc_IsTagEmail(pos_)) target.author.text3 = textAfter(u"email");
             }
         }
-        if (!inAuthor_ && lib_.Fnc_IsTagAuthorGroup(pos_, 0)) inAuthor_ = true;
+        if (!inAuthor_ && lib_.Fnc_IsTagAuthorGroup(pos_, kOpeningTag)) inAuthor_ = true;
         if (inContributor_) {
-            if (lib_.Fnc_IsTagContributor(pos_, 1)) {
+            if (lib_.Fnc_IsTagContributor(pos_, kClosingTag)) {
                 inContributor_ = false;
             } else {
                 const auto slot = static_cast<size_t>(contributorIndex_);
@@ -645,7 +645,7 @@ private:
                 if (lib_.Fnc_IsTagEmail(pos_)) store(&Typ_Text3::text3, textAfter(u"email"));
             }
         }
-        if (!inContributor_ && lib_.Fnc_IsTagContributor(pos_, 0)) {
+        if (!inContributor_ && lib_.Fnc_IsTagContributor(pos_, kOpeningTag)) {
             contributorIndex_ = target.contributorCount++;
             target.contributor.emplace_back();
             inContributor_ = true;

@@ -10,7 +10,8 @@
 
 #include "rss10/rss10_writer.hpp"
 #include "test_support.hpp"
-#include "rules/validation.hpp"
+#include "rss10/rss10_validator.hpp"
+#include "rss20/rss20_validator.hpp"
 
 namespace {
 

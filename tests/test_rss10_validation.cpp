@@ -8,7 +8,8 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "case_names.hpp"
-#include "rules/validation.hpp"
+#include "core/messages.hpp"
+#include "rss10/rss10_validator.hpp"
 
 namespace rssex {
 namespace {
@@ -189,6 +190,8 @@ TEST_P(Rss10Rule, FailsWithItsCodeAndOnlyItsNumbers) {
     EXPECT_EQ(outcome.code, GetParam().code.value_or(kCallerCode));
     EXPECT_EQ(outcome.itemNo, GetParam().itemNo.value_or(kCallerItem));
     EXPECT_EQ(outcome.subjectNo, GetParam().subjectNo.value_or(kCallerSubject));
+    // The window and the command-line tool show the rule's message: a code without one shows nothing.
+    if (GetParam().code) EXPECT_NE(messages::ruleMessage(kFormatRss10, outcome.code, 0, 0), u"");
 }
 
 const Typ_DublinCoreSubject kTopicWithoutValue{u"", u"http://topic"};

@@ -388,30 +388,30 @@ public:
         const int32_t length = lib_.bufferLength();
         int32_t items = 0;
         for (int32_t p = 0; p <= length - 6; ++p)
-            if (lib_.Fnc_IsTagItem(p, 2)) ++items;
+            if (lib_.Fnc_IsTagItem(p, kExactOpeningTag)) ++items;
         doc_.itemCount = items;
         doc_.items.assignBlank(static_cast<size_t>(std::max(items, 1)));
 
         for (int32_t p = 0; p <= length - 1;) {
             int32_t q = p;
             if (!inChannel_) {
-                if (lib_.Fnc_IsTagChannel(p, 0)) inChannel_ = true;
-            } else if (lib_.Fnc_IsTagChannel(p, 1)) {
+                if (lib_.Fnc_IsTagChannel(p, kOpeningTag)) inChannel_ = true;
+            } else if (lib_.Fnc_IsTagChannel(p, kClosingTag)) {
                 break;
             } else if (inItem_) {
                 q = itemStep(p, doc_.items.at(static_cast<size_t>(itemNumber_ - 1)));
-            } else if (lib_.Fnc_IsTagItem(p, 2)) {
+            } else if (lib_.Fnc_IsTagItem(p, kExactOpeningTag)) {
                 inItem_ = true;
                 ++itemNumber_;
                 q = p + 5;
             } else if (inImage_) {
                 q = imageStep(p);
-            } else if (lib_.Fnc_IsTagImage(p, 0)) {
+            } else if (lib_.Fnc_IsTagImage(p, kOpeningTag)) {
                 inImage_ = true;
                 q = p + 5;
             } else if (inTextinput_) {
                 q = textinputStep(p);
-            } else if (lib_.Fnc_IsTagTextinput(p, 0)) {
+            } else if (lib_.Fnc_IsTagTextinput(p, kOpeningTag)) {
                 inTextinput_ = true;
                 q = p + 9;
             } else {
@@ -431,7 +431,7 @@ private:
 
     int32_t itemStep(int32_t p, Typ_RSS20Item& item) {
         int32_t end = p;
-        if (lib_.Fnc_IsTagItem(p, 1)) return inItem_ = false, p + 5;
+        if (lib_.Fnc_IsTagItem(p, kClosingTag)) return inItem_ = false, p + 5;
         if (lib_.Fnc_IsTagTitle(p)) return text(p, u"title", item.title);
         if (lib_.Fnc_IsTagLink(p)) return text(p, u"link", item.link);
         if (lib_.Fnc_IsTagDescription(p)) return text(p, u"description", item.description);
@@ -447,7 +447,7 @@ private:
 
     int32_t imageStep(int32_t p) {
         Typ_Text6& image = doc_.image;
-        if (lib_.Fnc_IsTagImage(p, 1)) return inImage_ = false, p + 6;
+        if (lib_.Fnc_IsTagImage(p, kClosingTag)) return inImage_ = false, p + 6;
         if (lib_.Fnc_IsTagUrl(p)) return text(p, u"url", image.text1);
         if (lib_.Fnc_IsTagTitle(p)) return text(p, u"title", image.text2);
         if (lib_.Fnc_IsTagLink(p)) return text(p, u"link", image.text3);
@@ -459,7 +459,7 @@ private:
 
     int32_t textinputStep(int32_t p) {
         Typ_RSS20TextInput& input = doc_.textinput;
-        if (lib_.Fnc_IsTagTextinput(p, 1)) return inTextinput_ = false, p + 9;
+        if (lib_.Fnc_IsTagTextinput(p, kClosingTag)) return inTextinput_ = false, p + 9;
         if (lib_.Fnc_IsTagTitle(p)) return text(p, u"title", input.title);
         if (lib_.Fnc_IsTagDescription(p)) return text(p, u"description", input.description);
         if (lib_.Fnc_IsTagName(p)) return text(p, u"name", input.name);

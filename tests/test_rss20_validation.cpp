@@ -8,7 +8,8 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "case_names.hpp"
-#include "rules/validation.hpp"
+#include "core/messages.hpp"
+#include "rss20/rss20_validator.hpp"
 
 namespace rssex {
 namespace {
@@ -179,6 +180,8 @@ TEST_P(Rss20Rule, FailsWithItsCodeAndOnlyItsNumber) {
     EXPECT_FALSE(outcome.passed);
     EXPECT_EQ(outcome.code, GetParam().code.value_or(kCallerCode));
     EXPECT_EQ(outcome.itemNo, GetParam().itemNo.value_or(kCallerItem));
+    // The window and the command-line tool show the rule's message: a code without one shows nothing.
+    if (GetParam().code) EXPECT_NE(messages::ruleMessage(kFormatRss20, outcome.code, 0, 0), u"");
 }
 
 auto caseName = [](const auto& info) { return std::string(info.param.name); };

@@ -42,8 +42,8 @@ Shape feedShape(const Scanner& lib) {
         if (!open) break;
         p = static_cast<int32_t>(static_cast<const uint8_t*>(open) - bytes.data);
         const uint8_t letter = static_cast<uint8_t>(bytes.data[p + 1] | 0x20);  // folded to lower case
-        if (letter == 'e' && lib.Fnc_IsTagEntry(p, 2)) ++shape.entryCount;
-        if (letter == 'h' && lib.Fnc_IsTagHead(p, 0)) shape.headFound = true;
+        if (letter == 'e' && lib.Fnc_IsTagEntry(p, kExactOpeningTag)) ++shape.entryCount;
+        if (letter == 'h' && lib.Fnc_IsTagHead(p, kOpeningTag)) shape.headFound = true;
     }
     return shape;
 }
@@ -150,7 +150,7 @@ private:
 
     void feedStructure() {
         if (!feedSeen_) {
-            if (after() == 'f' && scan_.Fnc_IsTagFeed(pos_, 0)) {
+            if (after() == 'f' && scan_.Fnc_IsTagFeed(pos_, kOpeningTag)) {
                 int32_t end = pos_;
                 parser_.Fnc_ReadAtomAttributes(pos_, doc_.feed, end);
                 moveTo(end);
@@ -159,32 +159,32 @@ private:
             return;
         }
         // Nothing stops at the feed end tag: whatever follows it is read like the rest.
-        if (after() == '/' && scan_.Fnc_IsTagFeed(pos_, 1)) return;
-        if (!inHead_ && after() == 'h' && scan_.Fnc_IsTagHead(pos_, 0)) {
+        if (after() == '/' && scan_.Fnc_IsTagFeed(pos_, kClosingTag)) return;
+        if (!inHead_ && after() == 'h' && scan_.Fnc_IsTagHead(pos_, kOpeningTag)) {
             inHead_ = true;
             pos_ += 6;
         }
-        if (inHead_ && after() == '/' && scan_.Fnc_IsTagHead(pos_, 1)) inHead_ = false;
+        if (inHead_ && after() == '/' && scan_.Fnc_IsTagHead(pos_, kClosingTag)) inHead_ = false;
         // Only a bare `<entry>` opens an entry; one with attributes is walked through as if the
         // feed went on.
-        if (!inEntry_ && after() == 'e' && scan_.Fnc_IsTagEntry(pos_, 2)) {
+        if (!inEntry_ && after() == 'e' && scan_.Fnc_IsTagEntry(pos_, kExactOpeningTag)) {
             pos_ += 7;
             inEntry_ = true;
         }
-        if (inEntry_ && after() == '/' && scan_.Fnc_IsTagEntry(pos_, 1)) {
+        if (inEntry_ && after() == '/' && scan_.Fnc_IsTagEntry(pos_, kClosingTag)) {
             inEntry_ = false;
             ++entryIndex_;
         }
     }
 
     bool entryDocumentStructure() {
-        if (!inEntry_ && after() == 'e' && scan_.Fnc_IsTagEntry(pos_, 0)) {
+        if (!inEntry_ && after() == 'e' && scan_.Fnc_IsTagEntry(pos_, kOpeningTag)) {
             int32_t end = pos_;
             if (Typ_AtomEntry* entry = entryAt(0)) parser_.Fnc_ReadAtomAttributes(pos_, entry->attributes, end);
             moveTo(end);
             inEntry_ = true;
         }
-        return !(inEntry_ && after() == '/' && scan_.Fnc_IsTagEntry(pos_, 1));
+        return !(inEntry_ && after() == '/' && scan_.Fnc_IsTagEntry(pos_, kClosingTag));
     }
 
     // ---- Elements -----------------------------------------------------------------------------
@@ -308,7 +308,7 @@ private:
     template <typename Target>
     void authorBlock(Target& target) {
         if (inAuthor_) {
-            if (after() == '/' && scan_.Fnc_IsTagAuthorGroup(pos_, 1)) {
+            if (after() == '/' && scan_.Fnc_IsTagAuthorGroup(pos_, kClosingTag)) {
                 inAuthor_ = false;
             } else {
                 if (after() == 'n' && scan_.Fnc_IsTagName(pos_)) target.author.text1 = readTextAfterName(kName);
@@ -316,7 +316,7 @@ private:
                 if (after() == 'e' && scan_.Fnc_IsTagEmail(pos_)) target.author.text3 = readTextAfterName(kEmail);
             }
         }
-        if (!inAuthor_ && after() == 'a' && scan_.Fnc_IsTagAuthorGroup(pos_, 0)) inAuthor_ = true;
+        if (!inAuthor_ && after() == 'a' && scan_.Fnc_IsTagAuthorGroup(pos_, kOpeningTag)) inAuthor_ = true;
     }
 
     // The contributor being filled is remembered by index; when the walk has moved to another
@@ -325,7 +325,7 @@ private:
     template <typename Target>
     void contributorBlock(Target& target) {
         if (inContributor_) {
-            if (after() == '/' && scan_.Fnc_IsTagContributor(pos_, 1)) {
+            if (after() == '/' && scan_.Fnc_IsTagContributor(pos_, kClosingTag)) {
                 inContributor_ = false;
             } else {
                 if (after() == 'n' && scan_.Fnc_IsTagName(pos_))
@@ -336,7 +336,7 @@ private:
                     storeContributorText(target, &Typ_Text3::text3, readTextAfterName(kEmail));
             }
         }
-        if (!inContributor_ && after() == 'c' && scan_.Fnc_IsTagContributor(pos_, 0)) {
+        if (!inContributor_ && after() == 'c' && scan_.Fnc_IsTagContributor(pos_, kOpeningTag)) {
             contributorIndex_ = std::max(target.contributorCount, 0);
             appendAtCount(target.contributor, target.contributorCount, Typ_Text3{});
             inContributor_ = true;

@@ -1,8 +1,9 @@
-// The rule messages of the two checks, one table per format.
+// The rule messages of the two checks, in one table.
 #include "core/messages.hpp"
 
 #include <algorithm>
-#include <span>
+
+#include "core/codes.hpp"
 
 namespace rssex::messages {
 
@@ -12,55 +13,59 @@ namespace {
 enum class Numbers { None, Item, Subject, ItemAndSubject };
 
 struct RuleText {
-    int32_t code;
+    int32_t format;
+    Rule rule;
     Numbers numbers;
     std::u16string_view text;
 };
 
-constexpr RuleText kRss10Rules[] = {
-    {11, Numbers::None, u"channel要素のaboutが設定されていません｡"},
-    {12, Numbers::None, u"channel要素のtitleが設定されていません｡"},
-    {13, Numbers::None, u"channel要素のlinkが設定されていません｡"},
-    {14, Numbers::None, u"channel要素のdescriptionが設定されていません｡"},
-    {16, Numbers::Subject, u"channel要素のDubin CoreのSubjectが異常です。"},
-    {17, Numbers::None, u"channel要素のDubin Coreのdateが異常です｡"},
-    {18, Numbers::None,
+constexpr RuleText kRuleTexts[] = {
+    {kFormatRss10, Rule::Rss10ChannelAboutMissing, Numbers::None, u"channel要素のaboutが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10ChannelTitleMissing, Numbers::None, u"channel要素のtitleが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10ChannelLinkMissing, Numbers::None, u"channel要素のlinkが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10ChannelDescriptionMissing, Numbers::None, u"channel要素のdescriptionが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10ChannelSubjectInvalid, Numbers::Subject, u"channel要素のDubin CoreのSubjectが異常です。"},
+    {kFormatRss10, Rule::Rss10ChannelDateInvalid, Numbers::None, u"channel要素のDubin Coreのdateが異常です｡"},
+    {kFormatRss10, Rule::Rss10ChannelUpdatePeriodInvalid, Numbers::None,
      u"channel要素のSyndicationのupdatePeriod値が不正です｡\r\n[hourly,daily,weekly,monthly,yearly]以外が設定されています。"},
-    {19, Numbers::None, u"channel要素のSyndicationのupdateFrequency値が不正です｡\r\n正の整数が指定されていません。"},
-    {21, Numbers::None, u"item要素が一つもありません｡"},
-    {22, Numbers::Item, u"item要素のtitleが設定されていません｡"},
-    {23, Numbers::Item, u"item要素のlinkが設定されていません｡"},
-    {25, Numbers::ItemAndSubject, u"item要素のDubin CoreのSubjectが異常です。"},
-    {26, Numbers::Item, u"item要素のDubin Coreのdateが異常です｡"},
-    {31, Numbers::None, u"image要素のtitleが設定されていません｡"},
-    {32, Numbers::None, u"image要素のurlが設定されていません｡"},
-    {33, Numbers::None, u"image要素のlinkが設定されていません｡"},
-    {34, Numbers::Subject, u"image要素のDubin CoreのSubjectが異常です｡"},
-    {35, Numbers::None, u"image要素のDubin Coreのdateが異常です｡"},
-    {41, Numbers::None, u"textinput要素のtitleが設定されていません｡"},
-    {42, Numbers::None, u"textinput要素のdescriptionが設定されていません｡"},
-    {43, Numbers::None, u"textinput要素のnameが設定されていません｡"},
-    {44, Numbers::None, u"textinput要素のlinkが設定されていません｡"},
-    {45, Numbers::Subject, u"textinput要素のDubin CoreのSubjectが異常です｡"},
-    {46, Numbers::None, u"textinput要素のDubin Coreのdateが異常です｡"},
-};
+    {kFormatRss10, Rule::Rss10ChannelUpdateFrequencyInvalid, Numbers::None,
+     u"channel要素のSyndicationのupdateFrequency値が不正です｡\r\n正の整数が指定されていません。"},
+    {kFormatRss10, Rule::Rss10NoItem, Numbers::None, u"item要素が一つもありません｡"},
+    {kFormatRss10, Rule::Rss10ItemTitleMissing, Numbers::Item, u"item要素のtitleが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10ItemLinkMissing, Numbers::Item, u"item要素のlinkが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10ItemSubjectInvalid, Numbers::ItemAndSubject, u"item要素のDubin CoreのSubjectが異常です。"},
+    {kFormatRss10, Rule::Rss10ItemDateInvalid, Numbers::Item, u"item要素のDubin Coreのdateが異常です｡"},
+    {kFormatRss10, Rule::Rss10ImageTitleMissing, Numbers::None, u"image要素のtitleが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10ImageUrlMissing, Numbers::None, u"image要素のurlが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10ImageLinkMissing, Numbers::None, u"image要素のlinkが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10ImageSubjectInvalid, Numbers::Subject, u"image要素のDubin CoreのSubjectが異常です｡"},
+    {kFormatRss10, Rule::Rss10ImageDateInvalid, Numbers::None, u"image要素のDubin Coreのdateが異常です｡"},
+    {kFormatRss10, Rule::Rss10TextInputTitleMissing, Numbers::None, u"textinput要素のtitleが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10TextInputDescriptionMissing, Numbers::None,
+     u"textinput要素のdescriptionが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10TextInputNameMissing, Numbers::None, u"textinput要素のnameが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10TextInputLinkMissing, Numbers::None, u"textinput要素のlinkが設定されていません｡"},
+    {kFormatRss10, Rule::Rss10TextInputSubjectInvalid, Numbers::Subject,
+     u"textinput要素のDubin CoreのSubjectが異常です｡"},
+    {kFormatRss10, Rule::Rss10TextInputDateInvalid, Numbers::None, u"textinput要素のDubin Coreのdateが異常です｡"},
 
-constexpr RuleText kRss20Rules[] = {
-    {111, Numbers::None, u"channel要素のtitleが設定されていない。"},
-    {112, Numbers::None, u"channel要素のlinkが設定されていない｡"},
-    {113, Numbers::None, u"channel要素のdescriptionが設定されていない｡"},
-    {114, Numbers::None, u"channel要素のpubDateが異常です｡"},
-    {115, Numbers::None, u"channel要素のlastBuildDateが異常です｡"},
-    {116, Numbers::None, u"channel要素のcloud要素が設定されていない｡"},
-    {117, Numbers::None, u"channel要素のimage要素が設定されていない｡"},
-    {118, Numbers::None, u"channel要素のimage要素のWidthが異常です｡"},
-    {119, Numbers::None, u"channel要素のimage要素のHeightが異常です｡"},
-    {120, Numbers::None, u"channel要素のtextinput要素が設定されていない｡"},
-    {200, Numbers::Item, u"channel要素のitem要素のtitleとlinkの両方が設定されていません｡"},
-    {201, Numbers::Item, u"channel要素のitem要素のenclosureが異常です｡"},
-    {202, Numbers::Item, u"channel要素のitem要素のpubDateが異常です｡"},
-    {203, Numbers::Item, u"channel要素のitem要素のsourceが異常です｡"},
-    {204, Numbers::Item, u"channel要素のitem要素のCategoryの名前が設定されていません｡"},
+    {kFormatRss20, Rule::Rss20ChannelTitleMissing, Numbers::None, u"channel要素のtitleが設定されていない。"},
+    {kFormatRss20, Rule::Rss20ChannelLinkMissing, Numbers::None, u"channel要素のlinkが設定されていない｡"},
+    {kFormatRss20, Rule::Rss20ChannelDescriptionMissing, Numbers::None, u"channel要素のdescriptionが設定されていない｡"},
+    {kFormatRss20, Rule::Rss20ChannelPubDateInvalid, Numbers::None, u"channel要素のpubDateが異常です｡"},
+    {kFormatRss20, Rule::Rss20ChannelLastBuildDateInvalid, Numbers::None, u"channel要素のlastBuildDateが異常です｡"},
+    {kFormatRss20, Rule::Rss20CloudIncomplete, Numbers::None, u"channel要素のcloud要素が設定されていない｡"},
+    {kFormatRss20, Rule::Rss20ImageIncomplete, Numbers::None, u"channel要素のimage要素が設定されていない｡"},
+    {kFormatRss20, Rule::Rss20ImageWidthInvalid, Numbers::None, u"channel要素のimage要素のWidthが異常です｡"},
+    {kFormatRss20, Rule::Rss20ImageHeightInvalid, Numbers::None, u"channel要素のimage要素のHeightが異常です｡"},
+    {kFormatRss20, Rule::Rss20TextInputIncomplete, Numbers::None, u"channel要素のtextinput要素が設定されていない｡"},
+    {kFormatRss20, Rule::Rss20ItemTitleAndLinkMissing, Numbers::Item,
+     u"channel要素のitem要素のtitleとlinkの両方が設定されていません｡"},
+    {kFormatRss20, Rule::Rss20ItemEnclosureIncomplete, Numbers::Item, u"channel要素のitem要素のenclosureが異常です｡"},
+    {kFormatRss20, Rule::Rss20ItemPubDateInvalid, Numbers::Item, u"channel要素のitem要素のpubDateが異常です｡"},
+    {kFormatRss20, Rule::Rss20ItemSourceIncomplete, Numbers::Item, u"channel要素のitem要素のsourceが異常です｡"},
+    {kFormatRss20, Rule::Rss20ItemCategoryNameMissing, Numbers::Item,
+     u"channel要素のitem要素のCategoryの名前が設定されていません｡"},
 };
 
 constexpr std::u16string_view kLineBreak = u"\r\n";
@@ -70,28 +75,29 @@ std::u16string decimal(int32_t value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-std::span<const RuleText> rulesOf(int32_t format) {
-    switch (format) {
-    case 100: return kRss10Rules;
-    case 200: return kRss20Rules;
-    default: return {};
-    }
+const RuleText* ruleText(int32_t format, int32_t code) {
+    const auto row = std::find_if(std::begin(kRuleTexts), std::end(kRuleTexts), [&](const RuleText& r) {
+        return r.format == format && static_cast<int32_t>(r.rule) == code;
+    });
+    return row == std::end(kRuleTexts) ? nullptr : row;
+}
+
+std::u16string message(const RuleText& rule, int32_t itemNo, int32_t subjectNo) {
+    std::u16string message;
+    if (rule.numbers == Numbers::Item || rule.numbers == Numbers::ItemAndSubject)
+        message += u"item №:" + decimal(itemNo) + std::u16string(kLineBreak);
+    message += rule.text;
+    if (rule.numbers == Numbers::Subject || rule.numbers == Numbers::ItemAndSubject)
+        message += std::u16string(kLineBreak) + u"SubjectNo:" + decimal(subjectNo);
+    return message;
 }
 
 }  // namespace
 
 std::u16string ruleMessage(int32_t format, int32_t code, int32_t itemNo, int32_t subjectNo) {
     try {
-        const std::span<const RuleText> rules = rulesOf(format);
-        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const RuleText& r) { return r.code == code; });
-        if (rule == rules.end()) return {};
-        std::u16string message;
-        if (rule->numbers == Numbers::Item || rule->numbers == Numbers::ItemAndSubject)
-            message += u"item №:" + decimal(itemNo) + std::u16string(kLineBreak);
-        message += rule->text;
-        if (rule->numbers == Numbers::Subject || rule->numbers == Numbers::ItemAndSubject)
-            message += std::u16string(kLineBreak) + u"SubjectNo:" + decimal(subjectNo);
-        return message;
+        const RuleText* rule = ruleText(format, code);
+        return rule ? message(*rule, itemNo, subjectNo) : std::u16string();
     } catch (...) {
         return {};
     }

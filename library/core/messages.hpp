@@ -13,10 +13,10 @@
 
 namespace rssex::messages {
 
-// The message for a failed rule of format 100 (RSS 1.0) or 200 (RSS 2.0): for an item rule the item
-// number on a line of its own first, for a subject rule the subject number on a last line of its own.
-// Numbers are in decimal, negative ones with a minus sign. A code the format does not have, or any
-// other format, gives the empty text.
+// The message for a failed rule (a Rule number, see core/codes.hpp) of format 100 (RSS 1.0) or 200
+// (RSS 2.0): for an item rule the item number on a line of its own first, for a subject rule the
+// subject number on a last line of its own. Numbers are in decimal, negative ones with a minus sign.
+// A code the format does not have, or any other format, gives the empty text.
 std::u16string ruleMessage(int32_t format, int32_t code, int32_t itemNo, int32_t subjectNo);
 
 // Read command.

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/formats.hpp"
+#include "core/codes.hpp"
 #include "load/detection.hpp"
 #include "scan/scan_cache.hpp"
 #include "scan/white_space.hpp"
@@ -19,6 +19,9 @@ enum class Match { Yes, No, PastEnd };
 constexpr char kAnyWhite = '\x01';      // tab, LF, CR or space
 constexpr char kUpperOrLowerA = '\x02';  // 'A' or 'a'
 constexpr char kSeparator = '\x03';     // '_' or '-'
+
+// The answer for a file that is neither RSS nor Atom; no format has this code.
+constexpr int16_t kNotAFeed = -1;
 
 bool bytesMatch(char patternChar, uint8_t byte, bool foldLetters) {
     switch (patternChar) {
@@ -64,7 +67,7 @@ bool Fnc_GetFeedFormat(const FeedBuffer& buffer, int16_t& IntPara_FeedFormat, in
 
     bool insideTag = false, declarationSeen = false, rdfTag = false, rdfSeen = false, rssSeen = false;
     bool entrySeen = false, feedSeen = false, atom10Seen = false, atom03Seen = false;
-    int16_t result = 0;
+    int16_t result = kFormatNone;
     bool decided = false;
     try {
         for (int32_t p = 0; p < length; ++p) {
@@ -77,15 +80,15 @@ bool Fnc_GetFeedFormat(const FeedBuffer& buffer, int16_t& IntPara_FeedFormat, in
             if (at(p, "?xml\x01")) declarationSeen = true;
             if (at(p, "rdf:")) { rdfTag = true; rdfSeen = true; }
             if (rdfTag) {
-                if (at(p, "/rss/1.0/")) { result = 100; decided = true; break; }
+                if (at(p, "/rss/1.0/")) { result = kFormatRss10; decided = true; break; }
                 continue;
             }
             if (rssSeen) {
                 if (at(p, "\x01version=\"")) {
                     if (at(p + 10, "2")) {
-                        if (at(p + 11, ".0\"")) { result = 200; decided = true; break; }
+                        if (at(p + 11, ".0\"")) { result = kFormatRss20; decided = true; break; }
                     } else if (at(p + 10, "0.9")) {
-                        result = 99; decided = true; break;
+                        result = kFormatRss09x; decided = true; break;
                     }
                 }
                 continue;
@@ -104,7 +107,7 @@ bool Fnc_GetFeedFormat(const FeedBuffer& buffer, int16_t& IntPara_FeedFormat, in
     } catch (...) {
         return false;
     }
-    if (!decided) result = rdfSeen ? 0 : (atom10Seen || atom03Seen) ? 10000 : -1;
+    if (!decided) result = rdfSeen ? kFormatNone : (atom10Seen || atom03Seen) ? kFormatAtom : kNotAFeed;
     IntPara_FeedFormat = result;
     return true;
 }

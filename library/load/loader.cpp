@@ -10,7 +10,7 @@
 
 #include "load/loader.hpp"
 
-#include "core/formats.hpp"
+#include "core/codes.hpp"
 #include "load/detection.hpp"
 #include "load/file_conversion.hpp"
 #include "load/files.hpp"
@@ -66,9 +66,9 @@ bool FeedLoader::load(const std::u16string& path, int16_t& format, int16_t& atom
     if (!readInput(host::toNativePath(path))) return false;
     buffer_.setNewlineFlag(crLf);
 
-    format = 0;
-    Fnc_GetFeedFormat(buffer_, format, atomRootKind);  // an abandoned scan leaves 0: undecided
-    if (format == 0) {
+    format = kFormatNone;
+    Fnc_GetFeedFormat(buffer_, format, atomRootKind);  // an abandoned scan leaves it undecided
+    if (format == kFormatNone) {
         if (defaultFormat < INT16_MIN || defaultFormat > INT16_MAX) return fail(Failure::DefaultFormatInvalid);
         format = static_cast<int16_t>(defaultFormat);
     }

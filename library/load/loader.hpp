@@ -11,7 +11,7 @@
 
 #include "core/clock.hpp"
 #include "core/failure.hpp"
-#include "core/formats.hpp"
+#include "core/codes.hpp"
 #include "load/file_conversion.hpp"
 #include "load/temporary_file.hpp"
 #include "scan/feed_buffer.hpp"

@@ -14,9 +14,6 @@ namespace {
 
 using Recognizer = bool (Scanner::*)(const int32_t&) const;
 
-constexpr int32_t kOpening = 0;
-constexpr int32_t kClosing = 1;
-
 const std::u16string kTitle(u"title");
 const std::u16string kLink(u"link");
 const std::u16string kDescription(u"description");
@@ -135,7 +132,7 @@ void Rss10Parser::resetScan() {
 bool Rss10Parser::step(int32_t& pos) {
     switch (phase_) {
         case Phase::SeekingChannel:
-            if (scan_.Fnc_IsTagChannel(pos, kOpening)) {
+            if (scan_.Fnc_IsTagChannel(pos, kOpeningTag)) {
                 phase_ = Phase::InChannel;
                 channelTagOpen_ = true;
                 pos += 7;
@@ -175,7 +172,7 @@ bool readChild(const Scanner& lib, int32_t& pos, Recognizer tag, const std::u16s
 
 bool Rss10Parser::readChannelElement(int32_t& pos) {
     Typ_RSS10Info& document = document_;
-    if (scan_.Fnc_IsTagChannel(pos, kClosing)) {
+    if (scan_.Fnc_IsTagChannel(pos, kClosingTag)) {
         closeChannel();
         pos += 8;
         return true;
@@ -186,11 +183,11 @@ bool Rss10Parser::readChannelElement(int32_t& pos) {
         readDublinCore(pos, document.dublinCore) || readSyndication(pos))
         return true;
     // The channel's references to the text input and the image: only their tags are passed over.
-    if (scan_.Fnc_IsTagTextinput(pos, kOpening)) {
+    if (scan_.Fnc_IsTagTextinput(pos, kOpeningTag)) {
         scan_.Fnc_FindTagEnd(pos + 9, pos);
         return true;
     }
-    if (scan_.Fnc_IsTagImage(pos, kOpening)) {
+    if (scan_.Fnc_IsTagImage(pos, kOpeningTag)) {
         scan_.Fnc_FindTagEnd(pos + 5, pos);
         return true;
     }
@@ -253,17 +250,17 @@ void Rss10Parser::closeChannel() {
 void Rss10Parser::readAfterChannel(int32_t& pos) {
     if (inItem_) {
         readItemElement(pos);
-    } else if (scan_.Fnc_IsTagItem(pos, kOpening)) {  // needs a white byte after `<item`
+    } else if (scan_.Fnc_IsTagItem(pos, kOpeningTag)) {  // needs a white byte after `<item`
         inItem_ = true;
         ++itemsSeen_;
         pos += 4;
     } else if (inImage_) {
         readImageElement(pos);
-    } else if (scan_.Fnc_IsTagImage(pos, kOpening)) {
+    } else if (scan_.Fnc_IsTagImage(pos, kOpeningTag)) {
         inImage_ = true;
         pos += 5;
     } else if (!inTextinput_) {
-        if (scan_.Fnc_IsTagTextinput(pos, kOpening)) startTextinput(pos);
+        if (scan_.Fnc_IsTagTextinput(pos, kOpeningTag)) startTextinput(pos);
     } else {
         readTextinputElement(pos);
     }
@@ -276,7 +273,7 @@ bool Rss10Parser::isListedItem(int32_t index) const {
 
 // Items are paired with the listed entries by order alone; items beyond the list are read over.
 void Rss10Parser::readItemElement(int32_t& pos) {
-    if (scan_.Fnc_IsTagItem(pos, kClosing)) {
+    if (scan_.Fnc_IsTagItem(pos, kClosingTag)) {
         inItem_ = false;
         pos += 6;
         return;
@@ -302,7 +299,7 @@ bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item) {
 }
 
 void Rss10Parser::readImageElement(int32_t& pos) {
-    if (scan_.Fnc_IsTagImage(pos, kClosing)) {
+    if (scan_.Fnc_IsTagImage(pos, kClosingTag)) {
         inImage_ = false;
         pos += 7;
         return;
@@ -331,7 +328,7 @@ void Rss10Parser::startTextinput(int32_t& pos) {
 }
 
 void Rss10Parser::readTextinputElement(int32_t& pos) {
-    if (scan_.Fnc_IsTagTextinput(pos, kClosing)) {
+    if (scan_.Fnc_IsTagTextinput(pos, kClosingTag)) {
         inTextinput_ = false;
         pos += 11;
         return;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/fields.hpp"
-#include "rules/validation.hpp"
+#include "rss10/rss10_validator.hpp"
 #include "write/output_stage.hpp"
 #include "write/writer_text.hpp"
 

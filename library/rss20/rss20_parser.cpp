@@ -39,11 +39,6 @@ namespace {
 using Reader = Rss20Parser::Reader;
 using IsTag = bool (Scanner::*)(const int32_t&) const;
 
-// Modes of the structure tag recognizers.
-constexpr int32_t kOpenTag = 0;
-constexpr int32_t kCloseTag = 1;
-constexpr int32_t kExactOpenTag = 2;
-
 constexpr int32_t kNone = -1;
 
 // One row of an element table: the recognizer, the element's name as the recognizer and the end tag
@@ -411,7 +406,7 @@ bool Rss20Parser::parse() {
         // Every "<item>" of the file counts, wherever it stands; the walk never grows the array.
         int32_t itemStarts = 0;
         for (int32_t p = nextLessThan(bytes, 0); p != kNone; p = nextLessThan(bytes, p + 1))
-            if (mayStart(bytes, p, 'i') && scan_.Fnc_IsTagItem(p, kExactOpenTag)) ++itemStarts;
+            if (mayStart(bytes, p, 'i') && scan_.Fnc_IsTagItem(p, kExactOpeningTag)) ++itemStarts;
         document.items.resize(static_cast<size_t>(std::max(itemStarts, 1)));
         document.itemCount = itemStarts;
     } catch (...) {
@@ -438,10 +433,10 @@ void Rss20Parser::walk() {
     for (int32_t p = nextLessThan(w.bytes, 0); p != kNone;) {
         int32_t last = p;  // the walk goes on after this position
         if (!w.inChannel) {
-            w.inChannel = scan_.Fnc_IsTagChannel(p, kOpenTag);
+            w.inChannel = scan_.Fnc_IsTagChannel(p, kOpeningTag);
         } else {
             // Everything after the first channel end tag is ignored.
-            if (mayStart(w.bytes, p, '/') && scan_.Fnc_IsTagChannel(p, kCloseTag)) return;
+            if (mayStart(w.bytes, p, '/') && scan_.Fnc_IsTagChannel(p, kClosingTag)) return;
             last = std::max(stepInChannel(p), p);
         }
         p = last < w.bytes.length - 1 ? nextLessThan(w.bytes, last + 1) : kNone;
@@ -453,30 +448,30 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
     Typ_RSS20Info& document = document_;
     if (w.inItem) return stepInItem(p);
     const bool endTag = mayStart(w.bytes, p, '/');
-    if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagItem(p, kExactOpenTag)) {
+    if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagItem(p, kExactOpeningTag)) {
         w.inItem = true;
         ++w.itemNumber;
         return p + 5;
     }
     if (w.inImage) {
-        if (endTag && scan_.Fnc_IsTagImage(p, kCloseTag)) {
+        if (endTag && scan_.Fnc_IsTagImage(p, kClosingTag)) {
             w.inImage = false;
             return p + 6;
         }
         return readElement(p, imageRows(), [&](bool) { return &document.image; });
     }
-    if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagImage(p, kOpenTag)) {
+    if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagImage(p, kOpeningTag)) {
         w.inImage = true;
         return p + 5;
     }
     if (w.inTextinput) {
-        if (endTag && scan_.Fnc_IsTagTextinput(p, kCloseTag)) {
+        if (endTag && scan_.Fnc_IsTagTextinput(p, kClosingTag)) {
             w.inTextinput = false;
             return p + 9;
         }
         return readElement(p, textinputRows(), [&](bool) { return &document.textinput; });
     }
-    if (mayStart(w.bytes, p, 't') && scan_.Fnc_IsTagTextinput(p, kOpenTag)) {
+    if (mayStart(w.bytes, p, 't') && scan_.Fnc_IsTagTextinput(p, kOpeningTag)) {
         w.inTextinput = true;
         return p + 9;
     }
@@ -484,7 +479,7 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
 }
 
 int32_t Rss20Parser::stepInItem(int32_t p) {
-    if (mayStart(walk_->bytes, p, '/') && scan_.Fnc_IsTagItem(p, kCloseTag)) {
+    if (mayStart(walk_->bytes, p, '/') && scan_.Fnc_IsTagItem(p, kClosingTag)) {
         completeItemReads();
         walk_->inItem = false;
         return p + 5;

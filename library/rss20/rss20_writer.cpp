@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/fields.hpp"
-#include "rules/validation.hpp"
+#include "rss20/rss20_validator.hpp"
 #include "write/output_stage.hpp"
 #include "write/writer_text.hpp"
 

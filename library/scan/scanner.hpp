@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/codes.hpp"
 #include "scan/feed_buffer.hpp"
 #include "scan/scan_cache.hpp"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/counted_array.hpp"
-#include "rules/validation.hpp"
+#include "rss20/rss20_validator.hpp"
 
 namespace rssex {
 
@@ -262,11 +262,11 @@ bool dateHolds(const std::u16string& date) {
 // ---- The document rules ------------------------------------------------------------------------
 
 struct RuleBroken {
-    std::optional<int32_t> code;  // nullopt: the check failed without a rule of its own
+    std::optional<Rule> code;  // nullopt: the check failed without a rule of its own
     std::optional<int32_t> itemNo;
 };
 
-RuleBroken failWith(int32_t code) { return RuleBroken{code, std::nullopt}; }
+RuleBroken failWith(Rule code) { return RuleBroken{code, std::nullopt}; }
 
 // Every counted array, checked before any rule so that neither the rules nor the writer that runs
 // them first ever read past an array.
@@ -294,36 +294,36 @@ bool sizeHolds(const std::u16string& text, int32_t high) {
 
 std::optional<RuleBroken> channelFailure(const Typ_RSS20Info& doc) {
     // The channel's three required texts are tested untrimmed: a text of spaces is set.
-    if (doc.title.empty()) return failWith(111);
-    if (doc.link.empty()) return failWith(112);
-    if (doc.description.empty()) return failWith(113);
-    if (!dateHolds(doc.pubDate)) return failWith(114);
-    if (!dateHolds(doc.lastBuildDate)) return failWith(115);
-    if (!Rss20Validator::Fnc_CheckRSS20Cloud(doc.cloud)) return failWith(116);
+    if (doc.title.empty()) return failWith(Rule::Rss20ChannelTitleMissing);
+    if (doc.link.empty()) return failWith(Rule::Rss20ChannelLinkMissing);
+    if (doc.description.empty()) return failWith(Rule::Rss20ChannelDescriptionMissing);
+    if (!dateHolds(doc.pubDate)) return failWith(Rule::Rss20ChannelPubDateInvalid);
+    if (!dateHolds(doc.lastBuildDate)) return failWith(Rule::Rss20ChannelLastBuildDateInvalid);
+    if (!Rss20Validator::Fnc_CheckRSS20Cloud(doc.cloud)) return failWith(Rule::Rss20CloudIncomplete);
     const Typ_Text6& image = doc.image;  // 1 url, 2 title, 3 link, 4 width, 5 height
     const int imageBlanks = blankCount({&image.text1, &image.text2, &image.text3});
-    if (imageBlanks == 1 || imageBlanks == 2) return failWith(117);
+    if (imageBlanks == 1 || imageBlanks == 2) return failWith(Rule::Rss20ImageIncomplete);
     if (imageBlanks == 0) {
-        if (!sizeHolds(image.text4, 144)) return failWith(118);
-        if (!sizeHolds(image.text5, 400)) return failWith(119);
+        if (!sizeHolds(image.text4, 144)) return failWith(Rule::Rss20ImageWidthInvalid);
+        if (!sizeHolds(image.text5, 400)) return failWith(Rule::Rss20ImageHeightInvalid);
     }
     const Typ_RSS20TextInput& input = doc.textinput;
     const int inputBlanks = blankCount({&input.title, &input.description, &input.name, &input.link});
-    if (inputBlanks != 0 && inputBlanks != 4) return failWith(120);
+    if (inputBlanks != 0 && inputBlanks != 4) return failWith(Rule::Rss20TextInputIncomplete);
     return std::nullopt;
 }
 
 std::optional<RuleBroken> itemFailure(const Typ_RSS20Item& item) {
-    if (isBlank(item.title) && isBlank(item.link)) return failWith(200);
+    if (isBlank(item.title) && isBlank(item.link)) return failWith(Rule::Rss20ItemTitleAndLinkMissing);
     const int enclosureBlanks = blankCount({&item.enclosure.text1, &item.enclosure.text2, &item.enclosure.text3});
-    if (enclosureBlanks != 0 && enclosureBlanks != 3) return failWith(201);
-    if (!dateHolds(item.pubDate)) return failWith(202);
-    if (isBlank(item.source.text1) != isBlank(item.source.text2)) return failWith(203);
+    if (enclosureBlanks != 0 && enclosureBlanks != 3) return failWith(Rule::Rss20ItemEnclosureIncomplete);
+    if (!dateHolds(item.pubDate)) return failWith(Rule::Rss20ItemPubDateInvalid);
+    if (isBlank(item.source.text1) != isBlank(item.source.text2)) return failWith(Rule::Rss20ItemSourceIncomplete);
     if (!isBlank(item.category.domain)) {
         const auto names = entriesInUse(item.category.names, item.category.nameCount).value();
         bool named = false;
         for (const std::u16string& name : names) named = named || !isBlank(name);
-        if (!named) return failWith(204);
+        if (!named) return failWith(Rule::Rss20ItemCategoryNameMissing);
     }
     return std::nullopt;
 }
@@ -364,7 +364,7 @@ bool Rss20Validator::check(const Typ_RSS20Info& document, int32_t& LngPara_Error
     try {
         const std::optional<RuleBroken> failure = firstFailure(document);
         if (!failure) return true;
-        if (failure->code) LngPara_ErrorCode = *failure->code;
+        if (failure->code) LngPara_ErrorCode = static_cast<int32_t>(*failure->code);
         if (failure->itemNo) LngPara_ItemNo = *failure->itemNo;
         return false;
     } catch (...) {

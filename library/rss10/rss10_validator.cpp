@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/counted_array.hpp"
-#include "rules/validation.hpp"
+#include "rss10/rss10_validator.hpp"
 
 namespace rssex {
 
@@ -19,12 +19,12 @@ namespace {
 using text_rules::isBlank;
 
 struct RuleBroken {
-    std::optional<int32_t> code;  // nullopt: the check failed without a rule of its own
+    std::optional<Rule> code;  // nullopt: the check failed without a rule of its own
     std::optional<int32_t> itemNo;
     std::optional<int32_t> subjectNo;
 };
 
-RuleBroken failWith(int32_t code) { return RuleBroken{code, std::nullopt, std::nullopt}; }
+RuleBroken failWith(Rule code) { return RuleBroken{code, std::nullopt, std::nullopt}; }
 
 // ---- W3CDTF ------------------------------------------------------------------------------------
 
@@ -178,7 +178,7 @@ bool countsFitArrays(const Typ_RSS10Info& doc) {
 
 bool dateHolds(const std::u16string& date) { return date.empty() || w3cdtfHolds(date); }
 
-std::optional<RuleBroken> subjectFailure(const Typ_DublinCore& dc, int32_t code) {
+std::optional<RuleBroken> subjectFailure(const Typ_DublinCore& dc, Rule code) {
     int32_t subjectNo = 0;
     if (Rss10Validator::Fnc_CheckDublinCoreSubjects(dc, subjectNo)) return std::nullopt;
     return RuleBroken{code, std::nullopt, subjectNo};
@@ -187,31 +187,31 @@ std::optional<RuleBroken> subjectFailure(const Typ_DublinCore& dc, int32_t code)
 const std::array<std::u16string_view, 5> kUpdatePeriods = {u"hourly", u"daily", u"weekly", u"monthly", u"yearly"};
 
 std::optional<RuleBroken> channelFailure(const Typ_RSS10Info& doc) {
-    if (isBlank(doc.about)) return failWith(11);
-    if (isBlank(doc.title)) return failWith(12);
-    if (isBlank(doc.link)) return failWith(13);
-    if (isBlank(doc.description)) return failWith(14);
-    if (auto failure = subjectFailure(doc.dublinCore, 16)) return failure;
-    if (!dateHolds(doc.dublinCore.date)) return failWith(17);
+    if (isBlank(doc.about)) return failWith(Rule::Rss10ChannelAboutMissing);
+    if (isBlank(doc.title)) return failWith(Rule::Rss10ChannelTitleMissing);
+    if (isBlank(doc.link)) return failWith(Rule::Rss10ChannelLinkMissing);
+    if (isBlank(doc.description)) return failWith(Rule::Rss10ChannelDescriptionMissing);
+    if (auto failure = subjectFailure(doc.dublinCore, Rule::Rss10ChannelSubjectInvalid)) return failure;
+    if (!dateHolds(doc.dublinCore.date)) return failWith(Rule::Rss10ChannelDateInvalid);
     const Typ_Syndication& sy = doc.syndication;
     if (!isBlank(sy.updatePeriod)) {
         bool allowed = false;
         for (std::u16string_view word : kUpdatePeriods) allowed = allowed || sy.updatePeriod == word;
-        if (!allowed) return failWith(18);
+        if (!allowed) return failWith(Rule::Rss10ChannelUpdatePeriodInvalid);
     }
     if (!isBlank(sy.updateFrequency)) {
         // A number too large for a 32-bit integer is no positive integer either.
         const std::optional<int32_t> frequency = text_rules::roundedInt32(sy.updateFrequency);
-        if (!frequency || *frequency <= 0) return failWith(19);
+        if (!frequency || *frequency <= 0) return failWith(Rule::Rss10ChannelUpdateFrequencyInvalid);
     }
     return std::nullopt;
 }
 
 std::optional<RuleBroken> itemFailure(const Typ_RSS10Item& item) {
-    if (isBlank(item.title)) return failWith(22);
-    if (isBlank(item.link)) return failWith(23);
-    if (auto failure = subjectFailure(item.dublinCore, 25)) return failure;
-    if (!dateHolds(item.dublinCore.date)) return failWith(26);
+    if (isBlank(item.title)) return failWith(Rule::Rss10ItemTitleMissing);
+    if (isBlank(item.link)) return failWith(Rule::Rss10ItemLinkMissing);
+    if (auto failure = subjectFailure(item.dublinCore, Rule::Rss10ItemSubjectInvalid)) return failure;
+    if (!dateHolds(item.dublinCore.date)) return failWith(Rule::Rss10ItemDateInvalid);
     return std::nullopt;
 }
 
@@ -219,9 +219,9 @@ std::optional<RuleBroken> itemFailure(const Typ_RSS10Item& item) {
 // names the failure.
 template <size_t N>
 std::optional<RuleBroken> partlySetFailure(const std::array<const std::u16string*, N>& fields,
-                                        const std::array<int32_t, N>& codes) {
+                                           const std::array<Rule, N>& codes) {
     size_t blankCount = 0;
-    int32_t lastBlankCode = 0;
+    Rule lastBlankCode{};
     for (size_t i = 0; i < N; ++i) {
         if (isBlank(*fields[i])) {
             ++blankCount;
@@ -235,7 +235,7 @@ std::optional<RuleBroken> partlySetFailure(const std::array<const std::u16string
 std::optional<RuleBroken> firstFailure(const Typ_RSS10Info& doc) {
     if (!countsFitArrays(doc)) return RuleBroken{};
     if (auto failure = channelFailure(doc)) return failure;
-    if (doc.itemCount <= 0) return failWith(21);
+    if (doc.itemCount <= 0) return failWith(Rule::Rss10NoItem);
     for (int32_t i = 0; i < doc.itemCount; ++i) {
         if (auto failure = itemFailure(doc.items.at(static_cast<size_t>(i)))) {
             failure->itemNo = i;
@@ -243,13 +243,18 @@ std::optional<RuleBroken> firstFailure(const Typ_RSS10Info& doc) {
         }
     }
     const Typ_RSS10Image& image = doc.image;
-    if (auto failure = subjectFailure(image.dublinCore, 34)) return failure;
-    if (!dateHolds(image.dublinCore.date)) return failWith(35);
-    if (auto failure = partlySetFailure<3>({&image.title, &image.url, &image.link}, {31, 32, 33})) return failure;
+    if (auto failure = subjectFailure(image.dublinCore, Rule::Rss10ImageSubjectInvalid)) return failure;
+    if (!dateHolds(image.dublinCore.date)) return failWith(Rule::Rss10ImageDateInvalid);
+    if (auto failure = partlySetFailure<3>({&image.title, &image.url, &image.link},
+                                           {Rule::Rss10ImageTitleMissing, Rule::Rss10ImageUrlMissing,
+                                            Rule::Rss10ImageLinkMissing}))
+        return failure;
     const Typ_RSS10TextInput& input = doc.textinput;
-    if (auto failure = subjectFailure(input.dublinCore, 45)) return failure;
-    if (!dateHolds(input.dublinCore.date)) return failWith(46);
-    return partlySetFailure<4>({&input.title, &input.description, &input.name, &input.link}, {41, 42, 43, 44});
+    if (auto failure = subjectFailure(input.dublinCore, Rule::Rss10TextInputSubjectInvalid)) return failure;
+    if (!dateHolds(input.dublinCore.date)) return failWith(Rule::Rss10TextInputDateInvalid);
+    return partlySetFailure<4>({&input.title, &input.description, &input.name, &input.link},
+                               {Rule::Rss10TextInputTitleMissing, Rule::Rss10TextInputDescriptionMissing,
+                                Rule::Rss10TextInputNameMissing, Rule::Rss10TextInputLinkMissing});
 }
 
 }  // namespace
@@ -283,7 +288,7 @@ bool Rss10Validator::check(const Typ_RSS10Info& document, int32_t& LngPara_Error
     try {
         const std::optional<RuleBroken> failure = firstFailure(document);
         if (!failure) return true;
-        if (failure->code) LngPara_ErrorCode = *failure->code;
+        if (failure->code) LngPara_ErrorCode = static_cast<int32_t>(*failure->code);
         if (failure->itemNo) LngPara_ItemNo = *failure->itemNo;
         if (failure->subjectNo) LngPara_SubjectNo = *failure->subjectNo;
         return false;

@@ -1,0 +1,30 @@
+// The RSS 1.0 check that decides whether a document may be written, and the subject and W3CDTF date
+// checks the RSS 1.0 writer shares with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/codes.hpp"
+#include "core/records.hpp"
+#include "rules/validation.hpp"
+
+namespace rssex {
+
+class Rss10Validator {
+public:
+    // The rules of Fnc_CheckRSS10Info: true when the document may be written; otherwise false with the
+    // code of the first rule it breaks, the item and the subject concerned.
+    static bool check(const Typ_RSS10Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
+                      int32_t& LngPara_SubjectNo);
+
+    // True when no subject in use has a topic without a value; otherwise false with the index of the
+    // first such subject. A subject array shorter than its count also fails, with the index of the
+    // first subject it does not hold.
+    static bool Fnc_CheckDublinCoreSubjects(const Typ_DublinCore& TypPara_DublinCore, int32_t& LngPara_SubjectNo);
+
+    // The W3CDTF date test used for every dc:date; separators are not checked.
+    static bool Fnc_CheckW3CDTFDate(const std::u16string& StrPara_Date);
+};
+
+}  // namespace rssex

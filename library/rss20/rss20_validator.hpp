@@ -1,0 +1,30 @@
+// The RSS 2.0 check that decides whether a document may be written, and the RFC 822 date check (which
+// also yields the normalised date the writer stores) and the cloud test the writer shares with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/codes.hpp"
+#include "core/records.hpp"
+#include "rules/validation.hpp"
+
+namespace rssex {
+
+class Rss20Validator {
+public:
+    // The rules of Fnc_CheckRSS20Info: true when the document may be written; otherwise false with the
+    // code of the first rule it breaks and the item concerned.
+    static bool check(const Typ_RSS20Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo);
+
+    // Checks a locale date ("2005/01/02 10:20:30") or an RFC 822 date and, on success only, puts its
+    // normalised form ("Sun, 02 Jan 2005 10:20:30 +0900") into StrPara_NormalDate. StrPara_Zone labels
+    // a date that carries no zone; empty means "+0900".
+    static bool Fnc_CheckRFC822Date(const std::u16string& StrPara_Date, std::u16string& StrPara_NormalDate,
+                                    const std::u16string& StrPara_Zone);
+
+    // True when the five cloud attributes are all blank or all set.
+    static bool Fnc_CheckRSS20Cloud(const Typ_RSS20Cloud& TypPara_Cloud);
+};
+
+}  // namespace rssex
