@@ -1,5 +1,7 @@
 // The RSS 2.0 parser, which also reads RSS 0.9x: walks the buffer position by position, asks the
-// keyword recognizers what starts at each position and fills the library's current RSS 2.0 document.
+// keyword recognizers what starts at each position and fills the document it is given. The walk is in
+// rss20_parser.cpp, the element readers in rss20_readers.cpp, the scan of their start tags in
+// rss20_scan.cpp.
 //
 // The element readers are public so that each can be exercised on its own. Each takes the position
 // of the `<` of the start tag it reads, fills its field and reports where the walk goes on; a reader
