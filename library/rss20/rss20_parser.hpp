@@ -52,7 +52,7 @@ public:
                                int32_t& LngPara_End);
 
     // Number of elements, upper and lower bound of a text array; all 0 for an absent (empty) one.
-    // The arrays here have one dimension, so any IntPara_Dimension means that one.
+    // The arrays have one dimension: IntPara_Dimension 0 or 1 names it, any other fails with all 0.
     static bool Fnc_GetArrayBounds(const std::vector<std::u16string>& StrPara_Array, int32_t& LngPara_Count,
                                    int32_t& LngPara_Upper, int32_t& LngPara_Lower, const int16_t& IntPara_Dimension);
 

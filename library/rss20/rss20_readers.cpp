@@ -232,10 +232,12 @@ bool Rss20Parser::Fnc_ReadRSS20SkipDays(const int32_t& LngPara_Start, std::array
 
 bool Rss20Parser::Fnc_GetArrayBounds(const std::vector<std::u16string>& StrPara_Array, int32_t& LngPara_Count,
                                      int32_t& LngPara_Upper, int32_t& LngPara_Lower, const int16_t& IntPara_Dimension) {
-    (void)IntPara_Dimension;
+    LngPara_Count = 0;
+    LngPara_Upper = 0;
+    LngPara_Lower = 0;
+    if (IntPara_Dimension != 0 && IntPara_Dimension != 1) return false;
     const auto count = static_cast<int32_t>(std::min<size_t>(StrPara_Array.size(), INT32_MAX));
     LngPara_Count = count;
-    LngPara_Lower = 0;
     LngPara_Upper = count > 0 ? count - 1 : 0;
     return true;
 }
