@@ -8,8 +8,8 @@
 //   - the tag ends at its first `>`. A tag without one runs to the end of the buffer: its values are
 //     still read from there, and its reader reports its start as its end.
 //
-// Two things differ between the formats on purpose, because files read the way each format's readers
-// have always read them:
+// Two things differ between the formats on purpose: each format's readers have always taken them
+// their own way, and the feeds written for those readers depend on it:
 //   - line breaks at the ends of a value (LineBreaks below);
 //   - which value a double quote or `>` ends. The Atom readers look for each name on its own, so a
 //     value ends at the first terminator after its own start, even one that ended another value
