@@ -371,6 +371,8 @@ TEST(Rss20Readers, arrayBounds) {
     EXPECT_EQ(std::vector<int32_t>({count, upper, lower}), std::vector<int32_t>({0, 0, 0}));
     EXPECT_TRUE(Rss20Parser::Fnc_GetArrayBounds({u"a", u"b", u"c"}, count, upper, lower, 1));
     EXPECT_EQ(std::vector<int32_t>({count, upper, lower}), std::vector<int32_t>({3, 2, 0}));
+    EXPECT_FALSE(Rss20Parser::Fnc_GetArrayBounds({u"a", u"b", u"c"}, count, upper, lower, 2));
+    EXPECT_EQ(std::vector<int32_t>({count, upper, lower}), std::vector<int32_t>({0, 0, 0}));
 }
 
 // ---- The parser against a plain walk -------------------------------------------------------------

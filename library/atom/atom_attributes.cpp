@@ -1,18 +1,18 @@
-// The readers of Atom start tags. Their rules are simpler than XML's: a name counts only after a
-// white byte, `=` must follow it directly, only the double quote quotes, nothing is unescaped.
+// The readers of Atom start tags, on the attribute rules of scan/start_tag.hpp.
 //
 // Each attribute name is looked for on its own (only its first occurrence counts), so one reader's
-// names never interfere with another's: `href` and `hreflang`, `xmlns` and `xmlns:dc` stay apart
-// because of the `=`. The searches are remembered per name, and the ends of tags and values through
-// the scanner's cache, because the walk asks again from the next position whenever a tag is never
-// closed, and must not scan the rest of the file each time.
+// names never interfere with another's. The searches are remembered per name, and the ends of tags
+// and values through the scanner's cache, because the walk asks again from the next position
+// whenever a tag is never closed, and must not scan the rest of the file each time.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "atom/atom_parser.hpp"
 #include "load/host.hpp"
 #include "scan/scanner.hpp"
+#include "scan/start_tag.hpp"
 #include "scan/white_space.hpp"
 
 namespace rssex {
@@ -33,7 +33,7 @@ bool spells(ByteView bytes, int64_t pos, std::string_view word) {
     return true;
 }
 
-// The first position p in [from, to) where a white byte, the name and `=` right after it begin.
+// The first position p in [from, to) where the attribute `name` stands after the white byte at p.
 // Every such p has its `=` at p + 1 + the name's length, so the search hops from `=` to `=`.
 int32_t firstAttributeName(ByteView bytes, int32_t from, int32_t to, std::string_view name) {
     const int64_t offset = 1 + static_cast<int64_t>(name.size());  // from p to its `=`
@@ -43,7 +43,7 @@ int32_t firstAttributeName(ByteView bytes, int32_t from, int32_t to, std::string
         if (!hit) return -1;
         equals = static_cast<const uint8_t*>(hit) - bytes.data;
         const int64_t p = equals - offset;
-        if (isWhiteByte(bytes.data[p]) && spells(bytes, p + 1, name)) return static_cast<int32_t>(p);
+        if (attributeValueStart(bytes, static_cast<int32_t>(p), name) >= 0) return static_cast<int32_t>(p);
     }
     return -1;
 }
@@ -66,9 +66,8 @@ AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
     return tag;
 }
 
-// The value runs from after the `=` (and an opening double quote) to the next double quote or `>`;
-// one that never ends is empty. The first `>` of the tag always ends it, since no name or `=` can
-// stand on a `>`.
+// The value ends at the first double quote or `>` after its own start; one that never ends is empty.
+// The first `>` of the tag always ends it, since no name or `=` can stand on a `>`.
 std::u16string AtomParser::valueOf(const StartTag& tag, Attribute name) {
     const ByteView bytes = tag.bytes;
     if (bytes.data != searchedData_ || bytes.length != searchedLength_) {
@@ -80,11 +79,10 @@ std::u16string AtomParser::valueOf(const StartTag& tag, Attribute name) {
     const int32_t at = attributeSearches_[static_cast<size_t>(name)].find(
         tag.start, tag.limit, [&](int32_t from, int32_t to) { return firstAttributeName(bytes, from, to, spelling); });
     if (at < 0) return {};
-    int32_t valueStart = at + 1 + static_cast<int32_t>(spelling.size()) + 1;
-    if (valueStart < bytes.length && bytes.data[valueStart] == '"') ++valueStart;
+    const int32_t valueStart = attributeValueStart(bytes, at, spelling);
     const int32_t terminator = scan_.index().nextQuoteOrGreater(bytes, valueStart);
     if (terminator < 0) return {};
-    return scan_.Fnc_BytesToText(valueStart, terminator - 1);
+    return attributeValueText(scan_, valueStart, terminator - 1, LineBreaks::Kept);
 }
 
 // Pairs are read one after another: the name runs to the first white byte or `=`, the value starts
@@ -116,7 +114,7 @@ void AtomParser::collectPrefixed(const StartTag& tag, std::string_view prefix, O
             }
         }
         // A value without a quote starts on this very byte, which may already end it.
-        if (stage == Stage::InValue && p >= valueStart && (byte == '"' || byte == '>')) {
+        if (stage == Stage::InValue && p >= valueStart && endsAttributeValue(byte)) {
             onPair(nameStart, nameEnd, valueStart, p - 1);
             stage = Stage::Looking;
         }
@@ -149,124 +147,94 @@ bool AtomParser::Fnc_IsTagAtomDcSubject(const int32_t& LngPara_Pos) const {
 
 // ---- The readers -----------------------------------------------------------------------------------
 
-bool AtomParser::readOne(int32_t start, Attribute name, std::u16string& value, int32_t& end) {
-    value.clear();
-    end = start;
-    try {
-        if (start < 0) return false;
+namespace {
+
+// Sets entry `count` of two lists kept index for index (one name, one value) and counts it; gives
+// the entry's index.
+size_t appendPair(std::vector<std::u16string>& names, std::vector<std::u16string>& values, int32_t& count,
+                  const Scanner& scan, int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
+    const size_t at = static_cast<size_t>(std::max(count, 0));
+    names.resize(at + 1);
+    values.resize(at + 1);
+    names[at] = scan.Fnc_BytesToText(nameStart, nameEnd);
+    values[at] = scan.Fnc_BytesToText(valueStart, valueEnd);
+    count = static_cast<int32_t>(at) + 1;
+    return at;
+}
+
+}  // namespace
+
+template <typename AlsoRead>
+bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end,
+                            AlsoRead alsoRead) {
+    return readFromTag(start, end, [&] {
         const StartTag tag = startTagFrom(start);
-        value = valueOf(tag, name);
+        for (const WantedValue& value : wanted) *value.text = valueOf(tag, value.name);
+        alsoRead(tag);
         end = tag.end();
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
+}
+
+bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end) {
+    return readValues(start, wanted, end, [](const StartTag&) {});
+}
+
+bool AtomParser::readOne(int32_t start, Attribute name, std::u16string& value, int32_t& end) {
+    value.clear();
+    return readValues(start, {{&value, name}}, end);
 }
 
 bool AtomParser::Fnc_ReadAtomAttributes(const int32_t& LngPara_Start, Typ_AtomAttributes& TypPara_Attributes,
                                         int32_t& LngPara_End) {
-    const int32_t start = LngPara_Start;
-    LngPara_End = start;
-    try {
-        if (start < 0) return false;
-        const StartTag tag = startTagFrom(start);
-        TypPara_Attributes.version = valueOf(tag, Attribute::Version);
-        TypPara_Attributes.xmlns = valueOf(tag, Attribute::Xmlns);
-        TypPara_Attributes.xmlLang = valueOf(tag, Attribute::XmlLang);
+    Typ_AtomAttributes& a = TypPara_Attributes;
+    const std::initializer_list<WantedValue> wanted{
+        {&a.version, Attribute::Version}, {&a.xmlns, Attribute::Xmlns}, {&a.xmlLang, Attribute::XmlLang}};
+    return readValues(LngPara_Start, wanted, LngPara_End, [&](const StartTag& tag) {
         collectPrefixed(tag, "xmlns:", [&](int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
-            Typ_AtomAttributes& a = TypPara_Attributes;
-            const size_t at = static_cast<size_t>(std::max(a.namespaceCount, 0));
-            a.namespacePrefix.resize(at + 1);
-            a.namespaceUri.resize(at + 1);
-            a.namespacePrefix[at] = scan_.Fnc_BytesToText(nameStart, nameEnd);
-            a.namespaceUri[at] = scan_.Fnc_BytesToText(valueStart, valueEnd);
-            a.namespaceCount = static_cast<int32_t>(at) + 1;
+            const size_t at = appendPair(a.namespacePrefix, a.namespaceUri, a.namespaceCount, scan_, nameStart,
+                                         nameEnd, valueStart, valueEnd);
             learnDublinCorePrefix(nameStart, nameEnd, a.namespaceUri[at]);
         });
-        LngPara_End = tag.end();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool AtomParser::Fnc_ReadAtomLink(const int32_t& LngPara_Start, Typ_Text6& TypPara_Link, int32_t& LngPara_End) {
-    const int32_t start = LngPara_Start;
-    LngPara_End = start;
-    try {
-        if (start < 0) return false;
-        const StartTag tag = startTagFrom(start);
-        TypPara_Link.text1 = valueOf(tag, Attribute::Rel);
-        TypPara_Link.text2 = valueOf(tag, Attribute::Type);
-        TypPara_Link.text3 = valueOf(tag, Attribute::Length);
-        TypPara_Link.text4 = valueOf(tag, Attribute::Href);
-        TypPara_Link.text5 = valueOf(tag, Attribute::Hreflang);
-        TypPara_Link.text6 = valueOf(tag, Attribute::Title);
-        LngPara_End = tag.end();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    Typ_Text6& link = TypPara_Link;
+    return readValues(LngPara_Start,
+                      {{&link.text1, Attribute::Rel}, {&link.text2, Attribute::Type}, {&link.text3, Attribute::Length},
+                       {&link.text4, Attribute::Href}, {&link.text5, Attribute::Hreflang},
+                       {&link.text6, Attribute::Title}},
+                      LngPara_End);
 }
 
 bool AtomParser::Fnc_ReadAtomCategory(const int32_t& LngPara_Start, Typ_Text3& TypPara_Category, int32_t& LngPara_End) {
-    const int32_t start = LngPara_Start;
-    LngPara_End = start;
-    try {
-        if (start < 0) return false;
-        const StartTag tag = startTagFrom(start);
-        TypPara_Category.text1 = valueOf(tag, Attribute::Term);
-        TypPara_Category.text2 = valueOf(tag, Attribute::Scheme);
-        TypPara_Category.text3 = valueOf(tag, Attribute::Label);
-        LngPara_End = tag.end();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    Typ_Text3& category = TypPara_Category;
+    return readValues(LngPara_Start,
+                      {{&category.text1, Attribute::Term}, {&category.text2, Attribute::Scheme},
+                       {&category.text3, Attribute::Label}},
+                      LngPara_End);
 }
 
 bool AtomParser::Fnc_ReadAtomGenerator(const int32_t& LngPara_Start, Typ_Text3& TypPara_Generator,
                                        int32_t& LngPara_End) {
-    const int32_t start = LngPara_Start;
-    LngPara_End = start;
-    try {
-        if (start < 0) return false;
-        const StartTag tag = startTagFrom(start);
-        TypPara_Generator.text1 = valueOf(tag, Attribute::Uri);
-        TypPara_Generator.text2 = valueOf(tag, Attribute::Version);
-        LngPara_End = tag.end();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    Typ_Text3& generator = TypPara_Generator;
+    return readValues(LngPara_Start, {{&generator.text1, Attribute::Uri}, {&generator.text2, Attribute::Version}},
+                      LngPara_End);
 }
 
 bool AtomParser::Fnc_ReadAtomContentAttributes(const int32_t& LngPara_Start, Typ_AtomContent& TypPara_Content,
                                                int32_t& LngPara_End) {
-    const int32_t start = LngPara_Start;
-    LngPara_End = start;
-    try {
-        if (start < 0) return false;
-        const StartTag tag = startTagFrom(start);
-        TypPara_Content.type = valueOf(tag, Attribute::Type);
-        TypPara_Content.src = valueOf(tag, Attribute::Src);
-        TypPara_Content.mode = valueOf(tag, Attribute::Mode);
+    Typ_AtomContent& c = TypPara_Content;
+    const std::initializer_list<WantedValue> wanted{
+        {&c.type, Attribute::Type}, {&c.src, Attribute::Src}, {&c.mode, Attribute::Mode}};
+    return readValues(LngPara_Start, wanted, LngPara_End, [&](const StartTag& tag) {
         collectPrefixed(tag, "xml:", [&](int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
-            Typ_AtomContent& c = TypPara_Content;
-            const size_t at = static_cast<size_t>(std::max(c.xmlAttributeCount, 0));
-            c.xmlAttributeName.resize(at + 1);
-            c.xmlAttributeValue.resize(at + 1);
-            c.xmlAttributeName[at] = scan_.Fnc_BytesToText(nameStart, nameEnd);
-            c.xmlAttributeValue[at] = scan_.Fnc_BytesToText(valueStart, valueEnd);
-            c.xmlAttributeCount = static_cast<int32_t>(at) + 1;
+            appendPair(c.xmlAttributeName, c.xmlAttributeValue, c.xmlAttributeCount, scan_, nameStart, nameEnd,
+                       valueStart, valueEnd);
         });
-        LngPara_End = tag.end();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
-
 bool AtomParser::Fnc_ReadTitleType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End) {
     return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
 }

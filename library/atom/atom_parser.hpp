@@ -1,9 +1,10 @@
 // The Atom parser (Atom 0.3 and 1.0 alike) and the readers of the attributes of Atom start tags.
 //
 // The parser walks the buffer one position at a time, asks the keyword recognizers what starts
-// there and stores what it finds in the library's current Atom document. The readers walk one start
-// tag up to its `>` and pick out the attributes they know; each returns the position of that `>`
-// (or its start position when the tag is never closed) so the walk can go on from there.
+// there and stores what it finds in the document it is given. The readers walk one start tag up to
+// its `>` and pick out the attributes they know (rules in scan/start_tag.hpp); each returns the
+// position of that `>` (or its start position when the tag is never closed) so the walk can go on
+// from there.
 //
 // An AtomParser remembers where it has already searched the buffer, so it belongs to the buffer as
 // it was when the parser was made: make a new one after the buffer changes.
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,8 +76,8 @@ public:
     // `document`; the Dublin Core prefix the feed declares is learned into `dcPrefix`.
     AtomParser(const Scanner& scan, int16_t rootKind, std::vector<uint8_t>& dcPrefix, Typ_AtomInfo& document);
 
-    // Replaces the document by the one in the buffer. False when a run-time
-    // failure stopped the walk; the document then keeps what was stored before.
+    // Replaces the document by the one in the buffer. False when a run-time failure stopped the walk;
+    // the document then keeps what was read until then.
     bool parse();
 
     // `<`, the Dublin Core prefix learned from the feed start tag (bytes compared exactly), `:` and
@@ -130,8 +132,19 @@ private:
         int32_t end() const { return close >= 0 ? close : start; }
     };
 
+    // A text a reader fills and the attribute whose value it takes.
+    struct WantedValue {
+        std::u16string* text;
+        Attribute name;
+    };
+
     StartTag startTagFrom(int32_t start) const;
     std::u16string valueOf(const StartTag& tag, Attribute name);
+    // The frame of every reader: each wanted text in turn, then `alsoRead(tag)` for what else the
+    // reader takes from the tag.
+    template <typename AlsoRead>
+    bool readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end, AlsoRead alsoRead);
+    bool readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end);
     bool readOne(int32_t start, Attribute name, std::u16string& value, int32_t& end);
     // Calls onPair(nameStart, nameEnd, valueStart, valueEnd) for every attribute named `prefix`
     // followed by a name, in document order.

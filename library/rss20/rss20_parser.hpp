@@ -1,5 +1,7 @@
 // The RSS 2.0 parser, which also reads RSS 0.9x: walks the buffer position by position, asks the
-// keyword recognizers what starts at each position and fills the library's current RSS 2.0 document.
+// keyword recognizers what starts at each position and fills the document it is given. The walk is in
+// rss20_parser.cpp, the element readers in rss20_readers.cpp, the scan of their start tags in
+// rss20_scan.cpp.
 //
 // The element readers are public so that each can be exercised on its own. Each takes the position
 // of the `<` of the start tag it reads, fills its field and reports where the walk goes on; a reader
@@ -50,7 +52,7 @@ public:
                                int32_t& LngPara_End);
 
     // Number of elements, upper and lower bound of a text array; all 0 for an absent (empty) one.
-    // The arrays here have one dimension, so any IntPara_Dimension means that one.
+    // The arrays have one dimension: IntPara_Dimension 0 or 1 names it, any other fails with all 0.
     static bool Fnc_GetArrayBounds(const std::vector<std::u16string>& StrPara_Array, int32_t& LngPara_Count,
                                    int32_t& LngPara_Upper, int32_t& LngPara_Lower, const int16_t& IntPara_Dimension);
 
