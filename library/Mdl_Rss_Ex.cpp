@@ -41,6 +41,11 @@ struct Mdl_Rss_Ex::Session {
         failure = why;
         return false;
     }
+    // Keeps the outcome of an edit or a store as the last failure; true when there was none.
+    bool settle(Failure outcome) {
+        failure = outcome;
+        return outcome == Failure::None;
+    }
 };
 
 Mdl_Rss_Ex::Mdl_Rss_Ex() : Mdl_Rss_Ex(HostClock::real()) {}
@@ -234,14 +239,16 @@ Typ_RSS20Info Mdl_Rss_Ex::Fnc_GetRSS20Info() const { return copyOrBlank(session_
 Typ_AtomInfo Mdl_Rss_Ex::Fnc_GetAtomInfo() const { return copyOrBlank(session_->documents.atom); }
 
 bool Mdl_Rss_Ex::Fnc_SetRSS10Info(const Typ_RSS10Info& TypPara_Info) {
-    return replaceWithCopy(session_->documents.rss10, TypPara_Info);
+    return session_->settle(replaceWithCopy(session_->documents.rss10, TypPara_Info));
 }
 
 bool Mdl_Rss_Ex::Fnc_SetRSS20Info(const Typ_RSS20Info& TypPara_Info) {
-    return replaceWithCopy(session_->documents.rss20, TypPara_Info);
+    return session_->settle(replaceWithCopy(session_->documents.rss20, TypPara_Info));
 }
 
-bool Mdl_Rss_Ex::Fnc_ClearAtomInfo() { return replaceWithCopy(session_->documents.atom, Typ_AtomInfo{}); }
+bool Mdl_Rss_Ex::Fnc_ClearAtomInfo() {
+    return session_->settle(replaceWithCopy(session_->documents.atom, Typ_AtomInfo{}));
+}
 
 // ---- Validation ------------------------------------------------------------------------------------------
 
@@ -285,52 +292,52 @@ bool Mdl_Rss_Ex::Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, cons
 Typ_RSS10Item Mdl_Rss_Ex::Fnc_NewRSS10Item() const { return Rss10Editor::Fnc_NewRSS10Item(); }
 
 bool Mdl_Rss_Ex::Fnc_AddRSS10Item(const Typ_RSS10Item& TypPara_Item, const int32_t& LngPara_Position) {
-    return Rss10Editor::Fnc_AddRSS10Item(session_->documents.rss10, TypPara_Item, LngPara_Position);
+    return session_->settle(Rss10Editor::Fnc_AddRSS10Item(session_->documents.rss10, TypPara_Item, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_DeleteRSS10Item(const int32_t& LngPara_Position) {
-    return Rss10Editor::Fnc_DeleteRSS10Item(session_->documents.rss10, LngPara_Position);
+    return session_->settle(Rss10Editor::Fnc_DeleteRSS10Item(session_->documents.rss10, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_AddRSS10Subject(const Typ_DublinCoreSubject& TypPara_Subject, const int32_t& LngPara_Target,
                                      const int32_t& LngPara_ItemIndex, const int32_t& LngPara_Position) {
-    return Rss10Editor::Fnc_AddRSS10Subject(session_->documents.rss10, TypPara_Subject, LngPara_Target,
-                                            LngPara_ItemIndex, LngPara_Position);
+    return session_->settle(Rss10Editor::Fnc_AddRSS10Subject(session_->documents.rss10, TypPara_Subject, LngPara_Target,
+                                            LngPara_ItemIndex, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_DeleteRSS10Subject(const int32_t& LngPara_Target, const int32_t& LngPara_Position,
                                         const int32_t& LngPara_ItemIndex) {
-    return Rss10Editor::Fnc_DeleteRSS10Subject(session_->documents.rss10, LngPara_Target, LngPara_Position,
-                                               LngPara_ItemIndex);
+    return session_->settle(Rss10Editor::Fnc_DeleteRSS10Subject(session_->documents.rss10, LngPara_Target, LngPara_Position,
+                                               LngPara_ItemIndex));
 }
 
 Typ_RSS20Item Mdl_Rss_Ex::Fnc_NewRSS20Item() const { return Rss20Editor::Fnc_NewRSS20Item(); }
 
 bool Mdl_Rss_Ex::Fnc_AddRSS20Item(const Typ_RSS20Item& TypPara_Item, const int32_t& LngPara_Position) {
-    return Rss20Editor::Fnc_AddRSS20Item(session_->documents.rss20, TypPara_Item, LngPara_Position);
+    return session_->settle(Rss20Editor::Fnc_AddRSS20Item(session_->documents.rss20, TypPara_Item, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_DeleteRSS20Item(const int32_t& LngPara_Position) {
-    return Rss20Editor::Fnc_DeleteRSS20Item(session_->documents.rss20, LngPara_Position);
+    return session_->settle(Rss20Editor::Fnc_DeleteRSS20Item(session_->documents.rss20, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_AddRSS20ChannelCategory(const std::u16string& StrPara_CategoryName,
                                              const int32_t& LngPara_Position) {
-    return Rss20Editor::Fnc_AddRSS20ChannelCategory(session_->documents.rss20, StrPara_CategoryName, LngPara_Position);
+    return session_->settle(Rss20Editor::Fnc_AddRSS20ChannelCategory(session_->documents.rss20, StrPara_CategoryName, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_DeleteRSS20ChannelCategory(const int32_t& LngPara_Position) {
-    return Rss20Editor::Fnc_DeleteRSS20ChannelCategory(session_->documents.rss20, LngPara_Position);
+    return session_->settle(Rss20Editor::Fnc_DeleteRSS20ChannelCategory(session_->documents.rss20, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_AddRSS20ItemCategory(const int32_t& LngPara_ItemIndex, const std::u16string& StrPara_CategoryName,
                                           const int32_t& LngPara_Position) {
-    return Rss20Editor::Fnc_AddRSS20ItemCategory(session_->documents.rss20, LngPara_ItemIndex, StrPara_CategoryName,
-                                                 LngPara_Position);
+    return session_->settle(Rss20Editor::Fnc_AddRSS20ItemCategory(session_->documents.rss20, LngPara_ItemIndex, StrPara_CategoryName,
+                                                 LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_DeleteRSS20ItemCategory(const int32_t& LngPara_ItemIndex, const int32_t& LngPara_Position) {
-    return Rss20Editor::Fnc_DeleteRSS20ItemCategory(session_->documents.rss20, LngPara_ItemIndex, LngPara_Position);
+    return session_->settle(Rss20Editor::Fnc_DeleteRSS20ItemCategory(session_->documents.rss20, LngPara_ItemIndex, LngPara_Position));
 }
 
 // ---- State ------------------------------------------------------------------------------------------------------

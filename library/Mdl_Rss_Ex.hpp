@@ -128,7 +128,7 @@ public:
                                   const int32_t& LngPara_Position);
     bool Fnc_DeleteRSS20ItemCategory(const int32_t& LngPara_ItemIndex, const int32_t& LngPara_Position);
 
-    // ---- Why the last load or write failed ------------------------------------------------------------
+    // ---- Why the last load, write, edit or store failed -----------------------------------------------
     // Failure::None after a success; Failure::NotAFeed after a load that read a file in which no feed
     // format was recognised (that load itself answers true).
     Failure lastFailure() const;

@@ -319,8 +319,21 @@ void expectAllOrNothing(const Typ_RSS20Info& start, const Typ_RSS20Info& finishe
         }
         ++failures;
         ASSERT_EQ(now, start) << "after " << successes << " allocations";
+        ASSERT_EQ(module.lastFailure(), Failure::OutOfMemory) << "after " << successes << " allocations";
     }
     EXPECT_GT(failures, 0);
+}
+
+// An edit that names nothing in use is refused and says so; the next edit that succeeds clears it.
+TEST(Rss20EditingTest, ARefusedEditLeavesItsReason) {
+    Mdl_Rss_Ex module;
+    module.Fnc_SetRSS20Info(documentWithItems({u"A"}));
+    EXPECT_FALSE(module.Fnc_AddRSS20ItemCategory(3, u"x", -1));
+    EXPECT_EQ(module.lastFailure(), Failure::NoSuchElement);
+    EXPECT_TRUE(module.Fnc_DeleteRSS20Item(0));
+    EXPECT_EQ(module.lastFailure(), Failure::None);
+    EXPECT_FALSE(module.Fnc_DeleteRSS20ItemCategory(0, 0));  // the only item is gone
+    EXPECT_EQ(module.lastFailure(), Failure::NoSuchElement);
 }
 
 TEST(Rss20EditingTest, AnEditThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {

@@ -1,6 +1,6 @@
-// Why a load or a write failed. The library's operations answer true or false; the reason of the last
-// failed load or write stays with the library object, for the window and the command-line tool to
-// tell (messages::failureReason gives its text).
+// Why a load, a write or an edit failed. The library's operations answer true or false; the reason of
+// the last failed one stays with the library object, for the window and the command-line tool to tell
+// (messages::failureReason gives its text).
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,9 @@ enum class Failure : uint8_t {
     OutputIsFolder,
     DiskFull,
     WriteError,
-    // Either.
+    // Edits.
+    NoSuchElement,         // the position or index names nothing in use, or a count disagrees with its array
+    // Any.
     OutOfMemory,
     Internal,
 };

@@ -144,6 +144,7 @@ std::u16string_view failureReason(Failure failure) {
         case Failure::OutputIsFolder: return u"書き込み先がフォルダです";
         case Failure::DiskFull: return u"ディスクに空きがありません";
         case Failure::WriteError: return u"ファイルを書き込めませんでした";
+        case Failure::NoSuchElement: return u"指定された要素がありません";
         case Failure::OutOfMemory: return u"メモリが足りません";
         case Failure::Internal: return u"内部エラー";
     }

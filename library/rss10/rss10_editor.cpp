@@ -28,12 +28,12 @@ SubjectTarget subjectTarget(Typ_RSS10Info& doc, int32_t target, int32_t itemInde
 }
 
 template <typename SubjectChange>
-bool editSubjects(Typ_RSS10Info& document, int32_t target, int32_t itemIndex, SubjectChange change) {
+Failure editSubjects(Typ_RSS10Info& document, int32_t target, int32_t itemIndex, SubjectChange change) {
     // Resolving the target on the live document only tells whether there is anything to do;
     // the change itself is made on the scratch copy.
     const SubjectTarget live = subjectTarget(document, target, itemIndex);
-    if (!live.readable) return false;
-    if (!live.dublinCore) return true;
+    if (!live.readable) return Failure::NoSuchElement;
+    if (!live.dublinCore) return Failure::None;  // an unknown target is no failure: there is nothing to do
     return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
         Typ_DublinCore& dc = *subjectTarget(scratch, target, itemIndex).dublinCore;
         return change(dc);
@@ -55,7 +55,7 @@ Typ_RSS10Item Rss10Editor::Fnc_NewRSS10Item() {
     }
 }
 
-bool Rss10Editor::Fnc_AddRSS10Item(Typ_RSS10Info& document, const Typ_RSS10Item& TypPara_Item, int32_t LngPara_Position) {
+Failure Rss10Editor::Fnc_AddRSS10Item(Typ_RSS10Info& document, const Typ_RSS10Item& TypPara_Item, int32_t LngPara_Position) {
     // -1 puts a new item in front, which is where the editor shows it.
     const int32_t position = LngPara_Position == -1 ? 0 : LngPara_Position;
     return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
@@ -63,13 +63,13 @@ bool Rss10Editor::Fnc_AddRSS10Item(Typ_RSS10Info& document, const Typ_RSS10Item&
     });
 }
 
-bool Rss10Editor::Fnc_DeleteRSS10Item(Typ_RSS10Info& document, int32_t LngPara_Position) {
+Failure Rss10Editor::Fnc_DeleteRSS10Item(Typ_RSS10Info& document, int32_t LngPara_Position) {
     return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
         return deleteCounted(scratch.items, scratch.itemCount, LngPara_Position);
     });
 }
 
-bool Rss10Editor::Fnc_AddRSS10Subject(Typ_RSS10Info& document, const Typ_DublinCoreSubject& TypPara_Subject, int32_t LngPara_Target,
+Failure Rss10Editor::Fnc_AddRSS10Subject(Typ_RSS10Info& document, const Typ_DublinCoreSubject& TypPara_Subject, int32_t LngPara_Target,
                                      int32_t LngPara_ItemIndex, int32_t LngPara_Position) {
     // Unlike items, -1 appends a subject.
     return editSubjects(document, LngPara_Target, LngPara_ItemIndex, [&](Typ_DublinCore& dc) {
@@ -77,7 +77,7 @@ bool Rss10Editor::Fnc_AddRSS10Subject(Typ_RSS10Info& document, const Typ_DublinC
     });
 }
 
-bool Rss10Editor::Fnc_DeleteRSS10Subject(Typ_RSS10Info& document, int32_t LngPara_Target, int32_t LngPara_Position,
+Failure Rss10Editor::Fnc_DeleteRSS10Subject(Typ_RSS10Info& document, int32_t LngPara_Target, int32_t LngPara_Position,
                                         int32_t LngPara_ItemIndex) {
     return editSubjects(document, LngPara_Target, LngPara_ItemIndex, [&](Typ_DublinCore& dc) {
         return deleteCounted(dc.subjects, dc.subjectCount, LngPara_Position);

@@ -14,13 +14,7 @@
 namespace rssex {
 namespace {
 
-using writer_text::appendLine;
-using writer_text::decimal;
-using writer_text::element;
-using writer_text::guarded;
-using writer_text::inUse;
-using writer_text::isSet;
-using writer_text::quoted;
+using namespace writer_text;
 
 constexpr std::u16string_view kDublinCoreUri = u"http://purl.org/dc/elements/1.1/";
 constexpr std::u16string_view kSyndicationUri = u"http://purl.org/rss/1.0/modules/syndication/";

@@ -46,7 +46,7 @@ public:
     std::optional<std::u16string> Fnc_MakeDublinCore(const Typ_DublinCore& TypPara_DublinCore,
                                                       bool& BlnPara_TaxonomyUsed, const std::u16string& StrPara_Indent);
 
-    // "<n>v</n>", or "<n/>" for an empty value; shared with the RSS 2.0 writer.
+    // "<n>v</n>", or "<n/>" for an empty value (writer_text::element, which both writers use).
     static std::optional<std::u16string> Fnc_MakeElement(const std::u16string& StrPara_Name,
                                                          const std::u16string& StrPara_Value);
     // Drops one leading and one trailing double quote where present.

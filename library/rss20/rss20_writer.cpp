@@ -16,13 +16,7 @@
 namespace rssex {
 namespace {
 
-using writer_text::appendLine;
-using writer_text::decimal;
-using writer_text::element;
-using writer_text::guarded;
-using writer_text::inUse;
-using writer_text::isSet;
-using writer_text::quoted;
+using namespace writer_text;
 
 constexpr std::array<std::u16string_view, 7> kDayNames{u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
                                                         u"Friday", u"Saturday", u"Sunday"};

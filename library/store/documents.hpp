@@ -3,8 +3,10 @@
 // memory halfway leaves the document as it was.
 #pragma once
 
+#include <exception>
 #include <utility>
 
+#include "core/failure.hpp"
 #include "core/records.hpp"
 
 namespace rssex {
@@ -15,16 +17,16 @@ struct Documents {
     Typ_AtomInfo atom;
 };
 
-// The document replaced by a copy of `source`; false, and the document unchanged, when the copy
-// cannot be made.
+// The document replaced by a copy of `source`; when the copy cannot be made, the document stays as it
+// was and the answer says why.
 template <typename Record>
-bool replaceWithCopy(Record& document, const Record& source) {
+Failure replaceWithCopy(Record& document, const Record& source) {
     try {
         Record copy = source;
         document = std::move(copy);
-        return true;
+        return Failure::None;
     } catch (...) {
-        return false;
+        return failureOf(std::current_exception());
     }
 }
 
@@ -39,16 +41,17 @@ Record copyOrBlank(const Record& document) {
 }
 
 // Applies `change` to a scratch copy of the document and, when it reports success, moves the copy into
-// place, so a failed or interrupted edit changes nothing.
+// place, so a failed or interrupted edit changes nothing. A change that answers false names nothing
+// in use (Failure::NoSuchElement).
 template <typename Record, typename Change>
-bool editOnCopy(Record& document, Change change) {
+Failure editOnCopy(Record& document, Change change) {
     try {
         Record scratch = document;
-        if (!change(scratch)) return false;
+        if (!change(scratch)) return Failure::NoSuchElement;
         document = std::move(scratch);
-        return true;
+        return Failure::None;
     } catch (...) {
-        return false;
+        return failureOf(std::current_exception());
     }
 }
 
