@@ -96,7 +96,8 @@ int32_t ScanIndex::nextInClasses(ByteView bytes, int32_t from, ByteClasses class
            }).at;
 }
 
-size_t ScanIndex::nameSlot(std::string name) {
+EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, std::string name) {
+    if (!prepare(bytes, from)) return {};
     if (!lastEndTag_ || name != lastEndTagName_) {
         if (nameSlots_.size() >= kMaxRememberedNames) {
             nameSlots_.clear();
@@ -107,16 +108,10 @@ size_t ScanIndex::nameSlot(std::string name) {
         lastEndTag_ = &*entry;
         lastEndTagName_ = std::move(name);
     }
-    return lastEndTag_->second;
-}
-
-EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, std::string name) {
-    if (!prepare(bytes, from)) return {};
-    const size_t slot = nameSlot(std::move(name));
     const std::string_view target = lastEndTag_->first;
     // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison
     // runs off the end of the buffer, decides.
-    const Hit hit = remembered(slot, from, bytes.length, [&](int32_t a, int32_t b) {
+    const Hit hit = remembered(lastEndTag_->second, from, bytes.length, [&](int32_t a, int32_t b) {
         for (int32_t p = findByte(bytes, a, b, '<'); p >= 0; p = findByte(bytes, p + 1, b, '<')) {
             const Outcome outcome = endTagAt(bytes, p, target);
             if (outcome != Outcome::Missing) return Hit{p, outcome};

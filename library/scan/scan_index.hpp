@@ -85,7 +85,6 @@ private:
     bool prepare(ByteView bytes, int32_t from);
     template <typename Search>
     Hit remembered(size_t slot, int32_t from, int32_t length, Search search);
-    size_t nameSlot(std::string name);
 
     // Identity of the buffer the remembered answers belong to; a different one discards them.
     const uint8_t* boundData_ = nullptr;
