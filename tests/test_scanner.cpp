@@ -211,7 +211,7 @@ TEST(IsWhiteByte, knowsTabLineFeedCarriageReturnAndSpace) {
 
 // ---- Remembered searches ------------------------------------------------------------------------------------
 
-TEST(ScanCache, aNewBufferForgetsOldAnswers) {
+TEST(ScanIndex, aNewBufferForgetsOldAnswers) {
     // Same length and, after the move, possibly the same storage: only the reset keeps this right.
     Mdl_Rss_Ex lib = libraryWith("<title>a</title>..........");
     std::u16string text;
@@ -229,7 +229,7 @@ TEST(ScanCache, aNewBufferForgetsOldAnswers) {
     EXPECT_EQ(end, 6);
 }
 
-TEST(ScanCache, namesThatDifferOnlyInCaseShareAnswers) {
+TEST(ScanIndex, namesThatDifferOnlyInCaseShareAnswers) {
     Mdl_Rss_Ex lib = libraryWith("<a><title>x</TITLE>");
     std::u16string text;
     int32_t end = 0;
@@ -242,7 +242,7 @@ TEST(ScanCache, namesThatDifferOnlyInCaseShareAnswers) {
     EXPECT_EQ(end, 11);
 }
 
-TEST(ScanCache, nextByteAnswersForwardAndBackwardQueries) {
+TEST(ScanIndex, nextByteAnswersForwardAndBackwardQueries) {
     FeedBuffer buffer;
     buffer.replace(bytesOf("ab<cd<ef"), false);
     const Scanner lib(buffer);
@@ -255,6 +255,27 @@ TEST(ScanCache, nextByteAnswersForwardAndBackwardQueries) {
     EXPECT_EQ(lib.nextByte(8, '<'), -1);
     EXPECT_EQ(lib.nextByte(-1, '<'), -1);
     EXPECT_EQ(lib.nextByte(0, 'z'), -1);
+}
+
+TEST(ScanIndex, answersStayRightWhenTheNameTableIsRebuilt) {
+    // Far more end-tag names than the index keeps; the byte searches learned before must survive.
+    FeedBuffer buffer;
+    buffer.replace(bytesOf("<a>x</n7><b>y</n700>=</n1>"), false);
+    const Scanner scan(buffer);
+    ScanIndex& index = scan.index();
+    ASSERT_EQ(scan.nextByte(0, '='), 20);
+    ASSERT_EQ(index.nextSlashOrGreater(scan.bytes(), 0), 2);
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < 1200; ++n) {
+            const EndTagSearch found = index.nextEndTag(scan.bytes(), 0, "n" + std::to_string(n));
+            const int32_t expected = n == 7 ? 4 : (n == 70 || n == 700) ? 13 : n == 1 ? 21 : -1;
+            ASSERT_EQ(found.position, expected) << "round " << round << ", name n" << n;
+            ASSERT_EQ(found.outcome, expected < 0 ? EndTagSearch::Outcome::Missing : EndTagSearch::Outcome::Found);
+        }
+    }
+    EXPECT_EQ(scan.nextByte(3, '='), 20);
+    EXPECT_EQ(index.nextSlashOrGreater(scan.bytes(), 5), 5);
+    EXPECT_EQ(index.nextQuoteOrGreater(scan.bytes(), 9), 11);
 }
 
 // ---- The same primitives as a plain walk, for comparison -------------------------------------------------

@@ -1,6 +1,6 @@
 // The number in a temporary file's name and the pause after a deletion. Programs use the real ones
 // (a random number nobody can predict, a real sleep); tests replace them to fix the names and to
-// count pauses without sleeping. HostClock::real() lives with the host layer (load/host.cpp).
+// count pauses without sleeping. HostClock::real() lives with the host layer (load/host_clock.cpp).
 #pragma once
 
 #include <cstdint>

@@ -7,53 +7,46 @@
 
 #include "core/codes.hpp"
 #include "load/detection.hpp"
-#include "scan/scan_cache.hpp"
+#include "scan/byte_match.hpp"
 #include "scan/white_space.hpp"
 
 namespace rssex {
 namespace {
 
-enum class Match { Yes, No, PastEnd };
-
 // In a pattern, these stand for a class of bytes instead of themselves.
-constexpr char kAnyWhite = '\x01';      // tab, LF, CR or space
-constexpr char kUpperOrLowerA = '\x02';  // 'A' or 'a'
-constexpr char kSeparator = '\x03';     // '_' or '-'
+constexpr uint8_t kAnyWhite = 0x01;       // tab, LF, CR or space
+constexpr uint8_t kUpperOrLowerA = 0x02;  // 'A' or 'a'
+constexpr uint8_t kSeparator = 0x03;      // '_' or '-'
 
 // The answer for a file that is neither RSS nor Atom; no format has this code.
 constexpr int16_t kNotAFeed = -1;
 
-bool bytesMatch(char patternChar, uint8_t byte, bool foldLetters) {
-    switch (patternChar) {
-        case kAnyWhite: return isWhiteByte(byte);
-        case kUpperOrLowerA: return byte == 'A' || byte == 'a';
-        case kSeparator: return byte == '_' || byte == '-';
-        default:
-            // ASCII folding only: the C library's folding depends on the locale ('I' is no upper-case
-            // 'i' in a Turkish one).
-            if (foldLetters) return asciiMatches(byte, static_cast<uint8_t>(patternChar));
-            return byte == static_cast<uint8_t>(patternChar);
+// What a pattern byte of the detection scans matches: a wildcard its class, any other byte itself,
+// ASCII letters in either case only when `foldLetters`.
+struct WithWildcards {
+    bool foldLetters = false;
+    bool operator()(uint8_t byte, uint8_t patternByte) const {
+        switch (patternByte) {
+            case kAnyWhite: return isWhiteByte(byte);
+            case kUpperOrLowerA: return asciiMatches(byte, 'A');
+            case kSeparator: return byte == '_' || byte == '-';
+            default: return foldLetters ? asciiMatches(byte, patternByte) : byte == patternByte;
+        }
     }
-}
+};
 
-// Compares byte by byte and stops at the first mismatch; running off the end of the buffer while every
-// byte so far matched is a partial match at the very end, which abandons a scan.
-Match matchAt(const std::vector<uint8_t>& buffer, int32_t length, int32_t pos, std::string_view pattern,
-              bool foldLetters = false) {
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const int64_t at = int64_t{pos} + static_cast<int64_t>(i);
-        if (at >= length) return Match::PastEnd;
-        if (!bytesMatch(pattern[i], buffer[static_cast<size_t>(at)], foldLetters)) return Match::No;
-    }
-    return Match::Yes;
+// Running off the end of the buffer while every byte so far matched is a partial match at the very
+// end, which abandons a scan.
+Spelled matchAt(ByteView bytes, int32_t pos, std::string_view pattern, bool foldLetters = false) {
+    return compareAt(bytes, pos, pattern, WithWildcards{foldLetters});
 }
 
 struct Abandoned {};
 
 // The scans treat a partial match at the very end as the end of the scan.
-bool found(Match match) {
-    if (match == Match::PastEnd) throw Abandoned{};
-    return match == Match::Yes;
+bool found(Spelled match) {
+    if (match == Spelled::PastEnd) throw Abandoned{};
+    return match == Spelled::Yes;
 }
 
 }  // namespace
@@ -63,7 +56,8 @@ bool Fnc_GetFeedFormat(const FeedBuffer& buffer, int16_t& IntPara_FeedFormat, in
     const int32_t rawLength = buffer.length();
     atomRootKind = 0;
     const int32_t length = std::min<int64_t>(rawLength, static_cast<int64_t>(raw.size()));
-    auto at = [&](int32_t pos, std::string_view pattern) { return found(matchAt(raw, length, pos, pattern)); };
+    const ByteView bytes{raw.data(), length};
+    auto at = [&](int32_t pos, std::string_view pattern) { return found(matchAt(bytes, pos, pattern)); };
 
     bool insideTag = false, declarationSeen = false, rdfTag = false, rdfSeen = false, rssSeen = false;
     bool entrySeen = false, feedSeen = false, atom10Seen = false, atom03Seen = false;
@@ -123,7 +117,8 @@ struct EncodingValue {
 };
 
 EncodingValue findEncodingValue(const std::vector<uint8_t>& buffer, int32_t length) {
-    auto at = [&](int32_t pos, std::string_view pattern) { return found(matchAt(buffer, length, pos, pattern)); };
+    const ByteView bytes{buffer.data(), length};
+    auto at = [&](int32_t pos, std::string_view pattern) { return found(matchAt(bytes, pos, pattern)); };
     EncodingValue value;
     bool insideTag = false, declarationSeen = false;
     try {
@@ -178,7 +173,7 @@ int32_t encodingKindOf(const std::vector<uint8_t>& raw, int32_t rawLength) {
         // needs no special handling and nothing after the name is examined.
         for (int32_t p = value.start; p >= 0 && p < value.end; ++p) {
             for (const Name& name : kNames)
-                if (found(matchAt(raw, length, p, name.pattern, true))) return name.kind;
+                if (found(matchAt(ByteView{raw.data(), length}, p, name.pattern, true))) return name.kind;
         }
     } catch (...) {
         // an abandoned scan names no encoding

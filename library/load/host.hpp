@@ -1,5 +1,7 @@
 // The host layer: everything the library asks of the operating system (files, temp folder, clock,
-// pause, code page 932 and UTF-8 conversion) sits here, so the rest reads like its algorithms.
+// pause, code page 932 and UTF-8 conversion) sits behind this header, so the rest reads like its
+// algorithms. One unit per concern: host_files.cpp (paths, reading, replacing), host_text.cpp (code
+// page 932 and UTF-8), host_iconv.cpp (other encodings) and host_clock.cpp.
 #pragma once
 
 #include <cstddef>

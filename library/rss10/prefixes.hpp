@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/prefix_table.hpp"
-#include "scan/scan_cache.hpp"
+#include "scan/byte_match.hpp"
 
 namespace rssex {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/original_characters.hpp"
-#include "scan/scan_cache.hpp"
+#include "scan/scan_index.hpp"
 
 namespace rssex {
 
@@ -38,14 +38,14 @@ public:
     bool newlineFlag() const { return newlineFlag_; }
     const OriginalCharacters& originals() const { return originals_; }
     // Remembered searches are no part of the buffer's value, so a const buffer still learns them.
-    ScanCache& index() const { return index_; }
+    ScanIndex& index() const { return index_; }
 
 private:
     std::vector<uint8_t> bytes_;
     int32_t length_ = 0;
     bool newlineFlag_ = false;
     OriginalCharacters originals_;
-    mutable ScanCache index_;
+    mutable ScanIndex index_;
 };
 
 }  // namespace rssex

@@ -3,23 +3,22 @@
 // file and what it requires of the byte after it. All rows share one matcher, which stops at the
 // first byte that differs.
 #include "scan/scanner.hpp"
+#include "scan/byte_classes.hpp"
+#include "scan/byte_match.hpp"
 
 namespace rssex {
 
 bool Scanner::matchesKeyword(int32_t pos, Keyword keyword) const {
     const ByteView bytes = this->bytes();
-    if (pos < 0 || keyword.pattern.empty()) return false;
-    int64_t at = pos;
-    for (const char expected : keyword.pattern) {
-        if (at >= bytes.length) return false;
-        if (!asciiMatches(bytes.data[at], static_cast<uint8_t>(expected))) return false;
-        ++at;
-    }
+    if (keyword.pattern.empty() || spellsAt(bytes, pos, keyword.pattern) != Spelled::Yes) return false;
+    const int64_t after = int64_t{pos} + static_cast<int64_t>(keyword.pattern.size());
+    const auto followedBy = [&](ByteClasses classes) {
+        return after < bytes.length && isInClasses(bytes.data[after], classes);
+    };
     switch (keyword.follow) {
         case Follow::Nothing: return true;
-        case Follow::White: return at < bytes.length && Fnc_IsWhiteByte(static_cast<int32_t>(at));
-        case Follow::WhiteOrGreater:
-            return at < bytes.length && (bytes.data[at] == '>' || Fnc_IsWhiteByte(static_cast<int32_t>(at)));
+        case Follow::White: return followedBy(byte_class::kWhite);
+        case Follow::WhiteOrGreater: return followedBy(byte_class::kWhite | byte_class::kGreaterThan);
     }
     return false;
 }

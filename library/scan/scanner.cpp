@@ -3,7 +3,7 @@
 // byte equals `<`, `>`, `/`, `=`, a double quote or a white byte, so multi-byte characters pass the
 // scans untouched and are converted only when a range becomes text.
 //
-// Every search here goes through the ScanCache, so the parsers' habit of asking again from the next
+// Every search here goes through the ScanIndex, so the parsers' habit of asking again from the next
 // position costs linear time even when the awaited byte or end tag never comes.
 //
 // A byte that a walk would have to read past the end of the buffer (or before its start) is a

@@ -10,7 +10,7 @@
 
 #include "core/codes.hpp"
 #include "scan/feed_buffer.hpp"
-#include "scan/scan_cache.hpp"
+#include "scan/scan_index.hpp"
 
 namespace rssex {
 // What a keyword requires of the byte right after it.
@@ -34,10 +34,10 @@ public:
     // The valid part of the buffer.
     ByteView bytes() const { return buffer_->view(); }
     const FeedBuffer& buffer() const { return *buffer_; }
-    ScanCache& index() const { return buffer_->index(); }
+    ScanIndex& index() const { return buffer_->index(); }
 
     // Position of the next `byte` at or after `from`, or -1. Remembered between calls, so a loop
-    // that asks again from each following position stays linear (see scan_cache.hpp).
+    // that asks again from each following position stays linear (see scan_index.hpp).
     int32_t nextByte(int32_t from, uint8_t byte) const { return index().nextByte(bytes(), from, byte); }
 
     // The keyword starts at `pos` and its follow rule holds. Any byte the comparison would need past

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+
+#include "scan/byte_classes.hpp"
+
 namespace rssex {
-// The one definition of white space in markup: tab, LF, CR and space.
-constexpr bool isWhiteByte(uint8_t byte) { return byte == 9 || byte == 10 || byte == 13 || byte == 32; }
+// Tab, LF, CR and space, as the byte-class table has them.
+constexpr bool isWhiteByte(uint8_t byte) { return isInClasses(byte, byte_class::kWhite); }
 }  // namespace rssex

@@ -1,4 +1,4 @@
-// Remembered forward searches over the byte buffer.
+// The scan index over the byte buffer: remembered forward searches, one device for every kind.
 //
 // The scanners answer questions of the form "from position p, where is the first X?" (the next `>`,
 // the next `/` or `>` of a start tag, the next `=`, the first end tag `</name`). The parsers ask them
@@ -8,13 +8,13 @@
 //
 // A search is a pure function of its start: if, from position s, the first hit is h, then from any
 // start in [s, h] the first hit is h as well (and if there is no hit from s, there is none from any
-// later start). Each kind of search therefore remembers its last start and its answer; a query that
-// falls inside the remembered stretch is answered at once, and a query before it searches only up to
-// the remembered start. Queries at growing positions then cost linear time in total. Memory is one
-// small record per kind of search and per element name.
+// later start). Each search therefore remembers its last start and its answer, keyed by what it looks
+// for (one byte, a set of byte classes, an end tag's name); a query that falls inside the remembered
+// stretch is answered at once, and a query before it searches only up to the remembered start.
+// Queries at growing positions then cost linear time in total. Memory is one small record per key.
 //
-// For parser code with loops of its own, the cached primitive is
-//     int32_t ScanCache::nextByte(ByteView bytes, int32_t from, uint8_t byte)
+// For parser code with loops of its own, the primitive is
+//     int32_t ScanIndex::nextByte(ByteView bytes, int32_t from, uint8_t byte)
 // "position of the next `byte` at or after `from`, or -1 when there is none (or `from` is outside
 // the buffer)". Through a scanner it reads
 //     scanner.nextByte(from, '<')            (scan/scanner.hpp)
@@ -22,27 +22,17 @@
 // any loop that may be restarted at the next position.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "scan/byte_classes.hpp"
+#include "scan/byte_match.hpp"
 
 namespace rssex {
-
-// The bytes a search runs over: the buffer's first `length` bytes.
-struct ByteView {
-    const uint8_t* data = nullptr;
-    int32_t length = 0;
-};
-
-// The one rule for comparing a byte of the file with a byte of markup: an ASCII letter of the
-// pattern matches the byte in upper or lower case, every other pattern byte matches only itself.
-constexpr bool asciiMatches(uint8_t actual, uint8_t expected) noexcept {
-    if (actual == expected) return true;
-    const uint8_t lower = static_cast<uint8_t>(expected | 0x20);
-    return lower >= 'a' && lower <= 'z' && static_cast<uint8_t>(actual | 0x20) == lower;
-}
 
 // The first end tag of an element at or after a position: the position of its `<`, and whether the
 // comparison of the name ran off the end of the buffer there (the scanners treat that as a failure).
@@ -52,16 +42,23 @@ struct EndTagSearch {
     int32_t position = -1;
 };
 
-struct ScanCache {
+class ScanIndex {
+public:
     // Forgets everything; called whenever the buffer changes.
     void reset();
 
     // Position of the next `byte` at or after `from`, or -1.
     int32_t nextByte(ByteView bytes, int32_t from, uint8_t byte);
+    // Position of the next byte in any of `classes` (see byte_classes.hpp) at or after `from`, or -1.
+    int32_t nextInClasses(ByteView bytes, int32_t from, ByteClasses classes);
     // Position of the next `/` or `>` at or after `from`, or -1.
-    int32_t nextSlashOrGreater(ByteView bytes, int32_t from);
+    int32_t nextSlashOrGreater(ByteView bytes, int32_t from) {
+        return nextInClasses(bytes, from, byte_class::kSlash | byte_class::kGreaterThan);
+    }
     // Position of the next double quote or `>` at or after `from`, or -1.
-    int32_t nextQuoteOrGreater(ByteView bytes, int32_t from);
+    int32_t nextQuoteOrGreater(ByteView bytes, int32_t from) {
+        return nextInClasses(bytes, from, byte_class::kQuote | byte_class::kGreaterThan);
+    }
     // The first `<` at or after `from` that is followed by `/` and the bytes of `name` (letters in
     // either case, see asciiMatches). A `<` on the last byte, or a `</` whose partial match of the
     // name reaches the last byte, is RanPastEnd when no complete end tag came before it.
@@ -80,23 +77,27 @@ private:
         EndTagSearch::Outcome outcome;
     };
 
+    // The slot of each key in memos_: one per byte, one per set of classes, then one per end-tag name.
+    static constexpr size_t kFirstClassSlot = 256;
+    static constexpr size_t kFirstNameSlot = kFirstClassSlot + 256;
+
+    // Binds to `bytes` and tells whether `from` lies inside them.
+    bool prepare(ByteView bytes, int32_t from);
     template <typename Search>
-    Hit remembered(Remembered& memo, int32_t from, int32_t length, Search search);
-    void bindTo(ByteView bytes);
+    Hit remembered(size_t slot, int32_t from, int32_t length, Search search);
 
     // Identity of the buffer the remembered answers belong to; a different one discards them.
     const uint8_t* boundData_ = nullptr;
     int32_t boundLength_ = -1;
 
-    std::array<Remembered, 256> nextByte_{};
-    Remembered nextSlashOrGreater_{};
-    Remembered nextQuoteOrGreater_{};
-    // Keyed by the name with its ASCII letters in lower case, since the match ignores their case.
-    std::unordered_map<std::string, Remembered> endTags_;
+    std::vector<Remembered> memos_ = std::vector<Remembered>(kFirstNameSlot);
+    // The slot of each end-tag name, keyed by the name with its ASCII letters in lower case, since the
+    // match ignores their case.
+    std::unordered_map<std::string, size_t> nameSlots_;
     // The name of the last end tag asked for, as given, and its entry (the map keeps entries in place
     // until it is cleared): a walk asks for the same end tag many times in a row.
     std::string lastEndTagName_;
-    std::pair<const std::string, Remembered>* lastEndTag_ = nullptr;
+    const std::pair<const std::string, size_t>* lastEndTag_ = nullptr;
 };
 
 }  // namespace rssex

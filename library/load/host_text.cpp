@@ -1,0 +1,358 @@
+// Texts between UTF-16 and the byte encodings the library reads and writes itself: code page 932
+// through the host's iconv, looked up in tables built once (feeds are mostly ASCII, which needs no
+// converter, and the rest is decoded and encoded a character at a time), and UTF-8 by hand, as its
+// definition fixes it.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "load/host.hpp"
+#include "load/host_iconv.hpp"
+#include "load/host_unicode.hpp"
+
+namespace rssex::host {
+
+// ---- Code page 932 --------------------------------------------------------------------------------
+
+bool isCp932LeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+namespace {
+
+// One iconv descriptor per direction and thread, opened on first use: opening one costs far more
+// than converting the short texts the scanner asks for.
+IconvDescriptor& cp932Decoder() {
+    thread_local IconvDescriptor descriptor(kNativeUtf16, "CP932");
+    return descriptor;
+}
+
+IconvDescriptor& cp932Encoder() {
+    thread_local IconvDescriptor descriptor("CP932", kNativeUtf16);
+    return descriptor;
+}
+
+bool isCp932TrailByte(uint8_t byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
+
+// Decodes a run of bytes that holds no ASCII character outside a two-byte code.
+void decodeCp932Run(const uint8_t* bytes, size_t count, std::u16string& text) {
+    // A lead byte with a trail byte is one character, even when the pair is not assigned.
+    const auto characterLength = [](const uint8_t* at, size_t left) -> size_t {
+        return (left >= 2 && isCp932LeadByte(at[0]) && isCp932TrailByte(at[1])) ? 2 : 1;
+    };
+    IconvDescriptor& decoder = cp932Decoder();
+    std::string units;
+    const std::string_view replacement(reinterpret_cast<const char*>(&kReplacementCharacter),
+                                       sizeof kReplacementCharacter);
+    const std::string_view input(reinterpret_cast<const char*>(bytes), count);
+    if (!decoder.isOpen() || !runIconv(decoder.get(), input, replacement, units, characterLength)) {
+        units.clear();
+        for (size_t i = 0; i < count; i += characterLength(bytes + i, count - i)) units += replacement;
+    }
+    const size_t start = text.size();
+    text.resize(start + units.size() / 2);
+    std::memcpy(text.data() + start, units.data(), units.size() / 2 * 2);
+}
+
+// Calls ascii(begin, end) for each stretch of units below 0x80 and other(begin, end) for each
+// stretch in between, in order. Feeds are mostly ASCII, which needs no converter at all.
+template <class Unit, class Ascii, class Other, class OtherLength>
+bool splitAscii(const Unit* units, size_t count, Ascii ascii, Other other, OtherLength otherLength) {
+    size_t i = 0;
+    while (i < count) {
+        size_t end = i;
+        while (end < count && units[end] < 0x80) ++end;
+        if (end > i) ascii(units + i, units + end);
+        if (end == count) break;
+        const size_t start = end;
+        while (end < count && units[end] >= 0x80) end += otherLength(units[end]);
+        end = std::min(end, count);
+        if (!other(units + start, units + end)) return false;
+        i = end;
+    }
+    return true;
+}
+
+// The encoder is stateless too, so each unit of the Basic Multilingual Plane is asked of iconv once:
+// writing and loading UTF-8 files encode every text of the document. A surrogate is never a code page
+// 932 character: a pair is one character, and it and a lone surrogate each become one "?", as iconv
+// leaves them. Whether a code reads back as its unit is settled once the decoder's table exists.
+class Cp932EncodeTable {
+public:
+    Cp932EncodeTable() : codes_(65536) {
+        IconvDescriptor& encoder = cp932Encoder();
+        open_ = encoder.isOpen();
+        if (!open_) return;
+        for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+            Cp932Code& code = codes_[unit];
+            if (unit < 0x80) {
+                code = Cp932Code{1, {static_cast<uint8_t>(unit), 0}, true};
+                continue;
+            }
+            if (isHighSurrogate(unit) || isLowSurrogate(unit)) continue;
+            const char16_t one = static_cast<char16_t>(unit);
+            const std::string_view input(reinterpret_cast<const char*>(&one), sizeof one);
+            std::string bytes;
+            if (!runIconv(encoder.get(), input, "", bytes, [](const uint8_t*, size_t left) { return left; }) ||
+                bytes.empty() || bytes.size() > 2) {
+                continue;  // left at "no code": such a unit becomes "?"
+            }
+            code.length = static_cast<uint8_t>(bytes.size());
+            code.bytes[0] = static_cast<uint8_t>(bytes[0]);
+            code.bytes[1] = static_cast<uint8_t>(bytes.back());
+        }
+    }
+
+    bool isOpen() const { return open_; }
+    const Cp932Code* codes() const { return open_ ? codes_.data() : nullptr; }
+
+    // Marks the codes that decode back to their own unit; needs the decoder, so it runs after both
+    // tables are built.
+    void settleExactness() {
+        if (!open_) return;
+        for (uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
+            Cp932Code& code = codes_[unit];
+            if (code.length == 0) continue;
+            const std::u16string back = cp932ToUtf16(code.bytes, code.length);
+            code.exact = back.size() == 1 && back[0] == unit;
+        }
+    }
+
+    // Appends the code page 932 bytes of a run of units that are all 0x80 or above.
+    void encodeRun(const char16_t* units, size_t count, std::string& bytes) const {
+        for (size_t i = 0; i < count; ++i) {
+            const char16_t unit = units[i];
+            if (isHighSurrogate(unit) && i + 1 < count && isLowSurrogate(units[i + 1])) ++i;
+            const Cp932Code& code = codes_[unit];
+            if (code.length == 0) {
+                bytes += '?';
+            } else {
+                bytes += static_cast<char>(code.bytes[0]);
+                if (code.length == 2) bytes += static_cast<char>(code.bytes[1]);
+            }
+        }
+    }
+
+private:
+    std::vector<Cp932Code> codes_;
+    bool open_ = false;
+};
+
+const Cp932EncodeTable& cp932EncodeTable() {
+    static const Cp932EncodeTable table = [] {
+        Cp932EncodeTable built;
+        built.settleExactness();
+        return built;
+    }();
+    return table;
+}
+
+std::optional<std::string> encodeCp932(std::u16string_view text) {
+    const Cp932EncodeTable& table = cp932EncodeTable();
+    if (!table.isOpen()) return std::nullopt;
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    splitAscii(
+        text.data(), text.size(), [&](const char16_t* b, const char16_t* e) { bytes.append(b, e); },
+        [&](const char16_t* b, const char16_t* e) {
+            table.encodeRun(b, static_cast<size_t>(e - b), bytes);
+            return true;
+        },
+        [](char16_t) { return size_t{1}; });
+    return bytes;
+}
+
+// Code page 932 decodes each character on its own, without state, so every one- and two-byte
+// character is asked of iconv once and then looked up: the hot path of parsing Japanese text.
+// An entry of 0 means the character did not decode to exactly one unit; such a run takes the
+// iconv path.
+class Cp932DecodeTable {
+public:
+    Cp932DecodeTable() : pairs_(65536, 0) {
+        for (int first = 0x80; first <= 0xFF; ++first) {
+            const uint8_t single = static_cast<uint8_t>(first);
+            singles_[single] = decodeOne(&single, 1);
+            if (!isCp932LeadByte(single)) continue;
+            for (int second = 0; second <= 0xFF; ++second) {
+                const uint8_t pair[2] = {single, static_cast<uint8_t>(second)};
+                if (isCp932TrailByte(pair[1])) pairs_[(first << 8) | second] = decodeOne(pair, 2);
+            }
+        }
+    }
+
+    // Appends the run's characters; false (with nothing appended) when one of them is not in the table.
+    bool decodeRun(const uint8_t* bytes, size_t count, std::u16string& text) const {
+        const size_t start = text.size();
+        for (size_t i = 0; i < count;) {
+            char16_t unit;
+            if (i + 1 < count && isCp932LeadByte(bytes[i]) && isCp932TrailByte(bytes[i + 1])) {
+                unit = pairs_[(bytes[i] << 8) | bytes[i + 1]];
+                i += 2;
+            } else {
+                unit = bytes[i] < 0x80 ? bytes[i] : singles_[bytes[i]];
+                i += 1;
+            }
+            if (unit == 0) {
+                text.resize(start);
+                return false;
+            }
+            text += unit;
+        }
+        return true;
+    }
+
+private:
+    static char16_t decodeOne(const uint8_t* bytes, size_t count) {
+        std::u16string unit;
+        decodeCp932Run(bytes, count, unit);
+        return unit.size() == 1 ? unit[0] : char16_t{0};
+    }
+
+    std::array<char16_t, 256> singles_{};
+    std::vector<char16_t> pairs_;
+};
+
+const Cp932DecodeTable& cp932DecodeTable() {
+    static const Cp932DecodeTable table;
+    return table;
+}
+
+}  // namespace
+
+std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count) {
+    std::u16string text;
+    if (!bytes || count == 0) return text;
+    text.reserve(count);
+    const Cp932DecodeTable& table = cp932DecodeTable();
+    splitAscii(
+        bytes, count, [&](const uint8_t* b, const uint8_t* e) { text.append(b, e); },
+        [&](const uint8_t* b, const uint8_t* e) {
+            const size_t runLength = static_cast<size_t>(e - b);
+            if (!table.decodeRun(b, runLength, text)) decodeCp932Run(b, runLength, text);
+            return true;
+        },
+        [](uint8_t byte) { return isCp932LeadByte(byte) ? size_t{2} : size_t{1}; });
+    return text;
+}
+
+std::string utf16ToCp932(std::u16string_view text) {
+    if (auto bytes = encodeCp932(text)) return std::move(*bytes);
+    // Without a converter only ASCII survives.
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        bytes += unit < 0x80 ? static_cast<char>(unit) : '?';
+        if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
+    }
+    return bytes;
+}
+
+const Cp932Code* cp932Codes() { return cp932EncodeTable().codes(); }
+
+// ---- UTF-8 ---------------------------------------------------------------------------------------
+
+std::string utf16ToUtf8(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (isHighSurrogate(cp) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (isHighSurrogate(cp) || isLowSurrogate(cp)) {
+            cp = kReplacementCharacter;
+        }
+        if (cp < 0x80) {
+            bytes += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            bytes += static_cast<char>(0xC0 | (cp >> 6));
+            bytes += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (cp >> 12));
+            bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (cp >> 18));
+            bytes += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+std::u16string utf8ToUtf16(std::string_view text) {
+    std::u16string units;
+    units.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    size_t i = 0;
+    while (i < text.size()) {
+        const Utf8Step step = decodeUtf8(bytes + i, text.size() - i);
+        appendUtf16(units, step.kind == Utf8Step::Kind::Character ? step.codePoint : kReplacementCharacter);
+        i += step.length;
+    }
+    return units;
+}
+
+Utf8Step decodeUtf8(const uint8_t* bytes, size_t count) {
+    constexpr Utf8Step kMalformed{Utf8Step::Kind::Malformed, 0, 1};
+    const uint8_t lead = bytes[0];
+    if (lead < 0x80) return {Utf8Step::Kind::Character, lead, 1};
+    size_t length;
+    char32_t codePoint;
+    // The range of the first continuation byte rules out overlong forms, surrogates and code
+    // points beyond U+10FFFF.
+    uint8_t low = 0x80;
+    uint8_t high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return kMalformed;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if (k >= count) return {Utf8Step::Kind::Incomplete, 0, count};
+        const uint8_t next = bytes[k];
+        // The lead and the continuation bytes that were right so far are one malformed sequence.
+        if (next < low || next > high) return {Utf8Step::Kind::Malformed, 0, k};
+        codePoint = (codePoint << 6) | (next & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {Utf8Step::Kind::Character, codePoint, length};
+}
+
+bool isValidUtf8(const uint8_t* bytes, size_t count) {
+    size_t at = 0;
+    while (at < count) {
+        while (at < count && bytes[at] < 0x80) ++at;  // the common case, without a decoding step
+        if (at == count) break;
+        const Utf8Step step = decodeUtf8(bytes + at, count - at);
+        if (step.kind != Utf8Step::Kind::Character) return false;
+        at += step.length;
+    }
+    return true;
+}
+
+void appendUtf16(std::u16string& text, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        text += static_cast<char16_t>(codePoint);
+    } else {
+        codePoint -= 0x10000;
+        text += static_cast<char16_t>(0xD800 + (codePoint >> 10));
+        text += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+    }
+}
+
+}  // namespace rssex::host

@@ -1,0 +1,124 @@
+#include "scan/scan_index.hpp"
+
+#include <cstring>
+#include <string_view>
+
+namespace rssex {
+namespace {
+
+using Outcome = EndTagSearch::Outcome;
+
+// A name table larger than this is dropped and rebuilt; the parsers use a few dozen names.
+constexpr size_t kMaxRememberedNames = 512;
+
+int32_t findByte(ByteView bytes, int32_t from, int32_t to, uint8_t byte) {
+    const void* hit = std::memchr(bytes.data + from, byte, static_cast<size_t>(to - from));
+    return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : -1;
+}
+
+int32_t findInClasses(ByteView bytes, int32_t from, int32_t to, ByteClasses classes) {
+    for (int32_t p = from; p < to; ++p)
+        if (isInClasses(bytes.data[p], classes)) return p;
+    return -1;
+}
+
+// What a `<` at position p starts, for the end tag of `name`.
+Outcome endTagAt(ByteView bytes, int32_t p, std::string_view name) {
+    Spelled spelled = spellsAt(bytes, int64_t{p} + 1, "/");
+    if (spelled == Spelled::Yes) spelled = spellsAt(bytes, int64_t{p} + 2, name);
+    switch (spelled) {
+        case Spelled::Yes: return Outcome::Found;
+        case Spelled::PastEnd: return Outcome::RanPastEnd;
+        case Spelled::No: break;
+    }
+    return Outcome::Missing;
+}
+
+// The name with its ASCII letters in lower case: it matches exactly what the name matches.
+std::string folded(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+}  // namespace
+
+void ScanIndex::reset() {
+    boundData_ = nullptr;
+    boundLength_ = -1;
+    memos_.assign(kFirstNameSlot, Remembered{});
+    nameSlots_.clear();
+    lastEndTag_ = nullptr;
+}
+
+bool ScanIndex::prepare(ByteView bytes, int32_t from) {
+    if (!bytes.data || from < 0 || from >= bytes.length) return false;
+    if (bytes.data != boundData_ || bytes.length != boundLength_) {
+        reset();
+        boundData_ = bytes.data;
+        boundLength_ = bytes.length;
+    }
+    return true;
+}
+
+// `search(from, to)` gives the first hit in [from, to), or a hit at -1 when there is none.
+template <typename Search>
+ScanIndex::Hit ScanIndex::remembered(size_t slot, int32_t from, int32_t length, Search search) {
+    Remembered& memo = memos_[slot];
+    if (memo.known && from >= memo.from) {
+        if (memo.at < 0 || from <= memo.at) return {memo.at, memo.outcome};
+    } else if (memo.known) {
+        // Only the stretch before the remembered start is new.
+        const Hit earlier = search(from, memo.from);
+        memo.from = from;
+        if (earlier.at >= 0) {
+            memo.at = earlier.at;
+            memo.outcome = earlier.outcome;
+        }
+        return {memo.at, memo.outcome};
+    }
+    const Hit hit = search(from, length);
+    memo = Remembered{from, hit.at, hit.outcome, true};
+    return hit;
+}
+
+int32_t ScanIndex::nextByte(ByteView bytes, int32_t from, uint8_t byte) {
+    if (!prepare(bytes, from)) return -1;
+    return remembered(byte, from, bytes.length, [&](int32_t a, int32_t b) {
+               return Hit{findByte(bytes, a, b, byte), Outcome::Found};
+           }).at;
+}
+
+int32_t ScanIndex::nextInClasses(ByteView bytes, int32_t from, ByteClasses classes) {
+    if (!prepare(bytes, from)) return -1;
+    return remembered(kFirstClassSlot + classes, from, bytes.length, [&](int32_t a, int32_t b) {
+               return Hit{findInClasses(bytes, a, b, classes), Outcome::Found};
+           }).at;
+}
+
+EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, std::string name) {
+    if (!prepare(bytes, from)) return {};
+    if (!lastEndTag_ || name != lastEndTagName_) {
+        if (nameSlots_.size() >= kMaxRememberedNames) {
+            nameSlots_.clear();
+            memos_.resize(kFirstNameSlot);
+        }
+        const auto [entry, added] = nameSlots_.try_emplace(folded(name), memos_.size());
+        if (added) memos_.emplace_back();
+        lastEndTag_ = &*entry;
+        lastEndTagName_ = std::move(name);
+    }
+    const std::string_view target = lastEndTag_->first;
+    // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison
+    // runs off the end of the buffer, decides.
+    const Hit hit = remembered(lastEndTag_->second, from, bytes.length, [&](int32_t a, int32_t b) {
+        for (int32_t p = findByte(bytes, a, b, '<'); p >= 0; p = findByte(bytes, p + 1, b, '<')) {
+            const Outcome outcome = endTagAt(bytes, p, target);
+            if (outcome != Outcome::Missing) return Hit{p, outcome};
+        }
+        return Hit{-1, Outcome::Missing};
+    });
+    return {hit.at < 0 ? Outcome::Missing : hit.outcome, hit.at};
+}
+
+}  // namespace rssex
