@@ -2,7 +2,7 @@
 // rescan the rest of the buffer at every step (start tags without end tags, start tags without `>`,
 // end tags cut one letter short). Each buffer is walked the way the parsers walk: at every position
 // the recognizers are asked, and on a match the element text is read and the walk continues after
-// the position the reader returns.
+// the position the reader returns. It drives the scanner as the parsers do, not through the facade.
 //
 // Usage: bench_scanner [megabytes]   (default 4)
 #include <algorithm>
@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "Mdl_Rss_Ex.hpp"
+#include "scan/feed_buffer.hpp"
+#include "scan/scanner.hpp"
 
 using namespace rssex;
 
 namespace {
 
-using Recognizer = bool (Mdl_Rss_Ex::*)(const int32_t&) const;
+using Recognizer = bool (Scanner::*)(const int32_t&) const;
 
 struct Element {
     Recognizer recognizer;
@@ -26,10 +27,10 @@ struct Element {
 };
 
 const std::vector<Element> kElements = {
-    {&Mdl_Rss_Ex::Fnc_IsTagTitle, u"title"},
-    {&Mdl_Rss_Ex::Fnc_IsTagLink, u"link"},
-    {&Mdl_Rss_Ex::Fnc_IsTagDescription, u"description"},
-    {&Mdl_Rss_Ex::Fnc_IsTagPubDate, u"pubDate"},
+    {&Scanner::Fnc_IsTagTitle, u"title"},
+    {&Scanner::Fnc_IsTagLink, u"link"},
+    {&Scanner::Fnc_IsTagDescription, u"description"},
+    {&Scanner::Fnc_IsTagPubDate, u"pubDate"},
 };
 
 struct Outcome {
@@ -37,11 +38,11 @@ struct Outcome {
     size_t textChars = 0;
 };
 
-Outcome walkLikeAParser(Mdl_Rss_Ex& lib) {
+Outcome walkLikeAParser(const Scanner& lib) {
     Outcome outcome;
     std::u16string text;
     int32_t end = 0;
-    for (int32_t p = 0; p < lib.bufferLength(); ++p) {
+    for (int32_t p = 0; p < lib.bytes().length; ++p) {
         for (const Element& element : kElements) {
             if (!(lib.*element.recognizer)(p)) continue;
             lib.Fnc_GetElementText(p + static_cast<int32_t>(element.name.size()), element.name, text, end);
@@ -55,11 +56,11 @@ Outcome walkLikeAParser(Mdl_Rss_Ex& lib) {
 }
 
 // Attribute values read at every `<enclosure`, as the item reader does.
-Outcome walkAttributes(Mdl_Rss_Ex& lib) {
+Outcome walkAttributes(const Scanner& lib) {
     Outcome outcome;
     std::u16string text;
     int32_t end = 0;
-    for (int32_t p = 0; p < lib.bufferLength(); ++p) {
+    for (int32_t p = 0; p < lib.bytes().length; ++p) {
         if (!lib.Fnc_IsTagEnclosure(p)) continue;
         lib.Fnc_GetAttributeValue(p, text, end);
         lib.Fnc_FindTagEnd(p, end);
@@ -94,11 +95,12 @@ std::vector<uint8_t> ordinaryFeed(size_t size) {
 template <typename Walk>
 void measure(const char* label, std::vector<uint8_t> bytes, Walk walk) {
     const double megabytes = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
-    Mdl_Rss_Ex lib;
+    FeedBuffer buffer;
+    const Scanner lib(buffer);
     double best = 1e30;
     Outcome outcome;
     for (int round = 0; round < 3; ++round) {
-        lib.setBuffer(bytes, true);  // a fresh buffer forgets the remembered searches, as a load does
+        buffer.replace(bytes, true);  // a fresh buffer forgets the remembered searches, as a load does
         const auto start = std::chrono::steady_clock::now();
         outcome = walk(lib);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
