@@ -1,6 +1,6 @@
 #include "feed_commands.hpp"
 
-#include "load/host.hpp"
+#include "core/unicode.hpp"
 #include "core/messages.hpp"
 #include "record_json.hpp"
 
@@ -9,9 +9,9 @@ namespace rssex {
 LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool crLf) {
     LoadOutcome outcome;
     const int32_t defaultFormat = kFormatNone;
-    outcome.result = library.Fnc_ReadFeedFile(host::fromNativePath(path), outcome.format, defaultFormat, crLf);
+    outcome.result = library.Fnc_ReadFeedFile(fromUtf8(path), outcome.format, defaultFormat, crLf);
     if (!outcome.result)
-        outcome.failure = host::utf16ToUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
+        outcome.failure = toUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
     return outcome;
 }
 
@@ -79,7 +79,7 @@ RuleResult runCheck(Mdl_Rss_Ex& library, int32_t format) {
 
 std::string ruleText(int32_t format, const RuleResult& rule) {
     if (rule.valid) return {};
-    return host::utf16ToUtf8(messages::ruleMessage(format, rule.code, rule.itemNo, rule.subjectNo));
+    return toUtf8(messages::ruleMessage(format, rule.code, rule.itemNo, rule.subjectNo));
 }
 
 // The load that check and write begin with: the format to check and write, or, when there is none,
@@ -95,9 +95,9 @@ WritableDocument loadWritable(Mdl_Rss_Ex& library, const std::string& path) {
     WritableDocument document{loaded.format, writableFormat(loaded.format), {}};
     if (!loaded.result || (document.format != kFormatRss10 && document.format != kFormatRss20 &&
                            document.format != kFormatAtom))
-        document.error = host::utf16ToUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
+        document.error = toUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
     else if (document.format == kFormatAtom)
-        document.error = host::utf16ToUtf8(messages::kAtomNotWritable);
+        document.error = toUtf8(messages::kAtomNotWritable);
     return document;
 }
 
@@ -138,11 +138,11 @@ WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, b
         outcome.message = ruleText(format, rule);
         return outcome;
     }
-    const std::u16string target = host::fromNativePath(outputPath);
+    const std::u16string target = fromUtf8(outputPath);
     const bool written = format == kFormatRss10 ? library.Fnc_WriteRSS10File(target, indent)
                                                 : library.Fnc_WriteRSS20File(target, indent);
     outcome.exitStatus = written ? 0 : 2;
-    outcome.message = host::utf16ToUtf8(written ? std::u16string(messages::kWritten)
+    outcome.message = toUtf8(written ? std::u16string(messages::kWritten)
                                                 : messages::withReason(messages::kWriteFailed, library.lastFailure()));
     return outcome;
 }

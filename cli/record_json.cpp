@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/fields.hpp"
-#include "load/host.hpp"
+#include "core/unicode.hpp"
 
 namespace rssex {
 
@@ -37,7 +37,7 @@ template <ObjectRecord Record>
 Json value(const Record& record);
 
 // Lone surrogates come out as U+FFFD, so the dump is always valid UTF-8.
-Json value(const std::u16string& text) { return host::utf16ToUtf8(text); }
+Json value(const std::u16string& text) { return toUtf8(text); }
 Json value(int32_t number) { return number; }
 Json value(bool flag) { return flag; }
 

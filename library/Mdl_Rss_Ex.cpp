@@ -179,7 +179,7 @@ bool Mdl_Rss_Ex::Fnc_FindTagEnd(const int32_t& LngPara_Start, int32_t& LngPara_E
     bool Mdl_Rss_Ex::name(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const {        \
         return session_->scanner().name(LngPara_Pos, LngPara_Mode);                               \
     }
-#include "scan/recognizer_names.inc"
+#include "core/recognizer_names.inc"
 #undef RSSEX_RECOGNIZER
 #undef RSSEX_MODE_RECOGNIZER
 

@@ -142,7 +142,7 @@ TEST(RecognizerFamily, listsEveryDeclaredMemberOnce) {
     const std::vector<std::string> declared = {
 #define RSSEX_RECOGNIZER(name) #name,
 #define RSSEX_MODE_RECOGNIZER(name) #name,
-#include "scan/recognizer_names.inc"
+#include "core/recognizer_names.inc"
 #undef RSSEX_RECOGNIZER
 #undef RSSEX_MODE_RECOGNIZER
     };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/unicode.hpp"
 #include "load/host.hpp"
 #include "load/host_iconv.hpp"
 #include "load/host_unicode.hpp"
@@ -356,3 +357,10 @@ void appendUtf16(std::u16string& text, char32_t codePoint) {
 }
 
 }  // namespace rssex::host
+
+namespace rssex {
+
+std::string toUtf8(std::u16string_view text) { return host::utf16ToUtf8(text); }
+std::u16string fromUtf8(std::string_view text) { return host::utf8ToUtf16(text); }
+
+}  // namespace rssex

@@ -60,7 +60,7 @@ public:
     // ---- Keyword recognizers (see recognizers.cpp) -----------------------------------------------------
 #define RSSEX_RECOGNIZER(name) bool name(const int32_t& LngPara_Pos) const;
 #define RSSEX_MODE_RECOGNIZER(name) bool name(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const;
-#include "scan/recognizer_names.inc"
+#include "core/recognizer_names.inc"
 #undef RSSEX_RECOGNIZER
 #undef RSSEX_MODE_RECOGNIZER
 
