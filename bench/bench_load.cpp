@@ -4,8 +4,8 @@
 // itself, with the pause replaced by nothing.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,13 +26,14 @@ struct Encoding {
 };
 
 std::u16string generateFeed(size_t targetBytes) {
-    std::u16string text = u"<?xml version=\"1.0\" encoding=\"@@\"?>\n<rss version=\"2.0\">\n<channel>\n"
-                          u"<title>ベンチマーク用のフィード</title>\n<link>http://example.jp/</link>\n"
-                          u"<description>読み込み速度の測定</description>\n";
+    std::u16string text =
+        u"<?xml version=\"1.0\" encoding=\"@@\"?>\n<rss version=\"2.0\">\n<channel>\n"
+        u"<title>ベンチマーク用のフィード</title>\n<link>http://example.jp/</link>\n"
+        u"<description>読み込み速度の測定</description>\n";
     for (int n = 0; text.size() * 2 < targetBytes; ++n) {
         const std::u16string number = rssex::host::utf8ToUtf16(std::to_string(n));
-        text += u"<item>\n<title>記事その" + number + u"：日本語のタイトル</title>\n<link>http://example.jp/a/" + number +
-                u"</link>\n<description>本文の要約です。漢字、ひらがな、カタカナ、ASCII text mixed in. " +
+        text += u"<item>\n<title>記事その" + number + u"：日本語のタイトル</title>\n<link>http://example.jp/a/" +
+                number + u"</link>\n<description>本文の要約です。漢字、ひらがな、カタカナ、ASCII text mixed in. " +
                 u"</description>\n<pubDate>Tue, 15 Dec 2026 12:00:00 +0900</pubDate>\n</item>\n";
     }
     return text + u"</channel>\n</rss>\n";
@@ -44,7 +45,8 @@ std::string encode(const std::u16string& text, const char* iconvName) {
     const fs::path in = fs::temp_directory_path() / "rssex-bench-in.txt";
     const fs::path out = fs::temp_directory_path() / "rssex-bench-out.txt";
     std::ofstream(in, std::ios::binary) << utf8;
-    const std::string command = std::string("iconv -f UTF-8 -t ") + iconvName + " " + in.string() + " > " + out.string();
+    const std::string command =
+        std::string("iconv -f UTF-8 -t ") + iconvName + " " + in.string() + " > " + out.string();
     if (std::system(command.c_str()) != 0) return {};
     std::ifstream result(out, std::ios::binary);
     return {std::istreambuf_iterator<char>(result), std::istreambuf_iterator<char>()};
@@ -89,17 +91,15 @@ int main() {
             Mdl_Rss_Ex quiet(HostClock{HostClock::real().nameNumber, [](int) {}});
             double convert = 0;
             switch (encoding.iconvName[0]) {
-                case 'E':
-                    convert = seconds([&] { quiet.Fnc_EucToSjisFile(sourcePath, destPath, true); }, 3);
-                    break;
-                case 'I':
-                    convert = seconds([&] { quiet.Fnc_JisToSjisFile(sourcePath, destPath, true); }, 3);
-                    break;
+                case 'E': convert = seconds([&] { quiet.Fnc_EucToSjisFile(sourcePath, destPath, true); }, 3); break;
+                case 'I': convert = seconds([&] { quiet.Fnc_JisToSjisFile(sourcePath, destPath, true); }, 3); break;
                 case 'U':
-                    convert = seconds([&] {
-                        quiet.Fnc_Utf8ToUnicodeFile(sourcePath, utf16Path);
-                        quiet.Fnc_UnicodeToSjisFile(utf16Path, destPath, true);
-                    }, 3);
+                    convert = seconds(
+                        [&] {
+                            quiet.Fnc_Utf8ToUnicodeFile(sourcePath, utf16Path);
+                            quiet.Fnc_UnicodeToSjisFile(utf16Path, destPath, true);
+                        },
+                        3);
                     break;
                 default: break;  // Shift_JIS is parsed as read
             }

@@ -34,7 +34,8 @@ std::u16string ordinaryFeed(size_t targetBytes, const std::function<std::u16stri
     std::u16string list;
     int count = 0;
     while (items.size() + list.size() < targetBytes) {
-        const std::u16string id = std::u16string(u"http://bench.example.jp/") + rssex::host::utf8ToUtf16(std::to_string(count));
+        const std::u16string id =
+            std::u16string(u"http://bench.example.jp/") + rssex::host::utf8ToUtf16(std::to_string(count));
         list += u"<rdf:li rdf:resource=\"" + id + u"\" />\n";
         items += u"<item rdf:about=\"" + id + u"\">\n<title>" + text(count) + u"</title>\n<link>" + id +
                  u"</link>\n<description>" + text(count + 1) + u"\n" + text(count + 2) +
@@ -45,7 +46,8 @@ std::u16string ordinaryFeed(size_t targetBytes, const std::function<std::u16stri
         ++count;
     }
     return rssex::host::utf8ToUtf16(kRoot) +
-           u"<channel rdf:about=\"http://bench.example.jp/\">\n<title>Bench</title>\n<link>http://bench.example.jp/</link>\n"
+           u"<channel "
+           u"rdf:about=\"http://bench.example.jp/\">\n<title>Bench</title>\n<link>http://bench.example.jp/</link>\n"
            u"<description>generated</description>\n<sy:updatePeriod>daily</sy:updatePeriod>\n<items><rdf:Seq>\n" +
            list + u"</rdf:Seq></items>\n</channel>\n" + items + u"</rdf:RDF>\n";
 }
@@ -98,7 +100,8 @@ void reportHostile(const char* label, const std::function<std::string(size_t)>& 
     const double largeSeconds = timeParse(large, 3);
     const double largeNs = largeSeconds * 1e9 / static_cast<double>(large.size());
     printRate(label, large.size(), largeSeconds);
-    std::printf("   x%.2f of ordinary, x%.2f of its 1 MB cost per byte\n", largeNs / baselineNsPerByte, largeNs / smallNs);
+    std::printf("   x%.2f of ordinary, x%.2f of its 1 MB cost per byte\n", largeNs / baselineNsPerByte,
+                largeNs / smallNs);
 }
 
 }  // namespace
@@ -108,10 +111,13 @@ int main(int argc, char** argv) {
     keepFreedHeap();
     using rssex::host::utf16ToCp932;
     const std::string only = argc > 1 ? argv[1] : "";
-    const auto wanted = [&](const char* label) { return only.empty() || std::string(label).find(only) != std::string::npos; };
+    const auto wanted = [&](const char* label) {
+        return only.empty() || std::string(label).find(only) != std::string::npos;
+    };
     const std::string channelOpen = kRoot + "<channel rdf:about=\"c\">\n";
-    const std::string afterChannel = kRoot + "<channel rdf:about=\"c\"><items><rdf:Seq><rdf:li rdf:resource=\"i\" />"
-                                             "</rdf:Seq></items></channel>\n";
+    const std::string afterChannel = kRoot +
+                                     "<channel rdf:about=\"c\"><items><rdf:Seq><rdf:li rdf:resource=\"i\" />"
+                                     "</rdf:Seq></items></channel>\n";
     const std::string inItem = afterChannel + "<item rdf:about=\"i\">\n";
 
     const auto ordinary = bytesOf(utf16ToCp932(ordinaryFeed(kHostileSize, asciiWords)));
@@ -147,7 +153,8 @@ int main(int argc, char** argv) {
     };
     for (const Hostile& h : hostile) {
         if (!wanted(h.label)) continue;
-        reportHostile(h.label, [&](size_t size) { return repeated(h.head, h.unit, h.tail, size); }, baseline);
+        reportHostile(
+            h.label, [&](size_t size) { return repeated(h.head, h.unit, h.tail, size); }, baseline);
     }
 
     std::printf("\nShift_JIS feeds with Japanese texts (parse phase only)\n");

@@ -5,8 +5,8 @@
 // Times are the CPU time of the parsing thread (best of a few runs), so that other work on a shared
 // machine does not distort them.
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,10 +39,11 @@ std::string ordinaryFeed(size_t size) {
         "<skipHours><hour>1</hour><hour>2</hour></skipHours>\n";
     for (int n = 0; text.size() < size; ++n) {
         const std::string id = std::to_string(n);
-        text += "<item>\n<title>Article number " + id + " about nothing much</title>\n<link>http://bench.example.com/a/" +
-                id + "</link>\n<description>A summary of the article, long enough to look like a real one, with "
-                     "&amp; an entity.</description>\n<category domain=\"d\">News/Local</category>\n"
-                     "<guid isPermaLink=\"false\">bench-" +
+        text += "<item>\n<title>Article number " + id +
+                " about nothing much</title>\n<link>http://bench.example.com/a/" + id +
+                "</link>\n<description>A summary of the article, long enough to look like a real one, with "
+                "&amp; an entity.</description>\n<category domain=\"d\">News/Local</category>\n"
+                "<guid isPermaLink=\"false\">bench-" +
                 id + "</guid>\n<enclosure url=\"http://bench.example.com/m/" + id +
                 ".mp3\" length=\"123\" type=\"audio/mpeg\"/>\n<pubDate>Tue, 11 Jun 2024 07:00:00 +0100</pubDate>\n"
                 "</item>\n";
@@ -51,12 +52,14 @@ std::string ordinaryFeed(size_t size) {
 }
 
 std::u16string japaneseFeed(size_t targetBytes) {
-    std::u16string text = u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<rss version=\"2.0\">\n<channel>\n"
-                          u"<title>速度測定用のフィード</title>\n<link>http://bench.example.jp/</link>\n"
-                          u"<description>解析の速さを測ります</description>\n";
+    std::u16string text =
+        u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<rss version=\"2.0\">\n<channel>\n"
+        u"<title>速度測定用のフィード</title>\n<link>http://bench.example.jp/</link>\n"
+        u"<description>解析の速さを測ります</description>\n";
     for (int n = 0; text.size() * 2 < targetBytes; ++n) {
         const std::u16string id = rssex::host::utf8ToUtf16(std::to_string(n));
-        text += u"<item>\n<title>記事その" + id + u"：山の天気と登山道の様子</title>\n<link>http://bench.example.jp/a/" + id +
+        text += u"<item>\n<title>記事その" + id +
+                u"：山の天気と登山道の様子</title>\n<link>http://bench.example.jp/a/" + id +
                 u"</link>\n<description>本文の要約です。漢字、ひらがな、カタカナを含む日本語の文章。</description>\n"
                 u"<category>天気/登山</category>\n<guid isPermaLink=\"false\">jp-" +
                 id + u"</guid>\n<pubDate>Wed, 12 Jun 2024 06:00:00 +0900</pubDate>\n</item>\n";
@@ -76,11 +79,13 @@ std::vector<Input> hostileInputs(size_t size) {
         {"<link without >", repeatedTo(size, channel, "<link x ", "")},
         {"<skipHours> without end tag", repeatedTo(size, channel, "<skipHours><hour>1</hour>", "")},
         {"<skipHours> failing on an empty hour", repeatedTo(size, channel, "<skipHours><hour>", "</hour></skipHours>")},
-        {"<skipHours> opening inside one hour", repeatedTo(size, channel + "<hour>", "<skipHours><hour>7", "</hour></skipHours>")},
+        {"<skipHours> opening inside one hour",
+         repeatedTo(size, channel + "<hour>", "<skipHours><hour>7", "</hour></skipHours>")},
         {"<skipDays> without end tag", repeatedTo(size, channel, "<skipDays><day>Monday</day>", "")},
         {"<category without >", repeatedTo(size, channel, "<category domain=\"d\" ", "")},
         {"<category domain= values never ending", repeatedTo(size, channel, "<category domain=", "\"")},
-        {"<category> with no < after its tag", repeatedTo(size, channel + "<category", " <category", ">" + std::string(64, 'x'))},
+        {"<category> with no < after its tag",
+         repeatedTo(size, channel + "<category", " <category", ">" + std::string(64, 'x'))},
         {"<cloud without >", repeatedTo(size, channel, "<cloud port=\"80\" ", "")},
         {"<guid without > in one item", repeatedTo(size, channel + "<item>", "<guid isPermaLink=\"x\" ", "")},
         {"<enclosure without > in one item", repeatedTo(size, channel + "<item>", "<enclosure url=\"u\" ", "")},
@@ -113,8 +118,8 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> ordinaryBytes(ordinary.begin(), ordinary.end());
     const double ordinarySeconds = parseSeconds(ordinaryBytes, true, 5);
     const double ordinaryNsPerByte = ordinarySeconds * 1e9 / static_cast<double>(ordinary.size());
-    std::printf("%-45s %8.1f MB/s  %6.2f ns/byte\n", "ordinary feed, 4 MB", megabytesPerSecond(ordinary.size(), ordinarySeconds),
-                ordinaryNsPerByte);
+    std::printf("%-45s %8.1f MB/s  %6.2f ns/byte\n", "ordinary feed, 4 MB",
+                megabytesPerSecond(ordinary.size(), ordinarySeconds), ordinaryNsPerByte);
 
     double worstRatio = 0;
     for (const Input& input : hostileInputs(4 * kMegabyte)) {

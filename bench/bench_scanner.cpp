@@ -121,12 +121,15 @@ int main(int argc, char** argv) {
     measure("<title>text without end tags", repeatTo(size, "<title>some text "), walkLikeAParser);
     measure("<link without >", repeatTo(size, "<link "), walkLikeAParser);
     measure("<description> with </descriptio", repeatTo(size, "<description>x</descriptio"), walkLikeAParser);
-    measure("<title> with </titl, buffer ending in </tit", [&] {
-        auto bytes = repeatTo(size, "<title></titl");
-        const std::string tail = "</tit";
-        std::copy(tail.begin(), tail.end(), bytes.end() - static_cast<long>(tail.size()));
-        return bytes;
-    }(), walkLikeAParser);
+    measure(
+        "<title> with </titl, buffer ending in </tit",
+        [&] {
+            auto bytes = repeatTo(size, "<title></titl");
+            const std::string tail = "</tit";
+            std::copy(tail.begin(), tail.end(), bytes.end() - static_cast<long>(tail.size()));
+            return bytes;
+        }(),
+        walkLikeAParser);
     measure("ordinary feed, attribute reads", ordinaryFeed(size), walkAttributes);
     measure("<enclosure url=x without quote or >", repeatTo(size, "<enclosure url=x "), walkAttributes);
     measure("<enclosure url without =", repeatTo(size, "<enclosure url "), walkAttributes);

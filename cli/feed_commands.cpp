@@ -1,7 +1,7 @@
 #include "feed_commands.hpp"
 
-#include "core/unicode.hpp"
 #include "core/messages.hpp"
+#include "core/unicode.hpp"
 #include "record_json.hpp"
 
 namespace rssex {
@@ -10,8 +10,7 @@ LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool
     LoadOutcome outcome;
     const int32_t defaultFormat = kFormatNone;
     outcome.result = library.Fnc_ReadFeedFile(fromUtf8(path), outcome.format, defaultFormat, crLf);
-    if (!outcome.result)
-        outcome.failure = toUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
+    if (!outcome.result) outcome.failure = toUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
     return outcome;
 }
 
@@ -93,8 +92,8 @@ struct WritableDocument {
 WritableDocument loadWritable(Mdl_Rss_Ex& library, const std::string& path) {
     const LoadOutcome loaded = loadLikeTheWindow(library, path, true);
     WritableDocument document{loaded.format, writableFormat(loaded.format), {}};
-    if (!loaded.result || (document.format != kFormatRss10 && document.format != kFormatRss20 &&
-                           document.format != kFormatAtom))
+    if (!loaded.result ||
+        (document.format != kFormatRss10 && document.format != kFormatRss20 && document.format != kFormatAtom))
         document.error = toUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
     else if (document.format == kFormatAtom)
         document.error = toUtf8(messages::kAtomNotWritable);
@@ -143,7 +142,7 @@ WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, b
                                                 : library.Fnc_WriteRSS20File(target, indent);
     outcome.exitStatus = written ? 0 : 2;
     outcome.message = toUtf8(written ? std::u16string(messages::kWritten)
-                                                : messages::withReason(messages::kWriteFailed, library.lastFailure()));
+                                     : messages::withReason(messages::kWriteFailed, library.lastFailure()));
     return outcome;
 }
 

@@ -29,7 +29,7 @@ bool printDump(std::ostream& out, const std::string& path, bool crLf, std::strin
 
 // The check of the document's format, with the outputs preset to 0 as the window presets them.
 struct CheckOutcome {
-    int exitStatus = 2;  // 0 valid, 1 a rule failed, 2 not loaded or not checkable
+    int exitStatus = 2;           // 0 valid, 1 a rule failed, 2 not loaded or not checkable
     nlohmann::ordered_json json;  // {"format", "valid", "code", "itemNo", "subjectNo", "message"}
     std::string message;          // UTF-8, CR LF inside; empty when valid; an error when exitStatus is 2
 };
@@ -37,7 +37,7 @@ CheckOutcome checkFeed(const std::string& path);
 
 // Loads a feed and writes the document of its format to another file.
 struct WriteOutcome {
-    int exitStatus = 2;  // 0 written, 1 a rule failed, 2 not loaded, not writable or failed
+    int exitStatus = 2;   // 0 written, 1 a rule failed, 2 not loaded, not writable or failed
     std::string message;  // UTF-8; an error when exitStatus is 2
 };
 WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, bool indent);

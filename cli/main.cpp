@@ -59,9 +59,12 @@ int main(int argc, char** argv) {
             bool crLf = true;
             std::string path;
             for (size_t i = 1; i < args.size(); ++i) {
-                if (args[i] == "--no-crlf") crLf = false;
-                else if (path.empty()) path = args[i];
-                else return usageError();
+                if (args[i] == "--no-crlf")
+                    crLf = false;
+                else if (path.empty())
+                    path = args[i];
+                else
+                    return usageError();
             }
             if (path.empty()) return usageError();
             std::string failure;
@@ -71,8 +74,10 @@ int main(int argc, char** argv) {
         }
         if (command == "check" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
             const rssex::CheckOutcome outcome = rssex::checkFeed(args[1]);
-            if (args.size() == 3 && !outcome.json.is_null()) std::cout << outcome.json.dump(2) << '\n';
-            else printOutcome(outcome.exitStatus, outcome.message);
+            if (args.size() == 3 && !outcome.json.is_null())
+                std::cout << outcome.json.dump(2) << '\n';
+            else
+                printOutcome(outcome.exitStatus, outcome.message);
             return outcome.exitStatus;
         }
         if (command == "write" && (args.size() == 3 || (args.size() == 4 && args[3] == "--no-indent"))) {

@@ -146,8 +146,7 @@ public:
     // Texts, numbers and the small arrays: nlohmann's own text, its line breaks indented to the depth.
     // A JSON string never holds a raw line break, so every one belongs to the layout.
     template <typename Field>
-        requires(!ObjectRecord<Field>)
-    void print(const Field& field, int depth) {
+    requires(!ObjectRecord<Field>) void print(const Field& field, int depth) {
         const std::string text = value(field).dump(2, ' ', false, Json::error_handler_t::replace);
         size_t from = 0;
         for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {

@@ -15,7 +15,9 @@
 namespace {
 
 // Deletions pause for 100 ms in real use; a fuzz run has no use for the wait.
-rssex::HostClock quietClock() { return rssex::HostClock{rssex::HostClock::real().nameNumber, [](int) {}}; }
+rssex::HostClock quietClock() {
+    return rssex::HostClock{rssex::HostClock::real().nameNumber, [](int) {}};
+}
 
 const std::string& inputPath() {
     static const std::string path = [] {
@@ -38,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lib.Fnc_ReadFeedFile(rssex::host::fromNativePath(inputPath()), format, 0, true);
         // A write turns every text read back into bytes, characters the buffer could not hold included.
         const std::u16string output = rssex::host::fromNativePath(inputPath() + ".out");
-        if (format == 100) lib.Fnc_WriteRSS10File(output, true);
-        else if (format == 99 || format == 200) lib.Fnc_WriteRSS20File(output, true);
+        if (format == 100)
+            lib.Fnc_WriteRSS10File(output, true);
+        else if (format == 99 || format == 200)
+            lib.Fnc_WriteRSS20File(output, true);
         std::remove(inputPath().c_str());
         std::remove((inputPath() + ".out").c_str());
     }

@@ -13,12 +13,12 @@
 #include "rss10/prefixes.hpp"
 #include "rss10/rss10_editor.hpp"
 #include "rss10/rss10_parser.hpp"
+#include "rss10/rss10_validator.hpp"
 #include "rss10/rss10_writer.hpp"
 #include "rss20/rss20_editor.hpp"
 #include "rss20/rss20_parser.hpp"
-#include "rss20/rss20_writer.hpp"
-#include "rss10/rss10_validator.hpp"
 #include "rss20/rss20_validator.hpp"
+#include "rss20/rss20_writer.hpp"
 #include "scan/feed_buffer.hpp"
 #include "scan/scanner.hpp"
 #include "store/documents.hpp"
@@ -112,12 +112,14 @@ bool Mdl_Rss_Ex::Fnc_Utf8ToUnicodeFile(const std::u16string& StrPara_SourcePath,
     return files::Fnc_Utf8ToUnicodeFile(session_->clock, StrPara_SourcePath, StrPara_DestPath);
 }
 
-bool Mdl_Rss_Ex::Fnc_UnicodeToSjisFile(const std::u16string& StrPara_SourcePath,
-                                       const std::u16string& StrPara_DestPath, const bool& BlnPara_CheckBom) {
+bool Mdl_Rss_Ex::Fnc_UnicodeToSjisFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                                       const bool& BlnPara_CheckBom) {
     return files::Fnc_UnicodeToSjisFile(session_->clock, StrPara_SourcePath, StrPara_DestPath, BlnPara_CheckBom);
 }
 
-bool Mdl_Rss_Ex::Fnc_FileExists(const std::u16string& StrPara_Path) const { return files::Fnc_FileExists(StrPara_Path); }
+bool Mdl_Rss_Ex::Fnc_FileExists(const std::u16string& StrPara_Path) const {
+    return files::Fnc_FileExists(StrPara_Path);
+}
 
 bool Mdl_Rss_Ex::Fnc_GetTempFolder(std::u16string& StrPara_Path, int16_t& IntPara_ErrorNumber) const {
     return files::Fnc_GetTempFolder(StrPara_Path, IntPara_ErrorNumber);
@@ -132,13 +134,13 @@ bool Mdl_Rss_Ex::Fnc_DeleteFile(const std::u16string& StrPara_Path) {
     return files::Fnc_DeleteFile(session_->clock, StrPara_Path);
 }
 
-bool Mdl_Rss_Ex::Fnc_SjisToUnicodeFile(const std::u16string& StrPara_SourcePath,
-                                       const std::u16string& StrPara_DestPath, const int32_t& LngPara_BomMode) {
+bool Mdl_Rss_Ex::Fnc_SjisToUnicodeFile(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                                       const int32_t& LngPara_BomMode) {
     return files::Fnc_SjisToUnicodeFile(session_->clock, StrPara_SourcePath, StrPara_DestPath, LngPara_BomMode);
 }
 
-bool Mdl_Rss_Ex::Fnc_UnicodeToUtf8File(const std::u16string& StrPara_SourcePath,
-                                       const std::u16string& StrPara_DestPath, const bool& BlnPara_CheckBom) {
+bool Mdl_Rss_Ex::Fnc_UnicodeToUtf8File(const std::u16string& StrPara_SourcePath, const std::u16string& StrPara_DestPath,
+                                       const bool& BlnPara_CheckBom) {
     return files::Fnc_UnicodeToUtf8File(session_->clock, StrPara_SourcePath, StrPara_DestPath, BlnPara_CheckBom);
 }
 
@@ -173,11 +175,11 @@ bool Mdl_Rss_Ex::Fnc_FindTagEnd(const int32_t& LngPara_Start, int32_t& LngPara_E
     return session_->scanner().Fnc_FindTagEnd(LngPara_Start, LngPara_End);
 }
 
-#define RSSEX_RECOGNIZER(name)                                                                    \
+#define RSSEX_RECOGNIZER(name) \
     bool Mdl_Rss_Ex::name(const int32_t& LngPara_Pos) const { return session_->scanner().name(LngPara_Pos); }
-#define RSSEX_MODE_RECOGNIZER(name)                                                               \
-    bool Mdl_Rss_Ex::name(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const {        \
-        return session_->scanner().name(LngPara_Pos, LngPara_Mode);                               \
+#define RSSEX_MODE_RECOGNIZER(name)                                                        \
+    bool Mdl_Rss_Ex::name(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const { \
+        return session_->scanner().name(LngPara_Pos, LngPara_Mode);                        \
     }
 #include "core/recognizer_names.inc"
 #undef RSSEX_RECOGNIZER
@@ -302,13 +304,13 @@ bool Mdl_Rss_Ex::Fnc_DeleteRSS10Item(const int32_t& LngPara_Position) {
 bool Mdl_Rss_Ex::Fnc_AddRSS10Subject(const Typ_DublinCoreSubject& TypPara_Subject, const int32_t& LngPara_Target,
                                      const int32_t& LngPara_ItemIndex, const int32_t& LngPara_Position) {
     return session_->settle(Rss10Editor::Fnc_AddRSS10Subject(session_->documents.rss10, TypPara_Subject, LngPara_Target,
-                                            LngPara_ItemIndex, LngPara_Position));
+                                                             LngPara_ItemIndex, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_DeleteRSS10Subject(const int32_t& LngPara_Target, const int32_t& LngPara_Position,
                                         const int32_t& LngPara_ItemIndex) {
-    return session_->settle(Rss10Editor::Fnc_DeleteRSS10Subject(session_->documents.rss10, LngPara_Target, LngPara_Position,
-                                               LngPara_ItemIndex));
+    return session_->settle(Rss10Editor::Fnc_DeleteRSS10Subject(session_->documents.rss10, LngPara_Target,
+                                                                LngPara_Position, LngPara_ItemIndex));
 }
 
 Typ_RSS20Item Mdl_Rss_Ex::Fnc_NewRSS20Item() const { return Rss20Editor::Fnc_NewRSS20Item(); }
@@ -323,7 +325,8 @@ bool Mdl_Rss_Ex::Fnc_DeleteRSS20Item(const int32_t& LngPara_Position) {
 
 bool Mdl_Rss_Ex::Fnc_AddRSS20ChannelCategory(const std::u16string& StrPara_CategoryName,
                                              const int32_t& LngPara_Position) {
-    return session_->settle(Rss20Editor::Fnc_AddRSS20ChannelCategory(session_->documents.rss20, StrPara_CategoryName, LngPara_Position));
+    return session_->settle(
+        Rss20Editor::Fnc_AddRSS20ChannelCategory(session_->documents.rss20, StrPara_CategoryName, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_DeleteRSS20ChannelCategory(const int32_t& LngPara_Position) {
@@ -332,12 +335,13 @@ bool Mdl_Rss_Ex::Fnc_DeleteRSS20ChannelCategory(const int32_t& LngPara_Position)
 
 bool Mdl_Rss_Ex::Fnc_AddRSS20ItemCategory(const int32_t& LngPara_ItemIndex, const std::u16string& StrPara_CategoryName,
                                           const int32_t& LngPara_Position) {
-    return session_->settle(Rss20Editor::Fnc_AddRSS20ItemCategory(session_->documents.rss20, LngPara_ItemIndex, StrPara_CategoryName,
-                                                 LngPara_Position));
+    return session_->settle(Rss20Editor::Fnc_AddRSS20ItemCategory(session_->documents.rss20, LngPara_ItemIndex,
+                                                                  StrPara_CategoryName, LngPara_Position));
 }
 
 bool Mdl_Rss_Ex::Fnc_DeleteRSS20ItemCategory(const int32_t& LngPara_ItemIndex, const int32_t& LngPara_Position) {
-    return session_->settle(Rss20Editor::Fnc_DeleteRSS20ItemCategory(session_->documents.rss20, LngPara_ItemIndex, LngPara_Position));
+    return session_->settle(
+        Rss20Editor::Fnc_DeleteRSS20ItemCategory(session_->documents.rss20, LngPara_ItemIndex, LngPara_Position));
 }
 
 // ---- State ------------------------------------------------------------------------------------------------------

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/clock.hpp"
-#include "core/failure.hpp"
 #include "core/codes.hpp"
+#include "core/failure.hpp"
 #include "core/original_characters.hpp"
 #include "core/prefix_table.hpp"
 #include "core/records.hpp"

@@ -18,7 +18,7 @@ public:
     const std::vector<const std::u16string*>& places() const { return places_; }
 
     template <typename Record>
-        requires HasFieldTable<Record>
+    requires HasFieldTable<Record>
     void fill(Record& record) {
         forEachField(record, [&](const auto& field, auto& value) {
             using Member = std::remove_cvref_t<decltype(value)>;
@@ -39,7 +39,7 @@ public:
     }
 
     template <typename Text>
-        requires isTextParts<Text>
+    requires isTextParts<Text>
     void fill(Text& text) {
         for (std::u16string* part : textParts(text)) fill(*part);
     }

@@ -43,7 +43,9 @@ Typ_AtomInfo parseAtom(std::string_view bytes) {
     return lib.Fnc_GetAtomInfo();
 }
 
-Typ_AtomInfo parseFeed(std::string_view body) { return parseAtom(std::string(kAtom10Feed) + std::string(body) + "</feed>"); }
+Typ_AtomInfo parseFeed(std::string_view body) {
+    return parseAtom(std::string(kAtom10Feed) + std::string(body) + "</feed>");
+}
 
 // ---- Attribute readers --------------------------------------------------------------------------
 
@@ -76,16 +78,18 @@ TEST_P(ReadAtomLink, readsEachAttributeByItsOwnRule) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadAtomLink,
     testing::Values(
-        LinkCase{"ordinary", R"(<link rel="alternate" type="text/html" href="a.html"/>)",
+        LinkCase{"ordinary",
+                 R"(<link rel="alternate" type="text/html" href="a.html"/>)",
                  {u"alternate", u"text/html", u"", u"a.html", u"", u""}},
-        LinkCase{"allSix", R"(<link rel="r" type="t" length="9" href="h" hreflang="ja" title="T">)",
+        LinkCase{"allSix",
+                 R"(<link rel="r" type="t" length="9" href="h" hreflang="ja" title="T">)",
                  {u"r", u"t", u"9", u"h", u"ja", u"T"}},
         LinkCase{"hrefAndHreflangApart", R"(<link hreflang="ja" href="x">)", {u"", u"", u"", u"x", u"ja", u""}},
         LinkCase{"firstOccurrenceCounts", R"(<link href="a" href="b">)", {u"", u"", u"", u"a", u"", u""}},
         LinkCase{"blanksAroundEqualsHideIt", R"(<link type = "html" href="h">)", {u"", u"", u"", u"h", u"", u""}},
         LinkCase{"singleQuotesAreOrdinaryBytes", R"(<link type='html'>)", {u"", u"'html'", u"", u"", u"", u""}},
-        LinkCase{"unquotedRunsToQuoteOrGreater", R"(<link type=html href="a">)",
-                 {u"", u"html href=", u"", u"a", u"", u""}},
+        LinkCase{
+            "unquotedRunsToQuoteOrGreater", R"(<link type=html href="a">)", {u"", u"html href=", u"", u"a", u"", u""}},
         LinkCase{"greaterInsideValueEndsTheWalk", R"(<link title="a>b" href="c">)", {u"", u"", u"", u"", u"", u"a"}},
         LinkCase{"namesIgnoreCaseAndAnyWhite", "<link\nHREF=\"x\"\tRel=\"y\">", {u"y", u"", u"", u"x", u"", u""}},
         LinkCase{"nameNeedsWhiteBefore", R"(<link xhref="x" data-type="y">)", {}},
@@ -210,15 +214,25 @@ TEST_P(ReadAtomContentAttributes, readsNamedAndXmlAttributes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadAtomContentAttributes,
-    testing::Values(ContentCase{"typeAndMode", R"(<content type="text/html" mode="escaped">)", u"text/html", u"",
-                                u"escaped", {}, {}},
-                    ContentCase{"orderDoesNotMatter", R"(<content mode="xml" type="application/xhtml+xml" src="s">)",
-                                u"application/xhtml+xml", u"s", u"xml", {}, {}},
-                    ContentCase{"xmlAttributes", R"(<content type="xhtml" xml:lang="en" xml:base="b">)", u"xhtml", u"",
-                                u"", {u"lang", u"base"}, {u"en", u"b"}},
-                    ContentCase{"xmlAttributeCutByTheTagEnd", R"(<content XML:lang="en>)", u"", u"", u"", {u"lang"},
-                                {u"en"}},
-                    ContentCase{"xmlNameRunsIntoTheTagEnd", R"(<content xml:lang>x="y")", u"", u"", u"", {}, {}}),
+    testing::Values(
+        ContentCase{
+            "typeAndMode", R"(<content type="text/html" mode="escaped">)", u"text/html", u"", u"escaped", {}, {}},
+        ContentCase{"orderDoesNotMatter",
+                    R"(<content mode="xml" type="application/xhtml+xml" src="s">)",
+                    u"application/xhtml+xml",
+                    u"s",
+                    u"xml",
+                    {},
+                    {}},
+        ContentCase{"xmlAttributes",
+                    R"(<content type="xhtml" xml:lang="en" xml:base="b">)",
+                    u"xhtml",
+                    u"",
+                    u"",
+                    {u"lang", u"base"},
+                    {u"en", u"b"}},
+        ContentCase{"xmlAttributeCutByTheTagEnd", R"(<content XML:lang="en>)", u"", u"", u"", {u"lang"}, {u"en"}},
+        ContentCase{"xmlNameRunsIntoTheTagEnd", R"(<content xml:lang>x="y")", u"", u"", u"", {}, {}}),
     [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
 
 TEST(AtomAttributeReaders, dublinCoreSubjectRecognizerComparesThePrefixExactly) {
@@ -236,7 +250,8 @@ TEST(AtomAttributeReaders, dublinCoreSubjectRecognizerComparesThePrefixExactly) 
     EXPECT_TRUE(parser.Fnc_IsTagAtomDcSubject(at("|<dc:SUBJECT") + 1));
     EXPECT_FALSE(parser.Fnc_IsTagAtomDcSubject(at("|<DC:subject>") + 1));
     EXPECT_FALSE(parser.Fnc_IsTagAtomDcSubject(at("|<dcx:subject>") + 1));
-    EXPECT_FALSE(parser.Fnc_IsTagAtomDcSubject(static_cast<int32_t>(text.rfind("|<dc:subjec")) + 1));  // runs off the end
+    EXPECT_FALSE(
+        parser.Fnc_IsTagAtomDcSubject(static_cast<int32_t>(text.rfind("|<dc:subjec")) + 1));  // runs off the end
     EXPECT_FALSE(parser.Fnc_IsTagAtomDcSubject(-1));
 }
 
@@ -263,8 +278,9 @@ TEST(AtomParser, feedWithoutHeadReadsFeedLevelElementsWhereverTheyStand) {
 }
 
 TEST(AtomParser, feedWithHeadReadsOnlyInsideIt) {
-    Typ_AtomInfo info = parseFeed("<title>Outside</title><head><title>Inside</title></head><id>outside</id>"
-                                  "<entry><title>E</title></entry>");
+    Typ_AtomInfo info = parseFeed(
+        "<title>Outside</title><head><title>Inside</title></head><id>outside</id>"
+        "<entry><title>E</title></entry>");
     EXPECT_TRUE(info.headPresent);
     EXPECT_EQ(info.head.title.text2, u"Inside");
     EXPECT_EQ(info.head.id.text1, u"");
@@ -368,7 +384,8 @@ TEST(AtomParser, dublinCoreSubjectOnlyUnderTheDeclaredPrefix) {
 TEST(AtomParser, elementsAfterTheFeedEndTagAreRead) {
     const Typ_AtomInfo info = parseFeed("<title>T</title>");
     EXPECT_EQ(info.head.title.text2, u"T");
-    const Typ_AtomInfo after = parseAtom(std::string(kAtom10Feed) + "</feed><rights>R</rights><entry><id>late</id></entry>");
+    const Typ_AtomInfo after =
+        parseAtom(std::string(kAtom10Feed) + "</feed><rights>R</rights><entry><id>late</id></entry>");
     EXPECT_EQ(after.head.rights.text1, u"R");
     EXPECT_EQ(after.entry.at(0).id.text1, u"late");
 }
@@ -382,9 +399,9 @@ TEST(AtomParser, upperCaseMarkupIsRecognised) {
 }
 
 TEST(AtomParser, entryDocumentReadsOneEntryAndStopsAtItsEndTag) {
-    const Typ_AtomInfo info = parseAtom(
-        R"(<title>Before</title><entry xmlns="http://www.w3.org/2005/Atom" xml:lang="en"><title>E</title>)"
-        R"(<edit href="e"/><published>p</published></entry><title>After</title><id>after</id>)");
+    const Typ_AtomInfo info =
+        parseAtom(R"(<title>Before</title><entry xmlns="http://www.w3.org/2005/Atom" xml:lang="en"><title>E</title>)"
+                  R"(<edit href="e"/><published>p</published></entry><title>After</title><id>after</id>)");
     EXPECT_EQ(info.entryCount, 1);
     ASSERT_EQ(info.entry.size(), 1u);
     EXPECT_FALSE(info.headPresent);
@@ -458,8 +475,9 @@ TEST(AtomParser, iso2022JpFeedReadsLikeItsUtf8Twin) {
     EXPECT_EQ(info, utf8.Fnc_GetAtomInfo());
     EXPECT_EQ(info.head.title.text2, u("港だより"));
     EXPECT_EQ(info.head.author.text1, u("田中 愛子"));
-    EXPECT_EQ(info.entry.at(0).content.text,
-              u("&lt;p&gt;岸壁の上端まで、あと四十センチでした。&lt;/p&gt;\r\n&lt;p&gt;漁船はすべて無事です。&lt;/p&gt;"));
+    EXPECT_EQ(
+        info.entry.at(0).content.text,
+        u("&lt;p&gt;岸壁の上端まで、あと四十センチでした。&lt;/p&gt;\r\n&lt;p&gt;漁船はすべて無事です。&lt;/p&gt;"));
     EXPECT_EQ(info.entry.at(1).title.text2, u("霧の朝"));
 }
 
@@ -603,7 +621,9 @@ private:
         moveTo(end);
         return t;
     }
-    std::u16string textAfter(const std::u16string& name) { return text(pos_ + static_cast<int32_t>(name.size()), name); }
+    std::u16string textAfter(const std::u16string& name) {
+        return text(pos_ + static_cast<int32_t>(name.size()), name);
+    }
     Typ_Text2 typed(int32_t start, const std::u16string& name) {
         const Tag t = read(start, {"type"}, "");
         return {t.values[0], text(t.end - 1, name)};
@@ -663,7 +683,8 @@ private:
         if (!dcPrefix_.empty() && byte(pos_) == '<') {
             const auto n = static_cast<int32_t>(dcPrefix_.size());
             bool prefixMatches = true;
-            for (int32_t i = 0; i < n; ++i) prefixMatches = prefixMatches && byte(pos_ + 1 + i) == dcPrefix_[static_cast<size_t>(i)];
+            for (int32_t i = 0; i < n; ++i)
+                prefixMatches = prefixMatches && byte(pos_ + 1 + i) == dcPrefix_[static_cast<size_t>(i)];
             if (prefixMatches && byte(pos_ + 1 + n) == ':' && spells(pos_ + 2 + n, "subject")) {
                 const std::u16string name = host::cp932ToUtf16(dcPrefix_.data(), dcPrefix_.size()) + u":subject";
                 target.dcSubject = text(pos_ + n + 8, name);
@@ -696,7 +717,7 @@ private:
         if (lib_.Fnc_IsTagContent(pos_)) {
             const Tag t = read(pos_ + 8, {"type", "src", "mode"}, "xml:");
             Typ_AtomContent content{t.values[0], t.values[1], t.values[2], {}, static_cast<int32_t>(t.names.size()),
-                                    t.names, t.pairValues};
+                                    t.names,     t.pairValues};
             content.text = text(t.end - 1, u"content");
             entry.content = std::move(content);
         }
@@ -714,18 +735,91 @@ private:
 // Feeds made of fragments that meet the rules' edges: unclosed tags, stray quotes and slashes,
 // attribute names in odd places, nested and repeated structure tags.
 std::string generatedFeed(std::mt19937& random) {
-    static const std::vector<std::string_view> fragments = {
-        "<entry>", "</entry>", "<entry xml:lang=\"en\">", "<head>", "</head>", "<title", "<title>", "</title>",
-        "<link", "<category", "<content", "<summary", "<generator", "<introspection", "<edit", "<copyright",
-        "<author>", "</author>", "<contributor>", "</contributor>", "<name>", "</name>", "<uri>", "<email>",
-        "<id>", "</id>", "<dc:subject>", "</dc:subject>", "<d:subject>", "</feed>", " href=\"h\"", " href=",
-        " hreflang=\"j\"", " type=\"t/x\"", " TYPE=x", " rel=\"r\"", " term=\"c\"", " label=", " uri=\"u\"",
-        " version=\"1\"", " src=\"s\"", " mode=\"m\"", " xml:lang=\"l\"", " xml:base=", " xmlns:dc=\"",
-        " xmlns:d=\"http://purl.org/dc/elements/1.1/\"", "\"", ">", "/", "/>", " ", "\n", "=", "text",
-        "</content>", "</summary>", "</generator>", "</copyright>", "<![CDATA[<entry>]]>", "<updated>",
-        "<modified>", "<tagline>", "<info>", "<subtitle>", "<rights>", "<created>", "<issued>", "<published>",
-        "</published>", "</updated>", "</modified>", "</tagline>", "</info>", "</subtitle>", "</rights>",
-        "</created>", "</issued>", "<TITLE>", "<ENTRY>", "</ENTRY>", "<HEAD>", "<Author>", "<EMAIL>", "<Uri>", "<ID>"};
+    static const std::vector<std::string_view> fragments = {"<entry>",
+                                                            "</entry>",
+                                                            "<entry xml:lang=\"en\">",
+                                                            "<head>",
+                                                            "</head>",
+                                                            "<title",
+                                                            "<title>",
+                                                            "</title>",
+                                                            "<link",
+                                                            "<category",
+                                                            "<content",
+                                                            "<summary",
+                                                            "<generator",
+                                                            "<introspection",
+                                                            "<edit",
+                                                            "<copyright",
+                                                            "<author>",
+                                                            "</author>",
+                                                            "<contributor>",
+                                                            "</contributor>",
+                                                            "<name>",
+                                                            "</name>",
+                                                            "<uri>",
+                                                            "<email>",
+                                                            "<id>",
+                                                            "</id>",
+                                                            "<dc:subject>",
+                                                            "</dc:subject>",
+                                                            "<d:subject>",
+                                                            "</feed>",
+                                                            " href=\"h\"",
+                                                            " href=",
+                                                            " hreflang=\"j\"",
+                                                            " type=\"t/x\"",
+                                                            " TYPE=x",
+                                                            " rel=\"r\"",
+                                                            " term=\"c\"",
+                                                            " label=",
+                                                            " uri=\"u\"",
+                                                            " version=\"1\"",
+                                                            " src=\"s\"",
+                                                            " mode=\"m\"",
+                                                            " xml:lang=\"l\"",
+                                                            " xml:base=",
+                                                            " xmlns:dc=\"",
+                                                            " xmlns:d=\"http://purl.org/dc/elements/1.1/\"",
+                                                            "\"",
+                                                            ">",
+                                                            "/",
+                                                            "/>",
+                                                            " ",
+                                                            "\n",
+                                                            "=",
+                                                            "text",
+                                                            "</content>",
+                                                            "</summary>",
+                                                            "</generator>",
+                                                            "</copyright>",
+                                                            "<![CDATA[<entry>]]>",
+                                                            "<updated>",
+                                                            "<modified>",
+                                                            "<tagline>",
+                                                            "<info>",
+                                                            "<subtitle>",
+                                                            "<rights>",
+                                                            "<created>",
+                                                            "<issued>",
+                                                            "<published>",
+                                                            "</published>",
+                                                            "</updated>",
+                                                            "</modified>",
+                                                            "</tagline>",
+                                                            "</info>",
+                                                            "</subtitle>",
+                                                            "</rights>",
+                                                            "</created>",
+                                                            "</issued>",
+                                                            "<TITLE>",
+                                                            "<ENTRY>",
+                                                            "</ENTRY>",
+                                                            "<HEAD>",
+                                                            "<Author>",
+                                                            "<EMAIL>",
+                                                            "<Uri>",
+                                                            "<ID>"};
     std::string feed = R"(<feed xmlns="http://www.w3.org/2005/Atom")";
     if (random() % 2) feed += R"( xmlns:dc="http://purl.org/dc/elements/1.1/")";
     if (random() % 3) feed += ">";
@@ -764,7 +858,8 @@ TEST(AtomFastLoops, rememberedSearchAnswersLikeAPlainScanForAnyQueries) {
                     if (accepted.at(static_cast<size_t>(p))) return p;
                 return -1;
             });
-            ASSERT_EQ(found, expected) << "round " << round << " query " << query << " [" << from << ", " << limit << ")";
+            ASSERT_EQ(found, expected) << "round " << round << " query " << query << " [" << from << ", " << limit
+                                       << ")";
         }
     }
 }
@@ -794,8 +889,13 @@ TEST(AtomFastLoops, readersAgreeWithThePlainWalkAtEveryStart) {
             Typ_AtomContent content;
             parser.Fnc_ReadAtomContentAttributes(start, content, end);
             const PlainAtom::Tag c = plain.read(start, {"type", "src", "mode"}, "xml:");
-            ASSERT_EQ(content, (Typ_AtomContent{c.values[0], c.values[1], c.values[2], {},
-                                                static_cast<int32_t>(c.names.size()), c.names, c.pairValues}));
+            ASSERT_EQ(content, (Typ_AtomContent{c.values[0],
+                                                c.values[1],
+                                                c.values[2],
+                                                {},
+                                                static_cast<int32_t>(c.names.size()),
+                                                c.names,
+                                                c.pairValues}));
             ASSERT_EQ(end, c.end);
 
             Typ_Text3 generator;

@@ -74,21 +74,21 @@ protected:
 
 TEST_F(Converters, eucJpToShiftJis) {
     expectTable(kEucToSjis, {
-        {"ascii", "<a>x</a>", "<a>x</a>"},
-        {"hiragana", "\xa4\xa2", "\x82\xa0"},
-        {"kanji", "\xb0\xa1", "\x88\x9f"},
-        {"last row", "\xfc\xfe", "\xee\xfc"},
-        {"half-width katakana", "\x8e\xb1", "\xb1"},
-        {"0x8E before a non-katakana byte", "\x8e\x41", "?\x41"},
-        {"JIS X 0212 code is one character", "\x8f\xb0\xa1", "?"},
-        {"a lead byte before a line feed keeps the line feed", "\xa4\x0a", "?\r\n"},
-        {"controls pass, stray bytes are replaced", "\x01\x7f\x80\xa0\xff", "\x01\x7f???"},
-        {"LF", "a\nb", "a\r\nb"},
-        {"CR LF stays", "a\r\nb", "a\r\nb"},
-        {"LF LF", "\n\n", "\r\n\r\n"},
-        {"code cut by the end of the file", "a\xa4", "a?"},
-        {"empty", "", ""},
-    });
+                                {"ascii", "<a>x</a>", "<a>x</a>"},
+                                {"hiragana", "\xa4\xa2", "\x82\xa0"},
+                                {"kanji", "\xb0\xa1", "\x88\x9f"},
+                                {"last row", "\xfc\xfe", "\xee\xfc"},
+                                {"half-width katakana", "\x8e\xb1", "\xb1"},
+                                {"0x8E before a non-katakana byte", "\x8e\x41", "?\x41"},
+                                {"JIS X 0212 code is one character", "\x8f\xb0\xa1", "?"},
+                                {"a lead byte before a line feed keeps the line feed", "\xa4\x0a", "?\r\n"},
+                                {"controls pass, stray bytes are replaced", "\x01\x7f\x80\xa0\xff", "\x01\x7f???"},
+                                {"LF", "a\nb", "a\r\nb"},
+                                {"CR LF stays", "a\r\nb", "a\r\nb"},
+                                {"LF LF", "\n\n", "\r\n\r\n"},
+                                {"code cut by the end of the file", "a\xa4", "a?"},
+                                {"empty", "", ""},
+                            });
     EXPECT_EQ(run([](Mdl_Rss_Ex& lib, const std::u16string& from,
                      const std::u16string& to) { return lib.Fnc_EucToSjisFile(from, to, false); },
                   "a\nb\r\n"),
@@ -97,19 +97,19 @@ TEST_F(Converters, eucJpToShiftJis) {
 
 TEST_F(Converters, iso2022JpToShiftJis) {
     expectTable(kJisToSjis, {
-        {"two-byte set", kEscTwoByte + "\x24\x22" + kEscAscii, "\x82\xa0"},
-        {"kanji then ASCII", kEscTwoByte + "\x30\x21" + kEscAscii + "x", "\x88\x9fx"},
-        {"katakana set", kEscKatakana + "\x31" + kEscAscii + "\x31", "\xb1\x31"},
-        {"ESC ( J is JIS-Roman, its 0x5C the yen sign", "\x1b(Jab\\", "ab?"},
-        {"ESC $ @ selects JIS X 0208 too", "\x1b$@\x24\x22", "\x82\xa0"},
-        {"LF", "a\nb", "a\r\nb"},
-        {"CR LF stays", "a\r\nb", "a\r\nb"},
-        {"LF in katakana mode", kEscKatakana + "\n", "\r\n"},
-        {"line feeds in two-byte mode stay line feeds", kEscTwoByte + "\n\n", "\r\n\r\n"},
-        {"pair cut by the end of the file", kEscTwoByte + "\x24", "?"},
-        {"ESC at the end", "a\x1b", "a\x1b"},
-        {"ESC $ at the end", "a\x1b$", "a\x1b$"},
-    });
+                                {"two-byte set", kEscTwoByte + "\x24\x22" + kEscAscii, "\x82\xa0"},
+                                {"kanji then ASCII", kEscTwoByte + "\x30\x21" + kEscAscii + "x", "\x88\x9fx"},
+                                {"katakana set", kEscKatakana + "\x31" + kEscAscii + "\x31", "\xb1\x31"},
+                                {"ESC ( J is JIS-Roman, its 0x5C the yen sign", "\x1b(Jab\\", "ab?"},
+                                {"ESC $ @ selects JIS X 0208 too", "\x1b$@\x24\x22", "\x82\xa0"},
+                                {"LF", "a\nb", "a\r\nb"},
+                                {"CR LF stays", "a\r\nb", "a\r\nb"},
+                                {"LF in katakana mode", kEscKatakana + "\n", "\r\n"},
+                                {"line feeds in two-byte mode stay line feeds", kEscTwoByte + "\n\n", "\r\n\r\n"},
+                                {"pair cut by the end of the file", kEscTwoByte + "\x24", "?"},
+                                {"ESC at the end", "a\x1b", "a\x1b"},
+                                {"ESC $ at the end", "a\x1b$", "a\x1b$"},
+                            });
     EXPECT_EQ(run([](Mdl_Rss_Ex& lib, const std::u16string& from,
                      const std::u16string& to) { return lib.Fnc_JisToSjisFile(from, to, false); },
                   "a\nb"),
@@ -118,32 +118,38 @@ TEST_F(Converters, iso2022JpToShiftJis) {
 
 TEST_F(Converters, utf8ToUtf16) {
     const std::string mark = "\xff\xfe";
-    expectTable(kUtf8ToUnicode, {
-        {"empty file gets the mark", "", mark},
-        {"ascii", "a<", mark + wide("a<")},
-        {"three bytes", "\xe3\x81\x82", mark + "\x42\x30"},
-        {"two bytes", "\xc3\xa9", mark + "\xe9" + std::string(1, '\0')},
-        {"four bytes become a surrogate pair", "\xf0\x9f\x98\x80", mark + "\x3d\xd8\x00\xde"s},
-        {"sequence cut by the end of the file", "a\xe3\x81", mark + wide("a") + "\xfd\xff"},
-        {"Latin-1 byte before markup", "\xe9</", mark + "\xfd\xff" + wide("</")},
-        {"stray continuation byte", "\x80" "a", mark + "\xfd\xff" + wide("a")},
-        {"missing continuation byte", "\xe3\x81<", mark + "\xfd\xff" + wide("<")},
-        {"bad lead, then a good character", "\xf8\xe3\x81\x82", mark + "\xfd\xff\x42\x30"},
-    });
+    expectTable(kUtf8ToUnicode,
+                {
+                    {"empty file gets the mark", "", mark},
+                    {"ascii", "a<", mark + wide("a<")},
+                    {"three bytes", "\xe3\x81\x82", mark + "\x42\x30"},
+                    {"two bytes", "\xc3\xa9", mark + "\xe9" + std::string(1, '\0')},
+                    {"four bytes become a surrogate pair", "\xf0\x9f\x98\x80", mark + "\x3d\xd8\x00\xde"s},
+                    {"sequence cut by the end of the file", "a\xe3\x81", mark + wide("a") + "\xfd\xff"},
+                    {"Latin-1 byte before markup", "\xe9</", mark + "\xfd\xff" + wide("</")},
+                    {"stray continuation byte",
+                     "\x80"
+                     "a",
+                     mark + "\xfd\xff" + wide("a")},
+                    {"missing continuation byte", "\xe3\x81<", mark + "\xfd\xff" + wide("<")},
+                    {"bad lead, then a good character", "\xf8\xe3\x81\x82", mark + "\xfd\xff\x42\x30"},
+                });
 }
 
 TEST_F(Converters, utf16ToShiftJis) {
     const std::string zero(1, '\0');
     expectTable(kUnicodeToSjis, {
-        {"little-endian mark", "\xff\xfe\x42\x30", "\x82\xa0"},
-        {"big-endian mark", "\xfe\xff\x30\x42" + zero + "a", "\x82\xa0" "a"},
-        {"no mark", "\x42\x30" + wide("<"), "\x82\xa0<"},
-        {"outside the code page", "\xff\xfe\xe9" + zero, "?"},
-        {"surrogate pair", "\xff\xfe\x3d\xd8\x00\xde"s, "?"},
-        {"odd last byte", "\xff\xfe" + wide("a") + "b", "a"},
-        {"mark only", "\xff\xfe", ""},
-        {"empty", "", ""},
-    });
+                                    {"little-endian mark", "\xff\xfe\x42\x30", "\x82\xa0"},
+                                    {"big-endian mark", "\xfe\xff\x30\x42" + zero + "a",
+                                     "\x82\xa0"
+                                     "a"},
+                                    {"no mark", "\x42\x30" + wide("<"), "\x82\xa0<"},
+                                    {"outside the code page", "\xff\xfe\xe9" + zero, "?"},
+                                    {"surrogate pair", "\xff\xfe\x3d\xd8\x00\xde"s, "?"},
+                                    {"odd last byte", "\xff\xfe" + wide("a") + "b", "a"},
+                                    {"mark only", "\xff\xfe", ""},
+                                    {"empty", "", ""},
+                                });
     EXPECT_EQ(run([](Mdl_Rss_Ex& lib, const std::u16string& from,
                      const std::u16string& to) { return lib.Fnc_UnicodeToSjisFile(from, to, false); },
                   "\xff\xfe\x42\x30"),
@@ -178,20 +184,32 @@ TEST_F(Converters, chunkBoundariesAreInvisible) {
     };
     const std::string katakanaRun = kEscKatakana + repeat("\x31", 300) + kEscAscii;
     const Boundary boundaries[] = {
-        {"EUC-JP two-byte code", kEucToSjis, "a", "a", "\xa4\xa2" "b", "\x82\xa0" "b"},
-        {"EUC-JP katakana", kEucToSjis, "a", "a", "\x8e\xb1" "b", "\xb1" "b"},
+        {"EUC-JP two-byte code", kEucToSjis, "a", "a",
+         "\xa4\xa2"
+         "b",
+         "\x82\xa0"
+         "b"},
+        {"EUC-JP katakana", kEucToSjis, "a", "a",
+         "\x8e\xb1"
+         "b",
+         "\xb1"
+         "b"},
         {"EUC-JP CR LF", kEucToSjis, "a", "a", "\r\n\n", "\r\n\r\n"},
-        {"ISO-2022-JP escapes and mode", kJisToSjis, "a", "a",
-         kEscTwoByte + repeat("\x24\x22", 300) + kEscAscii + "\n", repeat("\x82\xa0", 300) + "\r\n"},
+        {"ISO-2022-JP escapes and mode", kJisToSjis, "a", "a", kEscTwoByte + repeat("\x24\x22", 300) + kEscAscii + "\n",
+         repeat("\x82\xa0", 300) + "\r\n"},
         {"ISO-2022-JP katakana mode", kJisToSjis, "a", "a", katakanaRun + "b", repeat("\xb1", 300) + "b"},
-        {"UTF-8 three bytes", kUtf8ToUnicode, "a", wide("a"), "\xe3\x81\x82" "b", "\x42\x30" + wide("b"),
-         "", "\xff\xfe"},
-        {"UTF-8 four bytes", kUtf8ToUnicode, "a", wide("a"), "\xf0\x9f\x98\x80" "b",
+        {"UTF-8 three bytes", kUtf8ToUnicode, "a", wide("a"),
+         "\xe3\x81\x82"
+         "b",
+         "\x42\x30" + wide("b"), "", "\xff\xfe"},
+        {"UTF-8 four bytes", kUtf8ToUnicode, "a", wide("a"),
+         "\xf0\x9f\x98\x80"
+         "b",
          "\x3d\xd8\x00\xde"s + wide("b"), "", "\xff\xfe"},
-        {"UTF-16 surrogate pair", kUnicodeToSjis, wide("a"), "a", "\x3d\xd8\x00\xde\x42\x30"s, "?\x82\xa0",
-         "\xff\xfe", ""},
-        {"UTF-16 big-endian", kUnicodeToSjis, std::string(1, '\0') + "a", "a", std::string("\x30\x42", 2),
-         "\x82\xa0", "\xfe\xff", ""},
+        {"UTF-16 surrogate pair", kUnicodeToSjis, wide("a"), "a", "\x3d\xd8\x00\xde\x42\x30"s, "?\x82\xa0", "\xff\xfe",
+         ""},
+        {"UTF-16 big-endian", kUnicodeToSjis, std::string(1, '\0') + "a", "a", std::string("\x30\x42", 2), "\x82\xa0",
+         "\xfe\xff", ""},
     };
     for (const auto& b : boundaries) {
         for (int count = 240; count <= 530; count += (count == 280 ? 210 : 1)) {

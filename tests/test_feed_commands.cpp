@@ -26,7 +26,8 @@ TEST(CheckCommand, answersByFormatAndRule) {
         {golden("rss10_prefixes.xml"), 0, ""},
         {scratch.write("bad.xml", kNoDescription).string(), 1, "channel要素のdescriptionが設定されていない｡"},
         {golden("atom10.xml"), 2, "Atomの書込みはできません。"},
-        {(scratch.root() / "missing.xml").string(), 2, "ファイルの読み込みに失敗しました。（ファイルが見つかりません）"},
+        {(scratch.root() / "missing.xml").string(), 2,
+         "ファイルの読み込みに失敗しました。（ファイルが見つかりません）"},
         {scratch.write("notes.txt", "plain text").string(), 2,
          "ファイルの読み込みに失敗しました。（RSS・Atomのフィードではありません）"},
     };

@@ -47,8 +47,9 @@ TEST_F(FileUtils, fileExistsForFilesAndFolders) {
         bool exists;
     };
     const Row rows[] = {
-        {file, true},       {u"  " + file + u" ", true}, {folder, true},       {folder + u"/", true},
-        {file + u"/", true}, {u"", false},                {u"   ", false},        {folder + u"/missing", false},
+        {file, true},          {u"  " + file + u" ", true},   {folder, true},
+        {folder + u"/", true}, {file + u"/", true},           {u"", false},
+        {u"   ", false},       {folder + u"/missing", false},
     };
     for (const auto& row : rows) EXPECT_EQ(lib.Fnc_FileExists(row.path), row.exists) << host::toNativePath(row.path);
 }
@@ -78,9 +79,9 @@ TEST_F(FileUtils, temporaryNamesComeFromTheNameNumber) {
         std::u16string name;
     };
     const Row rows[] = {
-        {u"", 305419896u, u"12345678C"},    {u"", 4294967295u, u"FFFFFFFFB"}, {u"", 0u, u"00000000A"},
-        {u"", 25u, u"00000019Z"},           {u"", 26u, u"0000001AA"},         {u"", 0x80000000u, u"80000000Y"},
-        {u"", 0xFFFFFFE6u, u"FFFFFFE6A"},   {u"abcd", 1u, u"abc00000001B"},   {u"  x ", 2u, u"x00000002C"},
+        {u"", 305419896u, u"12345678C"},  {u"", 4294967295u, u"FFFFFFFFB"}, {u"", 0u, u"00000000A"},
+        {u"", 25u, u"00000019Z"},         {u"", 26u, u"0000001AA"},         {u"", 0x80000000u, u"80000000Y"},
+        {u"", 0xFFFFFFE6u, u"FFFFFFE6A"}, {u"abcd", 1u, u"abc00000001B"},   {u"  x ", 2u, u"x00000002C"},
     };
     for (const auto& row : rows) {
         int reads = 0;
@@ -166,7 +167,9 @@ TEST_F(FileUtils, shiftJisToUtf16WithEachByteOrderMarkMode) {
         std::string bytes;
     };
     const Row rows[] = {
-        {2, "\xff\xfe" "a\0\x42\x30\xbd\x30"s},
+        {2,
+         "\xff\xfe"
+         "a\0\x42\x30\xbd\x30"s},
         {1, "\xfe\xff\0a\x30\x42\x30\xbd"s},
         {0, "a\0\x42\x30\xbd\x30"s},
     };
@@ -180,9 +183,14 @@ TEST_F(FileUtils, shiftJisToUtf16WithEachByteOrderMarkMode) {
 TEST_F(FileUtils, shiftJisToUtf16NeverSplitsACharacter) {
     const fs::path dest = scratch.root() / "utf16";
     for (int count = 240; count <= 520; ++count) {
-        const fs::path source = scratch.write("sjis", repeat("a", count) + "\x82\xa0" "b");
+        const fs::path source = scratch.write("sjis", repeat("a", count) +
+                                                          "\x82\xa0"
+                                                          "b");
         ASSERT_TRUE(lib.Fnc_SjisToUnicodeFile(u16path(source), u16path(dest), 2));
-        ASSERT_EQ(readFile(dest), "\xff\xfe" + repeat("a\0"s, count) + "\x42\x30" "b\0"s) << count;
+        ASSERT_EQ(readFile(dest), "\xff\xfe" + repeat("a\0"s, count) +
+                                      "\x42\x30"
+                                      "b\0"s)
+            << count;
     }
     const fs::path source = scratch.write("sjis", "a\x82");
     ASSERT_TRUE(lib.Fnc_SjisToUnicodeFile(u16path(source), u16path(dest), 0));
@@ -202,7 +210,11 @@ TEST_F(FileUtils, utf16ToUtf8HonoursTheByteOrderMark) {
         {"\x42\x30"s, true, "\xe3\x81\x82"},
         {"\xff\xfe\x42\x30"s, false, "\xef\xbb\xbf\xe3\x81\x82"},
         {"\xff\xfe\x3d\xd8\x00\xde"s, true, "\xf0\x9f\x98\x80"},
-        {"\xff\xfe\x00\xd8" "a\0"s, true, "\xef\xbf\xbd" "a"},
+        {"\xff\xfe\x00\xd8"
+         "a\0"s,
+         true,
+         "\xef\xbf\xbd"
+         "a"},
     };
     for (const auto& row : rows) {
         const fs::path source = scratch.write("utf16", row.utf16);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <set>
 
 #include <iconv.h>
 
@@ -76,9 +76,15 @@ TEST(Cp932, codesKnowWhetherTheyReadBackAsTheirCharacter) {
         bool exact;
     };
     const Row rows[] = {
-        {u'a', "a", true},          {u'\u3042', "\x82\xa0", true}, {u'\u2460', "\x87\x40", true},
-        {u'\uFF5E', "\x81\x60", true}, {u'\u301C', "\x81\x60", false}, {u'\u2212', "\x81\x7c", false},
-        {u'\u00A5', "\\", false},  {u'\u00E9', "", false},         {u'\uFFFD', "", false},
+        {u'a', "a", true},
+        {u'\u3042', "\x82\xa0", true},
+        {u'\u2460', "\x87\x40", true},
+        {u'\uFF5E', "\x81\x60", true},
+        {u'\u301C', "\x81\x60", false},
+        {u'\u2212', "\x81\x7c", false},
+        {u'\u00A5', "\\", false},
+        {u'\u00E9', "", false},
+        {u'\uFFFD', "", false},
     };
     for (const Row& row : rows) {
         const host::Cp932Code& code = codes[row.unit];
@@ -91,7 +97,9 @@ TEST(Cp932, codesKnowWhetherTheyReadBackAsTheirCharacter) {
 
 TEST(Cp932, undecodableBytesBecomeReplacementCharactersWithoutSwallowingASCII) {
     const Cp932Case cases[] = {
-        {"lone 0x80", u"a\uFFFDb", "a\x80" "b"},
+        {"lone 0x80", u"a\uFFFDb",
+         "a\x80"
+         "b"},
         {"lead byte before a space", u"\uFFFD <", "\x81 <"},
         {"lead byte before '<'", u"\uFFFD<", "\x81<"},
         {"lead byte at the end", u"a\uFFFD", "a\x82"},
@@ -146,8 +154,8 @@ TEST(Cp932, encodingMatchesIconvForEveryUnitAndMixedTexts) {
         ASSERT_EQ(host::utf16ToCp932(text), cp932ByIconv(text)) << "unit " << unit;
     }
     // Runs of non-ASCII units with surrogates in every arrangement, between ASCII.
-    const char16_t pieces[] = {u'x', u'<', u'\xE9', u'\x3042', u'\xFF71', u'\x2460', u'\xFFFD',
-                               u'\xD83D', u'\xDE00', u'\xDBFF', u'\xDC00', u'\x4E9C'};
+    const char16_t pieces[] = {u'x',      u'<',      u'\xE9',   u'\x3042', u'\xFF71', u'\x2460',
+                               u'\xFFFD', u'\xD83D', u'\xDE00', u'\xDBFF', u'\xDC00', u'\x4E9C'};
     std::mt19937 random(932);
     for (int round = 0; round < 2000; ++round) {
         std::u16string text;
@@ -170,7 +178,9 @@ TEST(Utf8, convertsBothWays) {
         EXPECT_EQ(host::utf16ToUtf8(c.text), c.bytes) << c.name;
         EXPECT_EQ(host::utf8ToUtf16(c.bytes), c.text) << c.name;
     }
-    EXPECT_EQ(host::utf16ToUtf8(units({u'a', u'\xD800', u'b', u'\xDC00'})), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+    EXPECT_EQ(host::utf16ToUtf8(units({u'a', u'\xD800', u'b', u'\xDC00'})),
+              "a\xef\xbf\xbd"
+              "b\xef\xbf\xbd");
     EXPECT_EQ(host::utf8ToUtf16("caf\xe9</x>"), u"caf\uFFFD</x>");
 }
 
@@ -188,14 +198,14 @@ TEST(Utf8, decodesOneStep) {
         {"\xe3\x81\x82", Kind::Character, 0x3042, 3},
         {"\xf0\x9f\x98\x80", Kind::Character, 0x1F600, 4},
         {"\xf4\x8f\xbf\xbf", Kind::Character, 0x10FFFF, 4},
-        {"\x80", Kind::Malformed, 0, 1},             // stray continuation byte
-        {"\xe9</", Kind::Malformed, 0, 1},           // Latin-1 byte before markup
-        {"\xe3\x81<", Kind::Malformed, 0, 2},        // continuation missing: one bad part of two bytes
-        {"\xc0\xaf", Kind::Malformed, 0, 1},         // overlong
-        {"\xe0\x80\x80", Kind::Malformed, 0, 1},     // overlong
-        {"\xed\xa0\x80", Kind::Malformed, 0, 1},     // surrogate
-        {"\xf4\x90\x80\x80", Kind::Malformed, 0, 1}, // beyond U+10FFFF
-        {"\xf8\x88\x80\x80", Kind::Malformed, 0, 1}, // no such lead
+        {"\x80", Kind::Malformed, 0, 1},              // stray continuation byte
+        {"\xe9</", Kind::Malformed, 0, 1},            // Latin-1 byte before markup
+        {"\xe3\x81<", Kind::Malformed, 0, 2},         // continuation missing: one bad part of two bytes
+        {"\xc0\xaf", Kind::Malformed, 0, 1},          // overlong
+        {"\xe0\x80\x80", Kind::Malformed, 0, 1},      // overlong
+        {"\xed\xa0\x80", Kind::Malformed, 0, 1},      // surrogate
+        {"\xf4\x90\x80\x80", Kind::Malformed, 0, 1},  // beyond U+10FFFF
+        {"\xf8\x88\x80\x80", Kind::Malformed, 0, 1},  // no such lead
         {"\xff", Kind::Malformed, 0, 1},
         {"\xe3\x81", Kind::Incomplete, 0, 2},
         {"\xf0\x9f\x98", Kind::Incomplete, 0, 3},
@@ -266,7 +276,8 @@ TEST_F(HostFiles, readsWholeFilesAndTheirSizes) {
     EXPECT_FALSE(host::readWholeFile(scratch.root()));
     EXPECT_FALSE(host::readWholeFile((scratch.root() / "missing").string()));
     // Why a read failed: the reasons a load reports.
-    EXPECT_EQ(host::readRegularFile((scratch.root() / "missing").string(), read, size), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(host::readRegularFile((scratch.root() / "missing").string(), read, size),
+              std::errc::no_such_file_or_directory);
     EXPECT_EQ(size, -1);
     EXPECT_EQ(host::readRegularFile(scratch.root().string(), read, size), std::errc::not_supported);
 }

@@ -32,7 +32,9 @@ std::string utf8Feed(const std::string& title, int items = 3) {
 }
 
 // A library whose deletions do not pause.
-Mdl_Rss_Ex quietLibrary() { return Mdl_Rss_Ex{rssex::HostClock{rssex::HostClock::real().nameNumber, [](int) {}}}; }
+Mdl_Rss_Ex quietLibrary() {
+    return Mdl_Rss_Ex{rssex::HostClock{rssex::HostClock::real().nameNumber, [](int) {}}};
+}
 
 std::u16string loadedTitle(Mdl_Rss_Ex& lib, const fs::path& path) {
     int32_t format = 0;
@@ -223,8 +225,12 @@ TEST(LocaleIndependence, encodingNamesAreRecognisedUnderATurkishLocale) {
         if (!std::setlocale(LC_ALL, turkish)) continue;
         ++tried;
         Mdl_Rss_Ex lib;
-        for (const auto& [declaration, kind] : {std::pair{"SHIFT_JIS", 0}, {"Shift_JIS", 0}, {"X-SJIS", 0},
-                                                {"EUC-JP", 1}, {"ISO-2022-JP", 2}, {"iso-2022-jp", 2}}) {
+        for (const auto& [declaration, kind] : {std::pair{"SHIFT_JIS", 0},
+                                                {"Shift_JIS", 0},
+                                                {"X-SJIS", 0},
+                                                {"EUC-JP", 1},
+                                                {"ISO-2022-JP", 2},
+                                                {"iso-2022-jp", 2}}) {
             const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + declaration + "\"?><rss/>";
             lib.setBuffer(std::vector<uint8_t>(text.begin(), text.end()), false);
             EXPECT_EQ(lib.Fnc_GetEncodingKind(), kind) << declaration << " under " << turkish;

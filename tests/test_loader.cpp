@@ -29,7 +29,8 @@ protected:
 
 TEST_F(Load, missingOrBlankPathChangesNothing) {
     lib.setBuffer(bytesOf("old"), false);
-    for (const std::u16string& path : std::vector<std::u16string>{u"", u"   ", u16path(scratch.root() / "nothing-here.xml")}) {
+    for (const std::u16string& path :
+         std::vector<std::u16string>{u"", u"   ", u16path(scratch.root() / "nothing-here.xml")}) {
         EXPECT_FALSE(lib.Fnc_ReadFeedFile(path, format, 0, crLf));
         EXPECT_EQ(lib.bufferLength(), 3);
         EXPECT_FALSE(lib.newlineFlag());
@@ -105,13 +106,16 @@ TEST_F(Load, utf8FeedIsConvertedToShiftJis) {
 TEST_F(Load, eucJpAndIso2022JpFeedsAreConvertedWithCrLf) {
     const std::string eucJp = "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<rss version=\"2.0\">\xa4\xa2</rss>";
     EXPECT_TRUE(load(scratch.write("euc.xml", eucJp)));
-    EXPECT_EQ(lib.buffer(), bytesOf("<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\r\n<rss version=\"2.0\">\x82\xa0</rss>"));
+    EXPECT_EQ(lib.buffer(),
+              bytesOf("<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\r\n<rss version=\"2.0\">\x82\xa0</rss>"));
     EXPECT_EQ(clock.pauses, 2);
 
-    const std::string jis = "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><rss version=\"0.91\">\x1b$B$\"\x1b(B</rss>";
+    const std::string jis =
+        "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><rss version=\"0.91\">\x1b$B$\"\x1b(B</rss>";
     EXPECT_TRUE(load(scratch.write("jis.xml", jis)));
     EXPECT_EQ(format, 99);
-    EXPECT_EQ(lib.buffer(), bytesOf("<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><rss version=\"0.91\">\x82\xa0</rss>"));
+    EXPECT_EQ(lib.buffer(),
+              bytesOf("<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><rss version=\"0.91\">\x82\xa0</rss>"));
 }
 
 // A Latin-1 feed is read as Latin-1: the buffer holds a stand-in where the é stood, the text the é.
@@ -121,20 +125,23 @@ TEST_F(Load, latin1FeedKeepsItsAccentedLetters) {
         "</channel></rss>";
     EXPECT_TRUE(load(scratch.write("latin1.xml", latin1)));
     const std::string standIn =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\"><channel><title>caf?</title></channel></rss>";
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss "
+        "version=\"2.0\"><channel><title>caf?</title></channel></rss>";
     EXPECT_EQ(lib.buffer(), bytesOf(standIn));
     EXPECT_EQ(lib.Fnc_GetRSS20Info().title, u"caf\u00e9");
     // Valid UTF-8 under the same declaration stays UTF-8.
-    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\"><channel><title>caf\xc3\xa9"
-                             "</title></channel></rss>";
+    const std::string utf8 =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\"><channel><title>caf\xc3\xa9"
+        "</title></channel></rss>";
     EXPECT_TRUE(load(scratch.write("utf8.xml", utf8)));
     EXPECT_EQ(lib.Fnc_GetRSS20Info().title, u"caf\u00e9");
 }
 
 TEST_F(Load, truncatedInputStillLoads) {
-    for (const std::string& bytes : {std::string("<rss version=\"2.0\"><title>\xe3\x81"),
-                                     std::string("<rss version=\"2.0\"><channel><title lang=\"ja"),
-                                     std::string("<?xml version=\"1.0\" encoding=\"EUC-JP\"?><rss version=\"2.0\">\xa4")}) {
+    for (const std::string& bytes :
+         {std::string("<rss version=\"2.0\"><title>\xe3\x81"),
+          std::string("<rss version=\"2.0\"><channel><title lang=\"ja"),
+          std::string("<?xml version=\"1.0\" encoding=\"EUC-JP\"?><rss version=\"2.0\">\xa4")}) {
         format = 77;
         EXPECT_TRUE(load(scratch.write("cut.xml", bytes)));
         EXPECT_EQ(format, 200);

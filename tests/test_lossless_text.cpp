@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <span>
 #include <random>
+#include <span>
 
 #include "test_support.hpp"
 
@@ -37,9 +37,12 @@ const Encoding kJapanese[] = {
 };
 
 const Encoding kOthers[] = {
-    {"ISO-8859-1", "ISO-8859-1", "ISO-8859-1"},  {"windows-1252", "windows-1252", "WINDOWS-1252"},
-    {"EUC-KR", "EUC-KR", "EUC-KR"},              {"GB18030", "GB18030", "GB18030"},
-    {"Big5", "Big5", "BIG5"},                    {"KOI8-R", "KOI8-R", "KOI8-R"},
+    {"ISO-8859-1", "ISO-8859-1", "ISO-8859-1"},
+    {"windows-1252", "windows-1252", "WINDOWS-1252"},
+    {"EUC-KR", "EUC-KR", "EUC-KR"},
+    {"GB18030", "GB18030", "GB18030"},
+    {"Big5", "Big5", "BIG5"},
+    {"KOI8-R", "KOI8-R", "KOI8-R"},
 };
 
 class LosslessText : public testing::Test {
@@ -70,28 +73,30 @@ protected:
 
 TEST_F(LosslessText, everyCharacterComesBackInEveryEncodingThatCarriesIt) {
     const char* characters[] = {
-        "Caf\xc3\xa9",          // é: Latin-1, not in code page 932
+        "Caf\xc3\xa9",  // é: Latin-1, not in code page 932
         "\xc3\x85ngstr\xc3\xb6m",
-        "\xf0\x9f\x98\x80",     // emoji, beyond the Basic Multilingual Plane
-        "\xf0\xa0\xae\xb7\xe9\x87\x8e\xe5\xae\xb6",  // 𠮷野家
-        "\xed\x95\x9c\xea\xb5\xad",                  // 한국
+        "\xf0\x9f\x98\x80",                                              // emoji, beyond the Basic Multilingual Plane
+        "\xf0\xa0\xae\xb7\xe9\x87\x8e\xe5\xae\xb6",                      // 𠮷野家
+        "\xed\x95\x9c\xea\xb5\xad",                                      // 한국
         "\xe6\xa3\xae\xe9\xb7\x97\xe5\xa4\x96\xe3\x81\xa8\xe4\xb8\x82",  // 森鷗外と丂: JIS X 0212
-        "\xe3\x80\x9c",         // U+301C WAVE DASH
-        "\xef\xbd\x9e",         // U+FF5E FULLWIDTH TILDE
-        "\xe2\x88\x92",         // U+2212 MINUS SIGN
-        "\xe2\x91\xa0",         // ①
-        "\xef\xbd\xb1\xef\xbe\x9d",  // half-width ｱﾝ
-        "a?b",                  // a literal question mark
-        "\xc2\xa5" "100",       // ¥, which code page 932 writes as 0x5C
-        "\xe2\x82\xac",         // €
-        "\xce\xa9",             // Ω
+        "\xe3\x80\x9c",                                                  // U+301C WAVE DASH
+        "\xef\xbd\x9e",                                                  // U+FF5E FULLWIDTH TILDE
+        "\xe2\x88\x92",                                                  // U+2212 MINUS SIGN
+        "\xe2\x91\xa0",                                                  // ①
+        "\xef\xbd\xb1\xef\xbe\x9d",                                      // half-width ｱﾝ
+        "a?b",                                                           // a literal question mark
+        "\xc2\xa5"
+        "100",           // ¥, which code page 932 writes as 0x5C
+        "\xe2\x82\xac",  // €
+        "\xce\xa9",      // Ω
     };
     int carried = 0;
     for (const char* character : characters) {
         const std::u16string title = host::utf8ToUtf16(character);
         for (const auto table : {std::span<const Encoding>(kJapanese), std::span<const Encoding>(kOthers)}) {
             for (const Encoding& encoding : table) {
-                const std::optional<std::string> bytes = encodeAs(encoding.iconvName, feedText(encoding.declared, character));
+                const std::optional<std::string> bytes =
+                    encodeAs(encoding.iconvName, feedText(encoding.declared, character));
                 if (!bytes) continue;  // this encoding cannot carry the character
                 // The host's code page 932 gives a few characters codes that read back as others
                 // (U+301C as U+FF5E): a Shift_JIS file cannot carry those.
@@ -145,14 +150,20 @@ TEST_F(LosslessText, invalidSequencesBecomeOneReplacementEach) {
     struct Case {
         const char* name;
         const char* declared;
-        std::string title;  // bytes in the file
+        std::string title;     // bytes in the file
         std::string expected;  // UTF-8
     };
     const Case cases[] = {
-        {"UTF-8 stray byte", "UTF-8", "a\x80" "b", "a" + ff + "b"},
+        {"UTF-8 stray byte", "UTF-8",
+         "a\x80"
+         "b",
+         "a" + ff + "b"},
         {"UTF-8 cut before markup", "UTF-8", "a\xe3\x81", "a" + ff},
         {"EUC-JP lead before markup", "EUC-JP", "a\xa4", "a" + ff},
-        {"EUC-JP lone 0x8E", "EUC-JP", "\x8e" "a", ff + "a"},
+        {"EUC-JP lone 0x8E", "EUC-JP",
+         "\x8e"
+         "a",
+         ff + "a"},
         {"EUC-JP cut three-byte code", "EUC-JP", "\x8f\xb0", ff + ff},
         {"EUC-JP byte 0xFF", "EUC-JP", "x\xff", "x" + ff},
         {"ISO-2022-JP half a pair", "ISO-2022-JP", "\x1b$B\x30\x1b(B", ff},
@@ -176,8 +187,8 @@ TEST_F(LosslessText, invalidSequencesBecomeOneReplacementEach) {
 // The text of a range that starts or ends inside a run of restored characters.
 TEST(OriginalCharacters, bytesToTextRestoresOnlyWholeStandIns) {
     rssex::OriginalCharacters originals;
-    originals.add(1, U'\u00E9');   // '?' at 1
-    originals.add(3, U'\u301C');   // 0x81 0x60 at 3-4
+    originals.add(1, U'\u00E9');  // '?' at 1
+    originals.add(3, U'\u301C');  // 0x81 0x60 at 3-4
     originals.add(5, U'\U0001F600');
     Mdl_Rss_Ex lib;
     lib.setBuffer({'a', '?', 'b', 0x81, 0x60, '?', 'c'}, false, std::move(originals));

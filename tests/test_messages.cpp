@@ -11,7 +11,8 @@ TEST(RuleMessage, ItemNumberLeadsAndSubjectNumberTrailsOnLinesOfTheirOwn) {
     EXPECT_EQ(ruleMessage(100, 22, 3, 9), u"item №:3\r\nitem要素のtitleが設定されていません｡");
     EXPECT_EQ(ruleMessage(100, 25, 2, 1), u"item №:2\r\nitem要素のDubin CoreのSubjectが異常です。\r\nSubjectNo:1");
     EXPECT_EQ(ruleMessage(100, 34, 7, 0), u"image要素のDubin CoreのSubjectが異常です｡\r\nSubjectNo:0");
-    EXPECT_EQ(ruleMessage(200, 200, 3, 5), u"item №:3\r\nchannel要素のitem要素のtitleとlinkの両方が設定されていません｡");
+    EXPECT_EQ(ruleMessage(200, 200, 3, 5),
+              u"item №:3\r\nchannel要素のitem要素のtitleとlinkの両方が設定されていません｡");
     EXPECT_EQ(ruleMessage(100, 12, 4, 5), u"channel要素のtitleが設定されていません｡");
 }
 
@@ -19,7 +20,8 @@ TEST(RuleMessage, NumbersAreDecimalWithASignWhenNegative) {
     EXPECT_EQ(ruleMessage(100, 16, 0, -1), u"channel要素のDubin CoreのSubjectが異常です。\r\nSubjectNo:-1");
     EXPECT_EQ(ruleMessage(200, 204, 2147483647, 0),
               u"item №:2147483647\r\nchannel要素のitem要素のCategoryの名前が設定されていません｡");
-    EXPECT_EQ(ruleMessage(200, 201, -2147483647 - 1, 0), u"item №:-2147483648\r\nchannel要素のitem要素のenclosureが異常です｡");
+    EXPECT_EQ(ruleMessage(200, 201, -2147483647 - 1, 0),
+              u"item №:-2147483648\r\nchannel要素のitem要素のenclosureが異常です｡");
 }
 
 TEST(RuleMessage, LineBreaksInsideATextAreCrLf) {

@@ -55,7 +55,8 @@ TEST_P(RootDeclarations, fillTheTableAsDeclared) {
     EXPECT_EQ(entryText(table.taxonomy), c.taxonomy);
 }
 
-const std::string kRdfDecl = " xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\"";
+const std::string kRdfDecl =
+    " xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RootDeclarations,
@@ -64,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "<?xml version=\"1.0\"?>\n<rdf:RDF" + kRdfDecl + decl("d", kDc) + decl("syn", kSy) +
                           decl("c", kContent) + "\n  " + decl("tx", kTaxo) + ">\n<channel/></rdf:RDF>",
                       true, "d", "syn", "c", "tx"},
-        NamespaceCase{"noModuleDeclared", "<rdf:RDF" + kRdfDecl + "><channel/></rdf:RDF>", true, "dc", "sy",
-                      "content", kUnset},
-        NamespaceCase{"noRootElement", "<rss version=\"2.0\"" + decl("d", kDc) + "></rss>", true, "dc", "sy",
-                      "content", kUnset},
+        NamespaceCase{"noModuleDeclared", "<rdf:RDF" + kRdfDecl + "><channel/></rdf:RDF>", true, "dc", "sy", "content",
+                      kUnset},
+        NamespaceCase{"noRootElement", "<rss version=\"2.0\"" + decl("d", kDc) + "></rss>", true, "dc", "sy", "content",
+                      kUnset},
         NamespaceCase{"uriWithoutFinalSlash", "<rdf:RDF" + decl("d", "http://purl.org/dc/elements/1.1") + ">", true,
                       "dc", "sy", "content", kUnset},
         NamespaceCase{"singleQuotesAreNotValues", "<rdf:RDF xmlns:d='" + std::string(kDc) + "'>", true, "dc", "sy",
@@ -78,14 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "content", kUnset},
         NamespaceCase{"defaultNamespaceIgnored", "<rdf:RDF xmlns=\"" + std::string(kDc) + "\">", true, "dc", "sy",
                       "content", kUnset},
-        NamespaceCase{"spaceBeforeEqualsBelongsToPrefix", "<rdf:RDF xmlns:d =\"" + std::string(kDc) + "\">", true,
-                      "d ", "sy", "content", kUnset},
-        NamespaceCase{"greaterThanInValueEndsTag", "<rdf:RDF xmlns:x=\"a>b\"" + decl("d", kDc) + ">", true, "dc",
+        NamespaceCase{"spaceBeforeEqualsBelongsToPrefix", "<rdf:RDF xmlns:d =\"" + std::string(kDc) + "\">", true, "d ",
                       "sy", "content", kUnset},
+        NamespaceCase{"greaterThanInValueEndsTag", "<rdf:RDF xmlns:x=\"a>b\"" + decl("d", kDc) + ">", true, "dc", "sy",
+                      "content", kUnset},
         NamespaceCase{"unquotedValueTakesNextUri", "<rdf:RDF xmlns:a=x" + decl("d", kDc) + ">", true, "a", "sy",
                       "content", kUnset},
-        NamespaceCase{"otherUriThenModule", "<rdf:RDF" + decl("e", "http://example.com/") + decl("d", kDc) + ">",
-                      true, "d", "sy", "content", kUnset},
+        NamespaceCase{"otherUriThenModule", "<rdf:RDF" + decl("e", "http://example.com/") + decl("d", kDc) + ">", true,
+                      "d", "sy", "content", kUnset},
         NamespaceCase{"declarationsAfterRootTagIgnored", "<rdf:RDF><channel" + decl("d", kDc) + ">", true, "dc", "sy",
                       "content", kUnset},
         NamespaceCase{"onlyFirstRootCounts", "<rdf:RDF><rdf:RDF" + decl("d", kDc) + ">", true, "dc", "sy", "content",

@@ -134,7 +134,8 @@ std::string swapCase(std::string text) {
 // A byte that the keyword byte must not accept: another letter for a letter; for markup, the byte
 // that differs from it only in the case bit, which a careless case folding would accept.
 char otherThan(char c) {
-    if (std::isalpha(static_cast<unsigned char>(c))) return std::tolower(static_cast<unsigned char>(c)) == 'q' ? 'z' : 'q';
+    if (std::isalpha(static_cast<unsigned char>(c)))
+        return std::tolower(static_cast<unsigned char>(c)) == 'q' ? 'z' : 'q';
     return static_cast<char>(c ^ 0x20);
 }
 

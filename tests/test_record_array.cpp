@@ -79,15 +79,17 @@ std::string repeated(std::string_view unit, int times) {
     return text;
 }
 
-void load(Mdl_Rss_Ex& lib, const std::string& xml) { lib.setBuffer(std::vector<uint8_t>(xml.begin(), xml.end()), false); }
+void load(Mdl_Rss_Ex& lib, const std::string& xml) {
+    lib.setBuffer(std::vector<uint8_t>(xml.begin(), xml.end()), false);
+}
 
 constexpr int kTags = 5000;
 
 TEST(ParsedArrays, bareItemTagsGiveCountedEntriesWithoutStorage) {
     Mdl_Rss_Ex lib;
     // Items given only empty texts and bare ones after the channel: all counted, none filled but one.
-    load(lib, "<rss><channel>" + repeated("<item><title></title></item>", kTags) + "<item><title>T</title></item></channel>" +
-                  repeated("<item>", kTags) + "</rss>");
+    load(lib, "<rss><channel>" + repeated("<item><title></title></item>", kTags) +
+                  "<item><title>T</title></item></channel>" + repeated("<item>", kTags) + "</rss>");
     ASSERT_TRUE(lib.Fnc_ParseRSS20());
     const Typ_RSS20Info doc = lib.Fnc_GetRSS20Info();
     EXPECT_EQ(doc.itemCount, 2 * kTags + 1);
@@ -102,7 +104,8 @@ TEST(ParsedArrays, listedRss10ItemsWithoutItemElementsStayUnheld) {
     load(lib, R"(<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns="http://purl.org/rss/1.0/">)"
               R"(<channel rdf:about="c"><items><rdf:Seq>)" +
                   repeated("<rdf:li />", kTags) + "</rdf:Seq></items></channel>" +
-                  repeated("<item rdf:about=\"i\"><x/></item>", 2) + "<item rdf:about=\"i\"><title>T</title></item></rdf:RDF>");
+                  repeated("<item rdf:about=\"i\"><x/></item>", 2) +
+                  "<item rdf:about=\"i\"><title>T</title></item></rdf:RDF>");
     lib.Fnc_ParseRSS10();
     const Typ_RSS10Info doc = lib.Fnc_GetRSS10Info();
     EXPECT_EQ(doc.itemCount, kTags);

@@ -17,26 +17,27 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
 }
 
 TEST(RecordJsonTest, KeysAreTheFieldsInFieldOrder) {
-    const std::vector<std::string> rss10Keys{"about",       "title", "link",  "description", "dublinCore",
-                                             "syndication", "image", "textinput", "itemCount", "items"};
+    const std::vector<std::string> rss10Keys{"about",       "title", "link",      "description", "dublinCore",
+                                             "syndication", "image", "textinput", "itemCount",   "items"};
     const std::vector<std::string> dublinCoreKeys{
-        "title", "creator", "subjectCount", "subjects",   "description", "publisher", "contributor", "date",
-        "type",  "format",  "identifier",   "source",     "language",    "relation",  "coverage",    "rights"};
+        "title", "creator", "subjectCount", "subjects", "description", "publisher", "contributor", "date",
+        "type",  "format",  "identifier",   "source",   "language",    "relation",  "coverage",    "rights"};
     const std::vector<std::string> rss20Keys{
-        "title",    "link", "description", "language", "copyright", "managingEditor", "webMaster",
-        "pubDate",  "lastBuildDate", "category", "generator", "docs", "cloud", "ttl", "image", "rating",
-        "textinput", "skipHours", "skipDays", "itemCount", "items"};
+        "title",   "link",          "description", "language",  "copyright", "managingEditor", "webMaster",
+        "pubDate", "lastBuildDate", "category",    "generator", "docs",      "cloud",          "ttl",
+        "image",   "rating",        "textinput",   "skipHours", "skipDays",  "itemCount",      "items"};
     const std::vector<std::string> rss20ItemKeys{"title",   "link",      "description", "author", "comments",
                                                  "pubDate", "enclosure", "guid",        "source", "category"};
     const std::vector<std::string> atomKeys{"feed", "headPresent", "head", "entryCount", "entry"};
     const std::vector<std::string> atomHeadKeys{
-        "title",         "linkCount", "link",      "introspection", "author",   "contributorCount", "contributor",
-        "categoryCount", "category",  "tagline",   "id",            "generator", "copyright",       "info",
-        "updated",       "modified",  "subtitle",  "rights",        "dcSubject"};
+        "title",       "linkCount",     "link",     "introspection", "author",   "contributorCount",
+        "contributor", "categoryCount", "category", "tagline",       "id",       "generator",
+        "copyright",   "info",          "updated",  "modified",      "subtitle", "rights",
+        "dcSubject"};
     const std::vector<std::string> atomEntryKeys{
-        "attributes", "title",    "linkCount", "link",     "edit",      "author",  "contributorCount",
-        "contributor", "id",      "categoryCount", "category", "updated", "created", "modified",
-        "issued",     "published", "summary",  "content",  "copyright", "dcSubject"};
+        "attributes",  "title",     "linkCount",     "link",     "edit",      "author",   "contributorCount",
+        "contributor", "id",        "categoryCount", "category", "updated",   "created",  "modified",
+        "issued",      "published", "summary",       "content",  "copyright", "dcSubject"};
 
     EXPECT_EQ(keysOf(toJson(Typ_RSS10Info{})), rss10Keys);
     EXPECT_EQ(keysOf(toJson(Typ_RSS10Info{})["image"]["dublinCore"]), dublinCoreKeys);
@@ -87,8 +88,7 @@ TEST(RecordJsonTest, ValuesKeepTheirKinds) {
     EXPECT_EQ(json["skipDays"][6], true);
     EXPECT_EQ(json["itemCount"], 1);
     EXPECT_TRUE(json["itemCount"].is_number_integer());
-    EXPECT_EQ(json["items"][0]["enclosure"],
-              nlohmann::ordered_json({"http://example.com/a.mp3", "100", "audio/mpeg"}));
+    EXPECT_EQ(json["items"][0]["enclosure"], nlohmann::ordered_json({"http://example.com/a.mp3", "100", "audio/mpeg"}));
     EXPECT_EQ(json["items"][0]["guid"], nlohmann::ordered_json({"http://example.com/1", "false"}));
 
     Typ_AtomInfo atom;
@@ -131,7 +131,9 @@ TEST(RecordJsonTest, TextsAreUtf8) {
 
     // A lone surrogate cannot be encoded; it shows as U+FFFD so that the dump stays valid UTF-8.
     info.link = std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00);
-    EXPECT_EQ(toJson(info)["link"].get<std::string>(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(toJson(info)["link"].get<std::string>(),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     EXPECT_NO_THROW(toJson(info).dump());
 }
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "rss10/rss10_writer.hpp"
-#include "test_support.hpp"
 #include "rss10/rss10_validator.hpp"
+#include "rss10/rss10_writer.hpp"
 #include "rss20/rss20_validator.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -79,9 +79,9 @@ void normalise(Typ_DublinCore& dc) {
         if (!subject.topic.empty()) subject.value = std::u16string(text_rules::trimSpaces(subject.value));
     }
     dc.subjectCount = static_cast<int32_t>(dc.subjects.size());
-    for (std::u16string* text : {&dc.title, &dc.creator, &dc.description, &dc.publisher, &dc.contributor, &dc.date,
-                                 &dc.type, &dc.format, &dc.identifier, &dc.source, &dc.language, &dc.relation,
-                                 &dc.coverage, &dc.rights})
+    for (std::u16string* text :
+         {&dc.title, &dc.creator, &dc.description, &dc.publisher, &dc.contributor, &dc.date, &dc.type, &dc.format,
+          &dc.identifier, &dc.source, &dc.language, &dc.relation, &dc.coverage, &dc.rights})
         emptyIfBlank(*text);
 }
 
@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, RoundTrip, testing::ValuesIn(writableFeeds()),
                          [](const testing::TestParamInfo<Feed>& info) {
                              std::string name = fs::path(info.param.path).parent_path().filename().string() + "_" +
                                                 fs::path(info.param.path).stem().string();
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 

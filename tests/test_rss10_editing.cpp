@@ -79,8 +79,7 @@ TEST_P(AddRss10Item, GoesToItsPlaceAndTheOthersKeepTheirOrder) {
 INSTANTIATE_TEST_SUITE_P(Positions, AddRss10Item,
                          ::testing::Values(PositionCase{-1, {u"X", u"A", u"B"}}, PositionCase{0, {u"X", u"A", u"B"}},
                                            PositionCase{1, {u"A", u"X", u"B"}}, PositionCase{2, {u"A", u"B", u"X"}},
-                                           PositionCase{7, {u"A", u"B", u"X"}},
-                                           PositionCase{-2, {u"A", u"B", u"X"}}),
+                                           PositionCase{7, {u"A", u"B", u"X"}}, PositionCase{-2, {u"A", u"B", u"X"}}),
                          positionName);
 
 TEST(AddRss10ItemTest, ToADocumentWithoutItemsTheItemBecomesTheOnlyEntry) {
@@ -151,17 +150,16 @@ TEST(DeleteRss10ItemTest, TheLastItemLeavesOneBlankEntry) {
 // A document whose four Dublin Core sets (channel, image, item 1, text input) each hold `values`.
 Typ_RSS10Info documentWithSubjects(const Titles& values) {
     Typ_RSS10Info doc = documentWithItems({u"A", u"B", u"C"});
-    doc.dublinCore = doc.image.dublinCore = doc.items[1].dublinCore = doc.textinput.dublinCore =
-        dublinCoreWith(values);
+    doc.dublinCore = doc.image.dublinCore = doc.items[1].dublinCore = doc.textinput.dublinCore = dublinCoreWith(values);
     return doc;
 }
 
 Typ_DublinCore& targetOf(Typ_RSS10Info& doc, int32_t target) {
     switch (target) {
-    case 0: return doc.dublinCore;
-    case 1: return doc.image.dublinCore;
-    case 2: return doc.items[1].dublinCore;
-    default: return doc.textinput.dublinCore;
+        case 0: return doc.dublinCore;
+        case 1: return doc.image.dublinCore;
+        case 2: return doc.items[1].dublinCore;
+        default: return doc.textinput.dublinCore;
     }
 }
 
@@ -171,9 +169,7 @@ struct SubjectCase {
     Titles expected;
 };
 
-void PrintTo(const SubjectCase& c, std::ostream* os) {
-    *os << c.start.size() << " subjects, position " << c.position;
-}
+void PrintTo(const SubjectCase& c, std::ostream* os) { *os << c.start.size() << " subjects, position " << c.position; }
 
 using TargetAndCase = std::tuple<int32_t, SubjectCase>;
 
@@ -204,16 +200,15 @@ TEST_P(AddRss10Subject, GoesToItsPlaceInTheTargetOnly) {
 }
 
 // Unlike items, -1 appends a subject.
-INSTANTIATE_TEST_SUITE_P(
-    Positions, AddRss10Subject,
-    ::testing::Combine(::testing::Values(0, 1, 2, 3),
-                       ::testing::Values(SubjectCase{{u"S1", u"S2"}, -1, {u"S1", u"S2", u"S"}},
-                                         SubjectCase{{u"S1", u"S2"}, 0, {u"S", u"S1", u"S2"}},
-                                         SubjectCase{{u"S1", u"S2"}, 1, {u"S1", u"S", u"S2"}},
-                                         SubjectCase{{u"S1", u"S2"}, 2, {u"S1", u"S2", u"S"}},
-                                         SubjectCase{{u"S1", u"S2"}, -4, {u"S1", u"S2", u"S"}},
-                                         SubjectCase{{}, -1, {u"S"}}, SubjectCase{{}, 0, {u"S"}})),
-    targetAndCaseName);
+INSTANTIATE_TEST_SUITE_P(Positions, AddRss10Subject,
+                         ::testing::Combine(::testing::Values(0, 1, 2, 3),
+                                            ::testing::Values(SubjectCase{{u"S1", u"S2"}, -1, {u"S1", u"S2", u"S"}},
+                                                              SubjectCase{{u"S1", u"S2"}, 0, {u"S", u"S1", u"S2"}},
+                                                              SubjectCase{{u"S1", u"S2"}, 1, {u"S1", u"S", u"S2"}},
+                                                              SubjectCase{{u"S1", u"S2"}, 2, {u"S1", u"S2", u"S"}},
+                                                              SubjectCase{{u"S1", u"S2"}, -4, {u"S1", u"S2", u"S"}},
+                                                              SubjectCase{{}, -1, {u"S"}}, SubjectCase{{}, 0, {u"S"}})),
+                         targetAndCaseName);
 
 using DeleteRss10Subject = Rss10SubjectTarget;
 
@@ -228,15 +223,14 @@ TEST_P(DeleteRss10Subject, RemovesThatSubjectOrTheLastInTheTargetOnly) {
     EXPECT_EQ(module.Fnc_GetRSS10Info(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, DeleteRss10Subject,
-    ::testing::Combine(::testing::Values(0, 1, 2, 3),
-                       ::testing::Values(SubjectCase{{u"S1", u"S2", u"S3"}, -1, {u"S1", u"S2"}},
-                                         SubjectCase{{u"S1", u"S2"}, 0, {u"S2"}},
-                                         SubjectCase{{u"S1", u"S2", u"S3"}, 1, {u"S1", u"S3"}},
-                                         SubjectCase{{u"S1", u"S2", u"S3"}, 9, {u"S1", u"S2"}},
-                                         SubjectCase{{u"S1"}, 0, {}}, SubjectCase{{}, -1, {}})),
-    targetAndCaseName);
+INSTANTIATE_TEST_SUITE_P(Positions, DeleteRss10Subject,
+                         ::testing::Combine(::testing::Values(0, 1, 2, 3),
+                                            ::testing::Values(SubjectCase{{u"S1", u"S2", u"S3"}, -1, {u"S1", u"S2"}},
+                                                              SubjectCase{{u"S1", u"S2"}, 0, {u"S2"}},
+                                                              SubjectCase{{u"S1", u"S2", u"S3"}, 1, {u"S1", u"S3"}},
+                                                              SubjectCase{{u"S1", u"S2", u"S3"}, 9, {u"S1", u"S2"}},
+                                                              SubjectCase{{u"S1"}, 0, {}}, SubjectCase{{}, -1, {}})),
+                         targetAndCaseName);
 
 TEST(Rss10SubjectTest, AnItemIndexNotInUseOrAnUnknownTargetChangesNothing) {
     const Typ_RSS10Info start = documentWithSubjects({u"S1"});
@@ -332,8 +326,7 @@ TEST(Rss10EditingTest, AnEditThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
 
     Typ_RSS10Info subjectAdded = start;
     subjectAdded.items[1].dublinCore = dublinCoreWith({u"S1", u"S2", u"S"});
-    expectAllOrNothing(start, subjectAdded,
-                       [&](Mdl_Rss_Ex& m) { return m.Fnc_AddRSS10Subject(s, 2, 1, -1); });
+    expectAllOrNothing(start, subjectAdded, [&](Mdl_Rss_Ex& m) { return m.Fnc_AddRSS10Subject(s, 2, 1, -1); });
 
     Typ_RSS10Info subjectDeleted = start;
     subjectDeleted.textinput.dublinCore = dublinCoreWith({u"S2"});

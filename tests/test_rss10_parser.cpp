@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
-#include "record_json.hpp"
 #include "load/host.hpp"
+#include "record_json.hpp"
 #include "rss10/rss10_parser.hpp"
 #include "workbench.hpp"
 
@@ -28,7 +28,9 @@ const std::string kRoot =
     " xmlns:content=\"http://purl.org/rss/1.0/modules/content/\"\n"
     " xmlns:taxo=\"http://purl.org/rss/1.0/modules/taxonomy/\">\n";
 
-std::string rdf(std::string_view body, const std::string& root = kRoot) { return root + std::string(body) + "</rdf:RDF>\n"; }
+std::string rdf(std::string_view body, const std::string& root = kRoot) {
+    return root + std::string(body) + "</rdf:RDF>\n";
+}
 
 std::string itemList(int listed) {
     std::string list = "<items><rdf:Seq>";
@@ -127,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "<link>http://e.x/</link>",
                               0)),
                   true, R"({"link":"http://e.x/","image":{"url":""},"textinput":{"about":""}})"},
-        ParseCase{"imageAfterChannel",
-                  rdf(channel("", 0) +
-                      "<image rdf:about=\"http://e.x/i.png\"><title>I</title><url>http://e.x/i.png</url>"
-                      "<link>http://e.x/</link><dc:rights>r</dc:rights></image>"),
-                  true,
-                  R"({"image":{"title":"I","url":"http://e.x/i.png","link":"http://e.x/","dublinCore":{"rights":"r"}},
+        ParseCase{
+            "imageAfterChannel",
+            rdf(channel("", 0) + "<image rdf:about=\"http://e.x/i.png\"><title>I</title><url>http://e.x/i.png</url>"
+                                 "<link>http://e.x/</link><dc:rights>r</dc:rights></image>"),
+            true,
+            R"({"image":{"title":"I","url":"http://e.x/i.png","link":"http://e.x/","dublinCore":{"rights":"r"}},
                       "title":""})"},
         ParseCase{"textinputAboutFromItsOwnStartTag",
                   rdf(channel("<textinput rdf:resource=\"http://e.x/ref\" />", 0) +
@@ -158,9 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "subjects":[{"value":"su","topic":""}],"description":"de","publisher":"pu","contributor":"co",
                       "date":"2024-01-02T03:04:05+09:00","type":"ty","format":"fo","identifier":"id","source":"so",
                       "language":"ja","relation":"re","coverage":"cv","rights":"ri"}}]})"},
-        ParseCase{"laterDublinCoreElementReplaces",
-                  rdf(channel("<dc:date>2001</dc:date><dc:date>2002</dc:date>", 0)), true,
-                  R"({"dublinCore":{"date":"2002"}})"},
+        ParseCase{"laterDublinCoreElementReplaces", rdf(channel("<dc:date>2001</dc:date><dc:date>2002</dc:date>", 0)),
+                  true, R"({"dublinCore":{"date":"2002"}})"},
         ParseCase{"dublinCoreLocalNameAnyCasePrefixExact",
                   rdf(channel("<dc:TITLE>a</dc:TITLE><DC:creator>b</DC:creator>", 0)), true,
                   R"({"dublinCore":{"title":"a","creator":""}})"},
@@ -181,20 +182,20 @@ INSTANTIATE_TEST_SUITE_P(
                   rdf(channel("", 1) + item(1,
                                             "<description>x\ny</description>"
                                             "<content:encoded>\n<![CDATA[<p>a</p>\nb]]>\n</content:encoded>")),
-                  true,
-                  R"({"items":[{"description":"x\r\ny","content":{"encoded":"<![CDATA[<p>a</p>\nb]]>"}}]})"},
+                  true, R"({"items":[{"description":"x\r\ny","content":{"encoded":"<![CDATA[<p>a</p>\nb]]>"}}]})"},
         ParseCase{"contentEncodedTagWithAttributeNotRead",
                   rdf(channel("", 1) + item(1, "<content:encoded xml:lang=\"ja\">X</content:encoded>")), true,
                   R"({"items":[{"content":{"encoded":""}}]})"},
-        ParseCase{"modulesUnderUnusualPrefixes",
-                  rdf(channel("<d:title>dt</d:title><dc:creator>no</dc:creator><syn:updatePeriod>daily</syn:updatePeriod>"
-                              "<d:subject><rdf:Description><tx:topic rdf:resource=\"http://t/1\" />"
-                              "<rdf:value>v</rdf:value></rdf:Description></d:subject>",
-                              1) +
-                          item(1, "<c:encoded>enc</c:encoded><content:encoded>no</content:encoded>"),
-                      kUnusualRoot),
-                  true,
-                  R"({"dublinCore":{"title":"dt","creator":"","subjects":[{"value":"v","topic":"http://t/1"}]},
+        ParseCase{
+            "modulesUnderUnusualPrefixes",
+            rdf(channel("<d:title>dt</d:title><dc:creator>no</dc:creator><syn:updatePeriod>daily</syn:updatePeriod>"
+                        "<d:subject><rdf:Description><tx:topic rdf:resource=\"http://t/1\" />"
+                        "<rdf:value>v</rdf:value></rdf:Description></d:subject>",
+                        1) +
+                    item(1, "<c:encoded>enc</c:encoded><content:encoded>no</content:encoded>"),
+                kUnusualRoot),
+            true,
+            R"({"dublinCore":{"title":"dt","creator":"","subjects":[{"value":"v","topic":"http://t/1"}]},
                       "syndication":{"updatePeriod":"daily"},"items":[{"content":{"encoded":"enc"}}]})"},
         ParseCase{"itemStartTagWithoutAttributesIsNoItem",
                   rdf(channel("", 1) + "<item><title>X</title></item>" + item(1)), true,
@@ -282,17 +283,42 @@ TEST(ParseRss10, everyTruncationOfAFeedParsesToAConsistentDocument) {
 }
 
 TEST(ParseRss10, generatedMarkupParsesTheSameTwiceWithConsistentCounts) {
-    const std::vector<std::string> pieces = {
-        "<channel rdf:about=\"c\">", "</channel>", "<items>", "</items>", "<rdf:li rdf:resource=\"x\" />", "<rdf:li",
-        "<item rdf:about=\"i\">", "</item>", "<title>", "</title>", "<link>", "<dc:subject>", "</dc:subject>",
-        "<rdf:value>", "</rdf:value>", "<taxo:topic rdf:resource=\"", "<content:encoded>", "</content:encoded>",
-        "<image>", "</image>", "<url>", "<textinput rdf:about=\"", "</textinput>", "<sy:updateBase>", "\"", ">", "/",
-        "<", "x", "\r\n"};
+    const std::vector<std::string> pieces = {"<channel rdf:about=\"c\">",
+                                             "</channel>",
+                                             "<items>",
+                                             "</items>",
+                                             "<rdf:li rdf:resource=\"x\" />",
+                                             "<rdf:li",
+                                             "<item rdf:about=\"i\">",
+                                             "</item>",
+                                             "<title>",
+                                             "</title>",
+                                             "<link>",
+                                             "<dc:subject>",
+                                             "</dc:subject>",
+                                             "<rdf:value>",
+                                             "</rdf:value>",
+                                             "<taxo:topic rdf:resource=\"",
+                                             "<content:encoded>",
+                                             "</content:encoded>",
+                                             "<image>",
+                                             "</image>",
+                                             "<url>",
+                                             "<textinput rdf:about=\"",
+                                             "</textinput>",
+                                             "<sy:updateBase>",
+                                             "\"",
+                                             ">",
+                                             "/",
+                                             "<",
+                                             "x",
+                                             "\r\n"};
     std::mt19937 random(99);
     for (int round = 0; round < 1500; ++round) {
         std::string text;
         const int count = std::uniform_int_distribution<int>(0, 40)(random);
-        for (int i = 0; i < count; ++i) text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+        for (int i = 0; i < count; ++i)
+            text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
         Mdl_Rss_Ex lib;
         lib.setBuffer(bytesOf(text), true);
         const bool first = lib.Fnc_ParseRSS10();
@@ -346,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
         SubjectCase{"valueBeforeTopic",
                     "<dc:subject><rdf:value>V</rdf:value><TAXO:Topic RDF:resource=\"R\"/></dc:subject>", u"V", u"R",
                     kAtEndTag},
-        SubjectCase{"firstValueOnly", "<dc:subject><rdf:value>1</rdf:value><rdf:value>2</rdf:value></dc:subject>",
-                    u"1", u"", kAtEndTag},
+        SubjectCase{"firstValueOnly", "<dc:subject><rdf:value>1</rdf:value><rdf:value>2</rdf:value></dc:subject>", u"1",
+                    u"", kAtEndTag},
         SubjectCase{"topicNeedsExactlyOneSpace",
                     "<dc:subject><taxo:topic  rdf:resource=\"R\"/><rdf:value>V</rdf:value></dc:subject>", u"V", u"",
                     kAtEndTag},
@@ -459,16 +485,30 @@ std::pair<std::u16string, int32_t> walkContent(Mdl_Rss_Ex& lib, const std::strin
 std::string randomMarkup(std::mt19937& random, const std::vector<std::string>& pieces, int maxPieces) {
     std::string text;
     const int count = std::uniform_int_distribution<int>(0, maxPieces)(random);
-    for (int i = 0; i < count; ++i)
-        text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+    for (int i = 0; i < count; ++i) text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
     return text;
 }
 
 TEST(ReadersAgainstPlainWalk, subjectReaderAgreesAtEverySubjectStart) {
-    const std::vector<std::string> pieces = {
-        "<dc:subject>", "</dc:subject>", "<dc:subject/>", "<DC:Subject>", "</dc:SUBJECT>", "<rdf:value>",
-        "</rdf:value>", "<taxo:topic rdf:resource=\"", "<Taxo:topic rdf:resource=\"", "\"", "/>", ">", "<", "</",
-        "x", "\n", "/", "<rdf:Description>", "</rdf:Description>"};
+    const std::vector<std::string> pieces = {"<dc:subject>",
+                                             "</dc:subject>",
+                                             "<dc:subject/>",
+                                             "<DC:Subject>",
+                                             "</dc:SUBJECT>",
+                                             "<rdf:value>",
+                                             "</rdf:value>",
+                                             "<taxo:topic rdf:resource=\"",
+                                             "<Taxo:topic rdf:resource=\"",
+                                             "\"",
+                                             "/>",
+                                             ">",
+                                             "<",
+                                             "</",
+                                             "x",
+                                             "\n",
+                                             "/",
+                                             "<rdf:Description>",
+                                             "</rdf:Description>"};
     std::mt19937 random(20240611);
     int subjectsCompared = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -491,9 +531,18 @@ TEST(ReadersAgainstPlainWalk, subjectReaderAgreesAtEverySubjectStart) {
 }
 
 TEST(ReadersAgainstPlainWalk, contentReaderAgreesFromEveryStart) {
-    const std::vector<std::string> pieces = {"</content:encoded>", "</CONTENT:encoded>", "</content:ENCODED>",
-                                             "<content:encoded>", "</content:enc", "<![CDATA[", "]]>", "x", "\r\n",
-                                             "\n", "<", "</"};
+    const std::vector<std::string> pieces = {"</content:encoded>",
+                                             "</CONTENT:encoded>",
+                                             "</content:ENCODED>",
+                                             "<content:encoded>",
+                                             "</content:enc",
+                                             "<![CDATA[",
+                                             "]]>",
+                                             "x",
+                                             "\r\n",
+                                             "\n",
+                                             "<",
+                                             "</"};
     std::mt19937 random(7);
     for (int round = 0; round < 1500; ++round) {
         const std::string text = randomMarkup(random, pieces, 10);

@@ -200,25 +200,22 @@ INSTANTIATE_TEST_SUITE_P(
     Channel, Rss10Rule,
     ::testing::Values(
         RuleCase{"about_of_spaces", [](auto& d) { d.about = u"  "; }, 11},
-        RuleCase{"title", [](auto& d) { d.title = u""; }, 12},
-        RuleCase{"link", [](auto& d) { d.link = u" "; }, 13},
+        RuleCase{"title", [](auto& d) { d.title = u""; }, 12}, RuleCase{"link", [](auto& d) { d.link = u" "; }, 13},
         RuleCase{"description", [](auto& d) { d.description = u""; }, 14},
         RuleCase{"first_failing_rule_wins", [](auto& d) { d.description = d.title = d.about = u""; }, 11},
-        RuleCase{"channel_subject", [](auto& d) { d.dublinCore.subjects[1] = kTopicWithoutValue; }, 16,
-                 std::nullopt, 1},
+        RuleCase{"channel_subject", [](auto& d) { d.dublinCore.subjects[1] = kTopicWithoutValue; }, 16, std::nullopt,
+                 1},
         RuleCase{"date_of_one_space", [](auto& d) { d.dublinCore.date = u" "; }, 17},
         RuleCase{"date_not_w3cdtf", [](auto& d) { d.dublinCore.date = u"06/05/2004"; }, 17},
         RuleCase{"period_in_other_case", [](auto& d) { d.syndication.updatePeriod = u"Daily"; }, 18},
         RuleCase{"period_with_a_leading_space", [](auto& d) { d.syndication.updatePeriod = u" daily"; }, 18},
         RuleCase{"frequency_zero", [](auto& d) { d.syndication.updateFrequency = u"0"; }, 19},
         RuleCase{"frequency_negative", [](auto& d) { d.syndication.updateFrequency = u"-2"; }, 19},
-        RuleCase{"frequency_rounding_half_to_even_zero", [](auto& d) { d.syndication.updateFrequency = u"0.5"; },
-                 19},
+        RuleCase{"frequency_rounding_half_to_even_zero", [](auto& d) { d.syndication.updateFrequency = u"0.5"; }, 19},
         RuleCase{"frequency_no_number", [](auto& d) { d.syndication.updateFrequency = u"often"; }, 19},
-        RuleCase{"frequency_too_large_for_32_bits",
-                 [](auto& d) { d.syndication.updateFrequency = u"3000000000"; }, 19},
-        RuleCase{"frequency_rounding_past_32_bits",
-                 [](auto& d) { d.syndication.updateFrequency = u"2147483647.5"; }, 19},
+        RuleCase{"frequency_too_large_for_32_bits", [](auto& d) { d.syndication.updateFrequency = u"3000000000"; }, 19},
+        RuleCase{"frequency_rounding_past_32_bits", [](auto& d) { d.syndication.updateFrequency = u"2147483647.5"; },
+                 19},
         RuleCase{"no_item", [](auto& d) { d.items.clear(), d.itemCount = 0; }, 21},
         RuleCase{"only_the_blank_entry_of_no_items", [](auto& d) { d.items.assignBlank(1), d.itemCount = 0; }, 21},
         RuleCase{"negative_item_count", [](auto& d) { d.itemCount = -1; }, 21}),
@@ -229,14 +226,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{"title", [](auto& d) { d.items[1].title = u" "; }, 22, 1},
         RuleCase{"link", [](auto& d) { d.items[2].link = u""; }, 23, 2},
-        RuleCase{"subject", [](auto& d) { d.items[1].dublinCore.subjects.push_back(kTopicWithoutValue),
-                                          d.items[1].dublinCore.subjectCount = 2; },
+        RuleCase{"subject",
+                 [](auto& d) {
+                     d.items[1].dublinCore.subjects.push_back(kTopicWithoutValue),
+                         d.items[1].dublinCore.subjectCount = 2;
+                 },
                  25, 1, 1},
         RuleCase{"date", [](auto& d) { d.items[0].dublinCore.date = u"2004-02-30"; }, 26, 0},
         // Each item is checked completely before the next.
         RuleCase{"earlier_item_first", [](auto& d) { d.items[2].link = u"", d.items[0].title = u""; }, 22, 0},
-        RuleCase{"item_rules_in_order", [](auto& d) { d.items[1].link = u"", d.items[1].dublinCore.date = u"x"; },
-                 23, 1},
+        RuleCase{"item_rules_in_order", [](auto& d) { d.items[1].link = u"", d.items[1].dublinCore.date = u"x"; }, 23,
+                 1},
         // Item rules come before the image and text input rules.
         RuleCase{"items_before_image", [](auto& d) { d.image.link = u"", d.items[2].title = u""; }, 22, 2}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -244,7 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ImageAndTextInput, Rss10Rule,
     ::testing::Values(
-        RuleCase{"image_subject", [](auto& d) { d.image.dublinCore = dublinCoreWith({{u"a", u""}, kTopicWithoutValue}); },
+        RuleCase{"image_subject",
+                 [](auto& d) {
+                     d.image.dublinCore = dublinCoreWith({{u"a", u""}, kTopicWithoutValue});
+                 },
                  34, std::nullopt, 1},
         RuleCase{"image_date", [](auto& d) { d.image.dublinCore.date = u"2004-13"; }, 35},
         RuleCase{"image_without_link", [](auto& d) { d.image.link = u""; }, 33},
@@ -260,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                  45, std::nullopt, 0},
         RuleCase{"text_input_with_only_a_title",
                  [](auto& d) { d.textinput.description = d.textinput.name = d.textinput.link = u""; }, 44},
-        RuleCase{"text_input_with_description_and_name",
-                 [](auto& d) { d.textinput.title = d.textinput.link = u""; }, 44},
+        RuleCase{"text_input_with_description_and_name", [](auto& d) { d.textinput.title = d.textinput.link = u""; },
+                 44},
         RuleCase{"text_input_with_only_a_link",
                  [](auto& d) { d.textinput.title = d.textinput.description = d.textinput.name = u""; }, 43},
         RuleCase{"text_input_without_description", [](auto& d) { d.textinput.description = u""; }, 42},
@@ -272,12 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A count the array does not hold must not be read: the check fails without a code.
 INSTANTIATE_TEST_SUITE_P(
     CountsBeyondArrays, Rss10Rule,
-    ::testing::Values(RuleCase{"item_count", [](auto& d) { d.itemCount = 4; }, std::nullopt},
-                      RuleCase{"channel_subject_count", [](auto& d) { d.dublinCore.subjectCount = 3; }, std::nullopt},
-                      RuleCase{"item_subject_count", [](auto& d) { d.items[2].dublinCore.subjectCount = 2; },
-                               std::nullopt},
-                      RuleCase{"text_input_subject_count", [](auto& d) { d.textinput.dublinCore.subjectCount = 1; },
-                               std::nullopt}),
+    ::testing::Values(
+        RuleCase{"item_count", [](auto& d) { d.itemCount = 4; }, std::nullopt},
+        RuleCase{"channel_subject_count", [](auto& d) { d.dublinCore.subjectCount = 3; }, std::nullopt},
+        RuleCase{"item_subject_count", [](auto& d) { d.items[2].dublinCore.subjectCount = 2; }, std::nullopt},
+        RuleCase{"text_input_subject_count", [](auto& d) { d.textinput.dublinCore.subjectCount = 1; }, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PassingCase {
@@ -307,7 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
         PassingCase{"frequency_with_exponent_and_spaces", [](auto& d) { d.syndication.updateFrequency = u" 1e1 "; }},
         PassingCase{"frequency_largest_32_bit", [](auto& d) { d.syndication.updateFrequency = u"2147483647"; }},
         PassingCase{"subject_with_neither_topic_nor_value",
-                    [](auto& d) { d.dublinCore = dublinCoreWith({{u"", u""}}); }},
+                    [](auto& d) {
+                        d.dublinCore = dublinCoreWith({{u"", u""}});
+                    }},
         PassingCase{"no_image", [](auto& d) { d.image = {}; }},
         PassingCase{"image_of_spaces", [](auto& d) { d.image.title = d.image.url = d.image.link = u" "; }},
         PassingCase{"no_text_input", [](auto& d) { d.textinput = {}; }},

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <csignal>
 
 #include "rss10/rss10_writer.hpp"
 #include "test_support.hpp"
@@ -30,7 +30,9 @@ Typ_RSS10Item item(std::u16string title, std::u16string link) {
     return result;
 }
 
-Typ_DublinCoreSubject subject(std::u16string value, std::u16string topic = u"") { return {std::move(value), std::move(topic)}; }
+Typ_DublinCoreSubject subject(std::u16string value, std::u16string topic = u"") {
+    return {std::move(value), std::move(topic)};
+}
 
 Typ_RSS10Info minimalDocument() {
     Typ_RSS10Info doc;
@@ -133,7 +135,8 @@ TEST_F(Rss10Writing, rootDeclaresOnlyTheModulesInUse) {
         const std::string text = readFile(target());
         std::string found;
         for (const char* prefix : {"dc", "taxo", "sy", "content"})
-            if (text.find(std::string(" xmlns:") + prefix + "=") != std::string::npos) found += std::string(prefix) + " ";
+            if (text.find(std::string(" xmlns:") + prefix + "=") != std::string::npos)
+                found += std::string(prefix) + " ";
         return found;
     };
     Typ_RSS10Info doc = minimalDocument();
@@ -182,8 +185,8 @@ TEST_F(Rss10Writing, usesThePrefixesOfTheLastFileRead) {
          {"\n xmlns:foo=\"http://purl.org/dc/elements/1.1/\"\n xmlns:t=\"http://purl.org/rss/1.0/modules/taxonomy/\"\n"
           " xmlns:bar=\"http://purl.org/rss/1.0/modules/syndication/\"\n"
           " xmlns:c=\"http://purl.org/rss/1.0/modules/content/\"\n xmlns:lang=\"ja\">\n",
-          "\n <foo:subject>\n", "\n   <t:topic rdf:resource=\"http://t/\" />\n", "\n <bar:updatePeriod>hourly</bar:updatePeriod>\n",
-          "\n <c:encoded>x</c:encoded>\n"})
+          "\n <foo:subject>\n", "\n   <t:topic rdf:resource=\"http://t/\" />\n",
+          "\n <bar:updatePeriod>hourly</bar:updatePeriod>\n", "\n <c:encoded>x</c:encoded>\n"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
@@ -194,7 +197,8 @@ TEST_F(Rss10Writing, updateFrequencyIsWrittenAsItsRoundedWholeNumber) {
         Typ_RSS10Info doc = minimalDocument();
         doc.syndication.updateFrequency = frequency;
         ASSERT_TRUE(write(doc));
-        EXPECT_NE(readFile(target()).find(" <sy:updateFrequency>" + written + "</sy:updateFrequency>\n"), std::string::npos)
+        EXPECT_NE(readFile(target()).find(" <sy:updateFrequency>" + written + "</sy:updateFrequency>\n"),
+                  std::string::npos)
             << written;
     }
 }
@@ -207,8 +211,13 @@ TEST_F(Rss10Writing, elementAndStripQuotesForms) {
     EXPECT_EQ(Rss10Writer::Fnc_MakeElement(u"t", u" "), u"<t> </t>");
 
     const std::pair<std::u16string, std::u16string> rows[] = {
-        {u"\"http://a/\"", u"http://a/"}, {u"\"\"a\"\"", u"\"a\""}, {u"\"a", u"a"}, {u"a\"", u"a"},
-        {u"\"", u""},                     {u" \"a\" ", u" \"a\" "}, {u"", u""},
+        {u"\"http://a/\"", u"http://a/"},
+        {u"\"\"a\"\"", u"\"a\""},
+        {u"\"a", u"a"},
+        {u"a\"", u"a"},
+        {u"\"", u""},
+        {u" \"a\" ", u" \"a\" "},
+        {u"", u""},
     };
     for (const auto& [text, stripped] : rows) EXPECT_EQ(Rss10Writer::Fnc_StripQuotes(text), stripped);
 }
@@ -238,7 +247,8 @@ TEST_F(Rss10Writing, dublinCoreBlockWritesSetFieldsInOrderAndSubjectsInTheirForm
     // Plain subjects leave the flag as it was; an empty block is empty text.
     taxonomy = false;
     dc.subjects[0].topic = u" ";
-    EXPECT_NE(writer->Fnc_MakeDublinCore(dc, taxonomy, u"")->find(u"<dc:subject> v </dc:subject>\n"), std::u16string::npos);
+    EXPECT_NE(writer->Fnc_MakeDublinCore(dc, taxonomy, u"")->find(u"<dc:subject> v </dc:subject>\n"),
+              std::u16string::npos);
     EXPECT_FALSE(taxonomy);
     EXPECT_EQ(writer->Fnc_MakeDublinCore(Typ_DublinCore{}, taxonomy, u" "), u"");
 
@@ -265,12 +275,14 @@ TEST_F(Rss10Writing, imageAndTextInputAreWrittenOnlyWithATitle) {
     doc.textinput.title = u"t";
     doc.textinput.dublinCore.creator = u"c";
     lib.Fnc_SetRSS10Info(doc);
-    EXPECT_EQ(writer->Fnc_MakeRSS10Image(dublinCore, taxonomy, false),
-              u"<image rdf:about=\"http://u/\">\n<title>i</title>\n<url>http://u/</url>\n<link>http://l/</link>\n</image>\n");
+    EXPECT_EQ(
+        writer->Fnc_MakeRSS10Image(dublinCore, taxonomy, false),
+        u"<image rdf:about=\"http://u/\">\n<title>i</title>\n<url>http://u/</url>\n<link>http://l/</link>\n</image>\n");
     EXPECT_FALSE(dublinCore);
-    EXPECT_EQ(writer->Fnc_MakeRSS10TextInput(dublinCore, taxonomy, true),
-              u"<textinput rdf:about=\"http://ti/\">\n <title>t</title>\n <description>d</description>\n <name>n</name>\n"
-              u" <link>http://l/</link>\n <dc:creator>c</dc:creator>\n</textinput>\n");
+    EXPECT_EQ(
+        writer->Fnc_MakeRSS10TextInput(dublinCore, taxonomy, true),
+        u"<textinput rdf:about=\"http://ti/\">\n <title>t</title>\n <description>d</description>\n <name>n</name>\n"
+        u" <link>http://l/</link>\n <dc:creator>c</dc:creator>\n</textinput>\n");
     EXPECT_TRUE(dublinCore);
     EXPECT_NE(writer->Fnc_MakeRSS10Channel(dublinCore, syndication, taxonomy, true)
                   ->find(u"\n <image rdf:resource=\"http://u/\" />\n <items>\n"),

@@ -81,8 +81,7 @@ TEST_P(AddRss20Item, GoesToItsPlaceAndTheOthersKeepTheirOrder) {
 INSTANTIATE_TEST_SUITE_P(Positions, AddRss20Item,
                          ::testing::Values(PositionCase{-1, {u"N", u"A", u"B"}}, PositionCase{0, {u"N", u"A", u"B"}},
                                            PositionCase{1, {u"A", u"N", u"B"}}, PositionCase{2, {u"A", u"B", u"N"}},
-                                           PositionCase{5, {u"A", u"B", u"N"}},
-                                           PositionCase{-9, {u"A", u"B", u"N"}}),
+                                           PositionCase{5, {u"A", u"B", u"N"}}, PositionCase{-9, {u"A", u"B", u"N"}}),
                          positionName);
 
 TEST(AddRss20ItemTest, ToADocumentWithoutItemsTheItemBecomesTheOnlyEntry) {

@@ -58,8 +58,7 @@ class Rss20Document : public ::testing::TestWithParam<DocumentCase> {};
 TEST_P(Rss20Document, holdsWhatTheWalkRead) { GetParam().check(parse(GetParam().xml)); }
 
 const DocumentCase kDocumentCases[] = {
-    {"channelAndItemTitlesStayApart",
-     "<rss><channel><title>A</title><item><title>B</title></item></channel></rss>",
+    {"channelAndItemTitlesStayApart", "<rss><channel><title>A</title><item><title>B</title></item></channel></rss>",
      [](const Typ_RSS20Info& d) {
          EXPECT_EQ(utf8(d.title), "A");
          ASSERT_EQ(d.itemCount, 1);
@@ -127,9 +126,9 @@ const DocumentCase kDocumentCases[] = {
      "<pubDate>p</pubDate><source url=\"s\">Name</source></item></channel>",
      [](const Typ_RSS20Info& d) {
          const Typ_RSS20Item& i = d.items.at(0);
-         EXPECT_EQ(utf8(i.title) + utf8(i.link) + utf8(i.description) + utf8(i.author) + utf8(i.comments) +
-                       utf8(i.pubDate),
-                   "tldacp");
+         EXPECT_EQ(
+             utf8(i.title) + utf8(i.link) + utf8(i.description) + utf8(i.author) + utf8(i.comments) + utf8(i.pubDate),
+             "tldacp");
          EXPECT_EQ(i.category.domain, u"dm");
          EXPECT_EQ(utf8(i.category.names), (std::vector<std::string>{"A", "B"}));
          EXPECT_EQ(i.enclosure, (Typ_Text3{u"u", u"12", u"audio/mpeg"}));
@@ -173,8 +172,7 @@ const DocumentCase kDocumentCases[] = {
      "<description>D</description><language>en-us</language><rating>r</rating><image><title>I</title>"
      "<url>U</url><link>IL</link></image><item><title>it</title><link>il</link></item></channel></rss>",
      [](const Typ_RSS20Info& d) {
-         EXPECT_EQ(utf8(d.title) + utf8(d.link) + utf8(d.description) + utf8(d.language) + utf8(d.rating),
-                   "TLDen-usr");
+         EXPECT_EQ(utf8(d.title) + utf8(d.link) + utf8(d.description) + utf8(d.language) + utf8(d.rating), "TLDen-usr");
          EXPECT_EQ(d.image, (Typ_Text6{u"U", u"I", u"IL", u"", u"", u""}));
          EXPECT_EQ(d.itemCount, 1);
          EXPECT_EQ(utf8(d.items.at(0).link), "il");
@@ -301,8 +299,9 @@ TEST(Rss20Readers, guidAndSourceKeepTheirTextUntrimmed) {
 }
 
 TEST(Rss20Readers, cloudAndEnclosureReadTheStartTagOnly) {
-    ReaderFixture f("<cloud domain=\"d\" port=\"80\" path=\"/p\" registerProcedure=\"r\" protocol=\"x\" />"
-                    "<enclosure type=\"t\" url=\"u\" length=\"1\">ignored</enclosure>");
+    ReaderFixture f(
+        "<cloud domain=\"d\" port=\"80\" path=\"/p\" registerProcedure=\"r\" protocol=\"x\" />"
+        "<enclosure type=\"t\" url=\"u\" length=\"1\">ignored</enclosure>");
     Typ_RSS20Cloud cloud;
     Typ_Text3 enclosure;
     int32_t end = 0;
@@ -356,8 +355,9 @@ TEST(Rss20Readers, skipHoursEndsAtItsEndTagAndFailsOnABadHour) {
 }
 
 TEST(Rss20Readers, skipDaysTakesTheTextUpToTheNextGreaterSign) {
-    ReaderFixture f("<skipDays><day>Wednesday</day><day>Thu<b>rsday</day><day>Friday>x</day><day>sunday</day>"
-                    "</skipDays>");
+    ReaderFixture f(
+        "<skipDays><day>Wednesday</day><day>Thu<b>rsday</day><day>Friday>x</day><day>sunday</day>"
+        "</skipDays>");
     std::array<bool, 7> days{};
     int32_t end = 0;
     ASSERT_TRUE(f.parser.Fnc_ReadRSS20SkipDays(0, days, end));
@@ -502,20 +502,94 @@ private:
 
 // Feeds stitched from pieces, unbalanced on purpose: tags without `>`, values without quotes, hours
 // without digits, end tags that never come, readers started inside the stretch of an earlier one.
-const std::vector<std::string> kAllPieces{
-    "<channel>", "</channel>", "<item>", "</item>", "<item id=\"1\">", "<image>", "</image>", "<textinput>",
-    "</textInput>", "<title>", "</title>", "<link>", "</link>", "<description>", "</description>", "<url>",
-    "<name>", "T", "A/B", " / ", "<category", "<category>", "</category>", " domain=", " DOMAIN=\"", "\"",
-    ">", "<", "/", " ", "\t", "\r\n", "\n", "'", "=", "<guid", " isPermaLink=", "</guid>", "<source", " url=",
-    "</source>", "<enclosure", " length=", " type=", "<cloud", " port=", " path=", " registerProcedure=",
-    " protocol=", "<skipHours>", "<skipHours", "</skipHours>", "<hour>", "</hour>", "1", "23", "7", "0", "24",
-    "00000000000000000009", "99999999999", "x", "<skipDays>", "<skipDays", "</skipDays>", "<day>", "</day>",
-    "Monday", "SUNDAY", " Friday", "<ttl>5</ttl>", "<language>", "</language>", "ja", "日本"};
+const std::vector<std::string> kAllPieces{"<channel>",
+                                          "</channel>",
+                                          "<item>",
+                                          "</item>",
+                                          "<item id=\"1\">",
+                                          "<image>",
+                                          "</image>",
+                                          "<textinput>",
+                                          "</textInput>",
+                                          "<title>",
+                                          "</title>",
+                                          "<link>",
+                                          "</link>",
+                                          "<description>",
+                                          "</description>",
+                                          "<url>",
+                                          "<name>",
+                                          "T",
+                                          "A/B",
+                                          " / ",
+                                          "<category",
+                                          "<category>",
+                                          "</category>",
+                                          " domain=",
+                                          " DOMAIN=\"",
+                                          "\"",
+                                          ">",
+                                          "<",
+                                          "/",
+                                          " ",
+                                          "\t",
+                                          "\r\n",
+                                          "\n",
+                                          "'",
+                                          "=",
+                                          "<guid",
+                                          " isPermaLink=",
+                                          "</guid>",
+                                          "<source",
+                                          " url=",
+                                          "</source>",
+                                          "<enclosure",
+                                          " length=",
+                                          " type=",
+                                          "<cloud",
+                                          " port=",
+                                          " path=",
+                                          " registerProcedure=",
+                                          " protocol=",
+                                          "<skipHours>",
+                                          "<skipHours",
+                                          "</skipHours>",
+                                          "<hour>",
+                                          "</hour>",
+                                          "1",
+                                          "23",
+                                          "7",
+                                          "0",
+                                          "24",
+                                          "00000000000000000009",
+                                          "99999999999",
+                                          "x",
+                                          "<skipDays>",
+                                          "<skipDays",
+                                          "</skipDays>",
+                                          "<day>",
+                                          "</day>",
+                                          "Monday",
+                                          "SUNDAY",
+                                          " Friday",
+                                          "<ttl>5</ttl>",
+                                          "<language>",
+                                          "</language>",
+                                          "ja",
+                                          "日本"};
 
 // The pieces of the skip readers alone, so that readers starting inside an open hour or day are common.
-const std::vector<std::string> kSkipPieces{
-    "<skipHours>", "</skipHours>", "<hour>", "</hour>", "0", "00", "5", "23", "24", "2147483647", "2147483648",
-    "0000000000007", "x", " ", "<skipDays>", "</skipDays>", "<day>", "</day>", "Monday", ">", "\n", "<ttl>1</ttl>"};
+const std::vector<std::string> kSkipPieces{"<skipHours>", "</skipHours>",
+                                           "<hour>",      "</hour>",
+                                           "0",           "00",
+                                           "5",           "23",
+                                           "24",          "2147483647",
+                                           "2147483648",  "0000000000007",
+                                           "x",           " ",
+                                           "<skipDays>",  "</skipDays>",
+                                           "<day>",       "</day>",
+                                           "Monday",      ">",
+                                           "\n",          "<ttl>1</ttl>"};
 
 std::string generatedFeed(std::mt19937& random, const std::vector<std::string>& pieces) {
     std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);

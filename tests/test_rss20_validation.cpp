@@ -55,29 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{u"02 Jan 2005 10:00:00 +0900", nullptr}, DateCase{u"abc", nullptr}),
     dateName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, Rfc822Date,
-    ::testing::Values(
-        // Locale dates, with "/" or "-", with or without a time.
-        DateCase{u"2005-01-02 10:20:30", u"Sun, 02 Jan 2005 10:20:30 +0900"},
-        DateCase{u"2005/1/2 7:05", u"Sun, 02 Jan 2005 07:05:00 +0900"},
-        DateCase{u" 2004/02/29 ", u"Sun, 29 Feb 2004 00:00:00 +0900"},
-        DateCase{u"2005/02/29", nullptr}, DateCase{u"2005/01/02 24:00", nullptr},
-        // Seconds run to 99; a leap day, a two-digit year and any zone label are carried along.
-        DateCase{u"Sat, 29 Feb 2004 23:59:99 JST", u"Sun, 29 Feb 2004 23:59:99 JST"},
-        DateCase{u"Fri, 02 Jan 99 1:2:3 -0500", u"Sat, 02 Jan 1999 01:02:03 -0500"},
-        DateCase{u"Sun, 02 Jan 05", u"Sun, 02 Jan 2005 00:00:00 +0900"},
-        // The character that ends the minute or the second starts the zone unless it is a space.
-        DateCase{u"Sun, 02 Jan 2005 10:20+0100", u"Sun, 02 Jan 2005 10:20:00 +0100"},
-        DateCase{u"Sun, 02 Jan 2005 10:20:30Z", u"Sun, 02 Jan 2005 10:20:30 Z"},
-        DateCase{u"SUN,02 JAN 2005", u"Sun, 02 Jan 2005 00:00:00 +0900"},
-        // Ranges, missing parts, names that do not match, numbers that do not fit.
-        DateCase{u"Sun, 02 Jan 2005 10:60", nullptr}, DateCase{u"Sun, 02 Jan 2005 10:20:100", nullptr},
-        DateCase{u"Sun, 02 Jam 2005", nullptr}, DateCase{u"Sun, 02 Jan", nullptr}, DateCase{u"Sun, 02", nullptr},
-        DateCase{u"Su", nullptr}, DateCase{u"Sun, 0 Jan 2005", nullptr},
-        DateCase{u"Sun, 99999999999 Jan 2005", nullptr}, DateCase{u"Sun, 02 Jan 2005 99999999999:00", nullptr},
-        DateCase{u"2005-13-40", nullptr}),
-    dateName);
+INSTANTIATE_TEST_SUITE_P(Edges, Rfc822Date,
+                         ::testing::Values(
+                             // Locale dates, with "/" or "-", with or without a time.
+                             DateCase{u"2005-01-02 10:20:30", u"Sun, 02 Jan 2005 10:20:30 +0900"},
+                             DateCase{u"2005/1/2 7:05", u"Sun, 02 Jan 2005 07:05:00 +0900"},
+                             DateCase{u" 2004/02/29 ", u"Sun, 29 Feb 2004 00:00:00 +0900"},
+                             DateCase{u"2005/02/29", nullptr}, DateCase{u"2005/01/02 24:00", nullptr},
+                             // Seconds run to 99; a leap day, a two-digit year and any zone label are carried along.
+                             DateCase{u"Sat, 29 Feb 2004 23:59:99 JST", u"Sun, 29 Feb 2004 23:59:99 JST"},
+                             DateCase{u"Fri, 02 Jan 99 1:2:3 -0500", u"Sat, 02 Jan 1999 01:02:03 -0500"},
+                             DateCase{u"Sun, 02 Jan 05", u"Sun, 02 Jan 2005 00:00:00 +0900"},
+                             // The character that ends the minute or the second starts the zone unless it is a space.
+                             DateCase{u"Sun, 02 Jan 2005 10:20+0100", u"Sun, 02 Jan 2005 10:20:00 +0100"},
+                             DateCase{u"Sun, 02 Jan 2005 10:20:30Z", u"Sun, 02 Jan 2005 10:20:30 Z"},
+                             DateCase{u"SUN,02 JAN 2005", u"Sun, 02 Jan 2005 00:00:00 +0900"},
+                             // Ranges, missing parts, names that do not match, numbers that do not fit.
+                             DateCase{u"Sun, 02 Jan 2005 10:60", nullptr},
+                             DateCase{u"Sun, 02 Jan 2005 10:20:100", nullptr}, DateCase{u"Sun, 02 Jam 2005", nullptr},
+                             DateCase{u"Sun, 02 Jan", nullptr}, DateCase{u"Sun, 02", nullptr}, DateCase{u"Su", nullptr},
+                             DateCase{u"Sun, 0 Jan 2005", nullptr}, DateCase{u"Sun, 99999999999 Jan 2005", nullptr},
+                             DateCase{u"Sun, 02 Jan 2005 99999999999:00", nullptr}, DateCase{u"2005-13-40", nullptr}),
+                         dateName);
 
 TEST(Rfc822Date, TheGivenZoneLabelsADateWithoutOne) {
     std::u16string normal;
@@ -188,27 +187,34 @@ auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 INSTANTIATE_TEST_SUITE_P(
     Channel, Rss20Rule,
-    ::testing::Values(
-        RuleCase{"title", [](auto& d) { d.title = u""; }, 111},
-        RuleCase{"link", [](auto& d) { d.link = u""; }, 112},
-        RuleCase{"description", [](auto& d) { d.description = u""; }, 113},
-        RuleCase{"first_failing_rule_wins", [](auto& d) { d.description = d.link = d.title = u""; }, 111},
-        RuleCase{"pub_date", [](auto& d) { d.pubDate = u"yesterday"; }, 114},
-        RuleCase{"last_build_date", [](auto& d) { d.lastBuildDate = u"Sun, 31 Feb 2005"; }, 115},
-        RuleCase{"cloud_with_only_a_domain", [](auto& d) { d.cloud = {u"rpc.example.com", u"", u"", u"", u""}; }, 116},
-        RuleCase{"cloud_with_a_blank_protocol", [](auto& d) { d.cloud.protocol = u"  "; }, 116},
-        RuleCase{"image_without_link", [](auto& d) { d.image.text3 = u""; }, 117},
-        RuleCase{"image_with_only_a_url", [](auto& d) { d.image.text2 = d.image.text3 = u" "; }, 117},
-        RuleCase{"width_above_144", [](auto& d) { d.image.text4 = u"145"; }, 118},
-        RuleCase{"width_zero", [](auto& d) { d.image.text4 = u"0"; }, 118},
-        RuleCase{"width_no_number", [](auto& d) { d.image.text4 = u"wide"; }, 118},
-        RuleCase{"width_too_large_for_32_bits", [](auto& d) { d.image.text4 = u"99999999999"; }, 118},
-        RuleCase{"height_above_400", [](auto& d) { d.image.text5 = u"401"; }, 119},
-        RuleCase{"height_no_number", [](auto& d) { d.image.text5 = u"tall"; }, 119},
-        RuleCase{"text_input_with_only_a_title", [](auto& d) { d.textinput = {u"search", u"", u"", u""}; }, 120},
-        RuleCase{"text_input_without_link", [](auto& d) { d.textinput.link = u" "; }, 120},
-        RuleCase{"channel_before_items", [](auto& d) { d.items[0].title = d.items[0].link = u"", d.cloud.port = u""; },
-                 116}),
+    ::testing::Values(RuleCase{"title", [](auto& d) { d.title = u""; }, 111},
+                      RuleCase{"link", [](auto& d) { d.link = u""; }, 112},
+                      RuleCase{"description", [](auto& d) { d.description = u""; }, 113},
+                      RuleCase{"first_failing_rule_wins", [](auto& d) { d.description = d.link = d.title = u""; }, 111},
+                      RuleCase{"pub_date", [](auto& d) { d.pubDate = u"yesterday"; }, 114},
+                      RuleCase{"last_build_date", [](auto& d) { d.lastBuildDate = u"Sun, 31 Feb 2005"; }, 115},
+                      RuleCase{"cloud_with_only_a_domain",
+                               [](auto& d) {
+                                   d.cloud = {u"rpc.example.com", u"", u"", u"", u""};
+                               },
+                               116},
+                      RuleCase{"cloud_with_a_blank_protocol", [](auto& d) { d.cloud.protocol = u"  "; }, 116},
+                      RuleCase{"image_without_link", [](auto& d) { d.image.text3 = u""; }, 117},
+                      RuleCase{"image_with_only_a_url", [](auto& d) { d.image.text2 = d.image.text3 = u" "; }, 117},
+                      RuleCase{"width_above_144", [](auto& d) { d.image.text4 = u"145"; }, 118},
+                      RuleCase{"width_zero", [](auto& d) { d.image.text4 = u"0"; }, 118},
+                      RuleCase{"width_no_number", [](auto& d) { d.image.text4 = u"wide"; }, 118},
+                      RuleCase{"width_too_large_for_32_bits", [](auto& d) { d.image.text4 = u"99999999999"; }, 118},
+                      RuleCase{"height_above_400", [](auto& d) { d.image.text5 = u"401"; }, 119},
+                      RuleCase{"height_no_number", [](auto& d) { d.image.text5 = u"tall"; }, 119},
+                      RuleCase{"text_input_with_only_a_title",
+                               [](auto& d) {
+                                   d.textinput = {u"search", u"", u"", u""};
+                               },
+                               120},
+                      RuleCase{"text_input_without_link", [](auto& d) { d.textinput.link = u" "; }, 120},
+                      RuleCase{"channel_before_items",
+                               [](auto& d) { d.items[0].title = d.items[0].link = u"", d.cloud.port = u""; }, 116}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,7 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
         PassingCase{"item_without_enclosure_source_or_date",
                     [](auto& d) { d.items[0].enclosure = {}, d.items[0].source = {}, d.items[0].pubDate = u" "; }},
         PassingCase{"channel_domain_without_names",
-                    [](auto& d) { d.category = {0, {}, u"http://example.com/categories"}; }},
+                    [](auto& d) {
+                        d.category = {0, {}, u"http://example.com/categories"};
+                    }},
         PassingCase{"unchecked_fields",
                     [](auto& d) {
                         d.ttl = d.rating = d.docs = u"?";

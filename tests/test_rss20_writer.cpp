@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <csignal>
 
 #include "rss20/rss20_writer.hpp"
 #include "test_support.hpp"
@@ -171,14 +171,15 @@ TEST_F(Rss20Writing, itemsWriteOnlyTheirHeldElements) {
     doc.items.resize(3);  // the third entry is not in use
     doc.items[0].title = u" ";
     doc.items[0].link = u"http://l/";
-    doc.items[0].guid = {u"", u"false"};           // no text: no guid
+    doc.items[0].guid = {u"", u"false"};  // no text: no guid
     doc.items[0].source = {u"", u""};
     doc.items[1].title = u"t";
     doc.items[1].enclosure = {u"", u"", u""};
     doc.items[2].title = u"not in use";
-    EXPECT_TRUE(contains(written(doc, false),
-                         "<item>\n<title> </title>\n<link>http://l/</link>\n</item>\n<item>\n<title>t</title>\n</item>\n"
-                         "</channel>\n</rss>"));
+    EXPECT_TRUE(
+        contains(written(doc, false),
+                 "<item>\n<title> </title>\n<link>http://l/</link>\n</item>\n<item>\n<title>t</title>\n</item>\n"
+                 "</channel>\n</rss>"));
     EXPECT_FALSE(contains(readFile(target()), "not in use"));
 }
 
@@ -229,7 +230,8 @@ TEST_F(Rss20Writing, singleElementForms) {
     EXPECT_EQ(writer->Fnc_MakeRSS20Cloud(), u"");
     doc.cloud = {u"d", u"80", u"/p", u"r", u"soap"};
     lib.Fnc_SetRSS20Info(doc);
-    EXPECT_EQ(writer->Fnc_MakeRSS20Cloud(), u"<cloud domain=\"d\" port=\"80\" path=\"/p\" registerProcedure=\"r\" protocol=\"soap\" />");
+    EXPECT_EQ(writer->Fnc_MakeRSS20Cloud(),
+              u"<cloud domain=\"d\" port=\"80\" path=\"/p\" registerProcedure=\"r\" protocol=\"soap\" />");
     doc.cloud.protocol = u" ";  // partly set: not written
     lib.Fnc_SetRSS20Info(doc);
     EXPECT_EQ(writer->Fnc_MakeRSS20Cloud(), u"");
@@ -242,8 +244,9 @@ TEST_F(Rss20Writing, blocksKeepTheirOwnIndentation) {
     doc.skipHours[5] = true;
     doc.skipDays[2] = true;
     lib.Fnc_SetRSS20Info(doc);
-    EXPECT_EQ(writer->Fnc_MakeRSS20Image(true),
-              u"<image>\n <url>http://i/</url>\n <title/>\n <link/>\n <width/>\n <height/>\n <description/>\n</image>\n");
+    EXPECT_EQ(
+        writer->Fnc_MakeRSS20Image(true),
+        u"<image>\n <url>http://i/</url>\n <title/>\n <link/>\n <width/>\n <height/>\n <description/>\n</image>\n");
     EXPECT_EQ(writer->Fnc_MakeRSS20TextInput(false),
               u"<textinput>\n<title>t</title>\n<description/>\n<name/>\n<link/>\n</textinput>\n");
     EXPECT_EQ(writer->Fnc_MakeRSS20SkipHours(u"\t", true), u"\t<skipHours>\n\t <hour>5</hour>\n\t</skipHours>\n");

@@ -78,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"oneBreakTrimmedEachEnd", "<title>\nabc\n</title>", 5, u"title", false, true, u"abc", 12},
         ElementCase{"secondBreakKept", kTwoBreaks, 5, u"title", false, true, u"\nabc\n", at(kTwoBreaks, "</")},
         ElementCase{"secondBreakKeptAsCrLf", kTwoBreaks, 5, u"title", true, true, u"\r\nabc\r\n", at(kTwoBreaks, "</")},
-        ElementCase{"breaksBecomeCrLf", kMixedBreaks, 5, u"title", true, true, u"a\r\nb\r\nc\r\nd", at(kMixedBreaks, "</")},
-        ElementCase{"breaksLeftWithoutFlag", kMixedBreaks, 5, u"title", false, true, u"a\nb\rc\r\nd", at(kMixedBreaks, "</")},
+        ElementCase{"breaksBecomeCrLf", kMixedBreaks, 5, u"title", true, true, u"a\r\nb\r\nc\r\nd",
+                    at(kMixedBreaks, "</")},
+        ElementCase{"breaksLeftWithoutFlag", kMixedBreaks, 5, u"title", false, true, u"a\nb\rc\r\nd",
+                    at(kMixedBreaks, "</")},
         ElementCase{"slashInAttributeEmpties", "<link href=\"a/b\">x</link>", 4, u"link", false, true, u"", 13},
         ElementCase{"missingEndTag", "<title>abc</b> more", 5, u"title", false, true, u"", 5},
         ElementCase{"startTagNeverClosed", "<link rel=\"x\"", 4, u"link", false, true, u"", 4},
@@ -121,9 +123,7 @@ struct AttributeCase {
     int32_t end;
 };
 
-void PrintTo(const AttributeCase& c, std::ostream* os) {
-    *os << c.label << " " << ::testing::PrintToString(c.content);
-}
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.label << " " << ::testing::PrintToString(c.content); }
 
 class AttributeValue : public ::testing::TestWithParam<AttributeCase> {};
 
@@ -144,20 +144,19 @@ const std::string kUnquoted = " a=x y>";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttributeValue,
-    ::testing::Values(
-        AttributeCase{"quoted", kResource, 0, true, u"items/7", at(kResource, "7")},
-        AttributeCase{"emptyQuoted", kEmptyResource, 0, true, u"", at(kEmptyResource, "\"")},
-        AttributeCase{"singleQuotesKept", kSingleQuotes, 0, true, u"'x' b=", at(kSingleQuotes, "\"", -1)},
-        AttributeCase{"unquotedRunsToTheTagEnd", kUnquoted, 0, true, u"x y", at(kUnquoted, ">", -1)},
-        AttributeCase{"endsAtTheTagEnd", " a=\"x>", 0, true, u"x", 4},
-        AttributeCase{"lineBreaksTrimmed", " a=\"\nx\n\"", 0, true, u"x", 6},
-        AttributeCase{"searchLeavesTheTag", " a> <b c=\"d\">", 0, true, u"d", 10},
-        AttributeCase{"noEquals", " abc>", 0, true, u"", 0},
-        AttributeCase{"noTerminator", " a=\"xyz", 1, true, u"", 1},
-        AttributeCase{"quoteOnTheLastByte", " a=\"", 1, true, u"", 1},
-        AttributeCase{"equalsOnTheLastByte", " a=", 1, false, u"", 1},
-        AttributeCase{"negativeStart", " a=\"x\"", -3, false, u"", -3},
-        AttributeCase{"startPastTheBuffer", " a=\"x\"", 30, true, u"", 30}),
+    ::testing::Values(AttributeCase{"quoted", kResource, 0, true, u"items/7", at(kResource, "7")},
+                      AttributeCase{"emptyQuoted", kEmptyResource, 0, true, u"", at(kEmptyResource, "\"")},
+                      AttributeCase{"singleQuotesKept", kSingleQuotes, 0, true, u"'x' b=", at(kSingleQuotes, "\"", -1)},
+                      AttributeCase{"unquotedRunsToTheTagEnd", kUnquoted, 0, true, u"x y", at(kUnquoted, ">", -1)},
+                      AttributeCase{"endsAtTheTagEnd", " a=\"x>", 0, true, u"x", 4},
+                      AttributeCase{"lineBreaksTrimmed", " a=\"\nx\n\"", 0, true, u"x", 6},
+                      AttributeCase{"searchLeavesTheTag", " a> <b c=\"d\">", 0, true, u"d", 10},
+                      AttributeCase{"noEquals", " abc>", 0, true, u"", 0},
+                      AttributeCase{"noTerminator", " a=\"xyz", 1, true, u"", 1},
+                      AttributeCase{"quoteOnTheLastByte", " a=\"", 1, true, u"", 1},
+                      AttributeCase{"equalsOnTheLastByte", " a=", 1, false, u"", 1},
+                      AttributeCase{"negativeStart", " a=\"x\"", -3, false, u"", -3},
+                      AttributeCase{"startPastTheBuffer", " a=\"x\"", 30, true, u"", 30}),
     [](const ::testing::TestParamInfo<AttributeCase>& info) { return std::string(info.param.label); });
 
 // ---- Tag ends, byte ranges, line breaks, white bytes ----------------------------------------------------
@@ -182,11 +181,11 @@ TEST(BytesToText, convertsInclusiveRangesAndNothingOutside) {
     EXPECT_EQ(lib.Fnc_BytesToText(0, 4), u"abあz");
     EXPECT_EQ(lib.Fnc_BytesToText(2, 3), u"あ");
     EXPECT_EQ(lib.Fnc_BytesToText(1, 1), u"b");
-    EXPECT_EQ(lib.Fnc_BytesToText(3, 2), u"");   // end = start - 1
+    EXPECT_EQ(lib.Fnc_BytesToText(3, 2), u"");  // end = start - 1
     EXPECT_EQ(lib.Fnc_BytesToText(4, 1), u"");
     EXPECT_EQ(lib.Fnc_BytesToText(-1, 2), u"");  // start outside
     EXPECT_EQ(lib.Fnc_BytesToText(5, 6), u"");
-    EXPECT_EQ(lib.Fnc_BytesToText(3, 5), u"");   // would read past the last byte
+    EXPECT_EQ(lib.Fnc_BytesToText(3, 5), u"");  // would read past the last byte
     EXPECT_EQ(libraryWith("").Fnc_BytesToText(0, 0), u"");
 }
 
@@ -194,10 +193,10 @@ TEST(TrimLineBreaks, removesOneBreakAtEachEndOnly) {
     struct Case {
         std::u16string in, out;
     };
-    for (const Case& c : {Case{u"\r\nabc\r\n", u"abc"}, Case{u"\nabc\r", u"abc"}, Case{u"\n\nabc\r\r", u"\nabc\r"},
-                          Case{u"\r\n\r\nabc", u"\r\nabc"}, Case{u"\n\rabc", u"\rabc"}, Case{u"\r", u""},
-                          Case{u"\r\n", u""}, Case{u"\n\r", u""}, Case{u"", u""}, Case{u" \tabc\t ", u" \tabc\t "},
-                          Case{u"a\r\nb", u"a\r\nb"}})
+    for (const Case& c :
+         {Case{u"\r\nabc\r\n", u"abc"}, Case{u"\nabc\r", u"abc"}, Case{u"\n\nabc\r\r", u"\nabc\r"},
+          Case{u"\r\n\r\nabc", u"\r\nabc"}, Case{u"\n\rabc", u"\rabc"}, Case{u"\r", u""}, Case{u"\r\n", u""},
+          Case{u"\n\r", u""}, Case{u"", u""}, Case{u" \tabc\t ", u" \tabc\t "}, Case{u"a\r\nb", u"a\r\nb"}})
         EXPECT_EQ(Mdl_Rss_Ex::Fnc_TrimLineBreaks(c.in), c.out) << std::string(c.in.begin(), c.in.end());
 }
 
@@ -427,7 +426,8 @@ TEST(ScannerAgreesWithPlainWalk, onGeneratedInputs) {
     for (int round = 0; round < 4000; ++round) {
         std::string buf;
         const int32_t length = pick(48);
-        for (int32_t i = 0; i < length; ++i) buf += alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))];
+        for (int32_t i = 0; i < length; ++i)
+            buf += alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))];
         const bool newlineFlag = pick(2) == 1;
         FeedBuffer buffer;
         buffer.replace(bytesOf(buf), newlineFlag);

@@ -6,9 +6,9 @@
 #include <iconv.h>
 
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +32,10 @@ public:
         setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
     }
     ~ScratchFolder() {
-        if (hadTmpdir_) setenv("TMPDIR", oldTmpdir_.c_str(), 1);
-        else unsetenv("TMPDIR");
+        if (hadTmpdir_)
+            setenv("TMPDIR", oldTmpdir_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         std::error_code ignored;
         fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(root_, ignored);

@@ -32,7 +32,9 @@ struct Workbench {
     Scanner scanner() const { return Scanner(buffer); }
 
     // Root kind as detection gives it: 1 a feed document, 2 an entry document, 0 not told.
-    AtomParser atomParser(int16_t rootKind = 0) { return AtomParser(scanner(), rootKind, atomDcPrefix, documents.atom); }
+    AtomParser atomParser(int16_t rootKind = 0) {
+        return AtomParser(scanner(), rootKind, atomDcPrefix, documents.atom);
+    }
     Rss10Parser rss10Parser() { return Rss10Parser(scanner(), namespaces, documents.rss10); }
     Rss20Parser rss20Parser() { return Rss20Parser(scanner(), documents.rss20); }
     Rss10Writer rss10Writer() { return Rss10Writer(documents.rss10, namespaces); }

@@ -65,8 +65,9 @@ BrowserNode show(Record& record, const AField& field, Member& member, PathCursor
 
 template <typename Record>
 BrowserNode fieldRow(Record& record, int row, PathCursor& at) {
-    return showFieldRow<Record>([&]() -> auto& { return record; }, row,
-                                [&](const auto& field, auto member) { return show(record, field, member(), at); });
+    return showFieldRow<Record>(
+        [&]() -> auto& { return record; }, row,
+        [&](const auto& field, auto member) { return show(record, field, member(), at); });
 }
 
 }  // namespace
@@ -78,10 +79,10 @@ QStringList AtomBrowser::topEntries() const {
 BrowserNode AtomBrowser::resolve(const SelectionPath& path) {
     PathCursor at(path);
     switch (at.next()) {
-    case 0: return startTag(copy_.feed, at);
-    case 1: return head(at);
-    case 2: return entry(at);
-    default: return {};
+        case 0: return startTag(copy_.feed, at);
+        case 1: return head(at);
+        case 2: return entry(at);
+        default: return {};
     }
 }
 

@@ -2,8 +2,8 @@
 // atomCopy. Atom is only shown, never changed, so nothing here is a target of a data change.
 #pragma once
 
-#include "element_browser.hpp"
 #include "core/records.hpp"
+#include "element_browser.hpp"
 
 namespace rssex::window {
 

@@ -43,8 +43,10 @@ void FileDropBox::dragMoveEvent(QDragMoveEvent* event) { acceptFilesOnly(event);
 void FileDropBox::acceptFilesOnly(QDropEvent* event) {
     bool carriesFile = false;
     trapFailures([&] { carriesFile = !firstLocalFile(event->mimeData()).isEmpty(); });
-    if (carriesFile) event->acceptProposedAction();
-    else event->ignore();
+    if (carriesFile)
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void FileDropBox::dropEvent(QDropEvent* event) {

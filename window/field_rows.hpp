@@ -45,7 +45,8 @@ BrowserNode showFieldRow(RecordAccess&& record, int row, Show&& show, FieldNames
     int listed = 0;
     forEachFieldOf<Record>([&](const auto& field) {
         if (!isListed(field, shownElsewhere) || listed++ != row) return;
-        node = show(field, [&]() -> auto& { return record().*field.member; });
+        node = show(
+            field, [&]() -> auto& { return record().*field.member; });
     });
     return node;
 }

@@ -75,8 +75,10 @@ struct Overloaded : Handlers... {
 };
 
 void storeValue(const BrowserNode& node, const std::u16string& value) {
-    if (const auto* field = std::get_if<TextField>(&node)) *field->text = value;
-    else if (const auto* flag = std::get_if<FlagField>(&node)) *flag->flag = Form1::Fnc_Cbool(value);
+    if (const auto* field = std::get_if<TextField>(&node))
+        *field->text = value;
+    else if (const auto* flag = std::get_if<FlagField>(&node))
+        *flag->flag = Form1::Fnc_Cbool(value);
 }
 
 }  // namespace
@@ -150,15 +152,18 @@ void Form1::placeControls() {
         QRect area = pixels(kLabels[index].place);
         // Label1 (0) is sized to its caption; the others never cut theirs off.
         const QSize caption = label->sizeHint();
-        if (index == 0) area.setSize(caption);
-        else area.setSize(area.size().expandedTo(caption));
+        if (index == 0)
+            area.setSize(caption);
+        else
+            area.setSize(area.size().expandedTo(caption));
         label->setGeometry(area);
     }
     text1_->setGeometry(pixels(kText1Place));
     combo1_->setGeometry(pixels(kCombo1Place));
     for (int index = 0; index < kListCount; ++index) lists_[index]->setGeometry(pixels(listPlace(index)));
     text2_->setGeometry(pixels(kText2Place));
-    for (size_t index = 0; index < commands_.size(); ++index) commands_[index]->setGeometry(pixels(kCommands[index].place));
+    for (size_t index = 0; index < commands_.size(); ++index)
+        commands_[index]->setGeometry(pixels(kCommands[index].place));
 }
 
 void Form1::connectControls() {
@@ -180,8 +185,8 @@ void Form1::connectControls() {
     connect(text1_, &FileDropBox::fileDropped, this, &Form1::takeDroppedFile);
 
     const std::array<void (Form1::*)(), 9> handlers = {
-        &Form1::readFeed,       &Form1::writeFeed,  &Form1::changeData,     &Form1::addItem,      &Form1::deleteItem,
-        &Form1::addCategory,    &Form1::deleteCategory, &Form1::addSubject, &Form1::deleteSubject};
+        &Form1::readFeed,    &Form1::writeFeed,      &Form1::changeData, &Form1::addItem,      &Form1::deleteItem,
+        &Form1::addCategory, &Form1::deleteCategory, &Form1::addSubject, &Form1::deleteSubject};
     for (size_t index = 0; index < commands_.size(); ++index)
         connect(commands_[index], &QPushButton::clicked, this, handlers[index]);
 }
@@ -190,10 +195,10 @@ void Form1::connectControls() {
 
 void Form1::switchFormat(int comboIndex) {
     switch (comboIndex) {
-    case Version10: Fnc_SetRSS10InfoControl(); break;
-    case Version20: Fnc_SetRSS20InfoControl(); break;
-    case AtomEntry: Fnc_SetAtomInfoControl(); break;
-    default: break;
+        case Version10: Fnc_SetRSS10InfoControl(); break;
+        case Version20: Fnc_SetRSS20InfoControl(); break;
+        case AtomEntry: Fnc_SetAtomInfoControl(); break;
+        default: break;
     }
 }
 
@@ -230,10 +235,10 @@ void Form1::showFormat(int comboIndex, int32_t format) {
 
 ElementBrowser* Form1::shownBrowser() {
     switch (currentFormat) {
-    case kFormatRss10: return &rss10Browser_;
-    case kFormatRss20: return &rss20Browser_;
-    case kFormatAtom: return &atomBrowser_;
-    default: return nullptr;
+        case kFormatRss10: return &rss10Browser_;
+        case kFormatRss20: return &rss20Browser_;
+        case kFormatAtom: return &atomBrowser_;
+        default: return nullptr;
     }
 }
 
@@ -304,13 +309,13 @@ void Form1::readFeed() {
             return;
         }
         switch (currentFormat) {
-        case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
-        // An RSS 0.9x feed is read into the RSS 2.0 document, so it is shown as RSS 2.0. Left at 99 the
-        // window would go on showing the previous document while a write would do nothing at all.
-        case kFormatRss09x:
-        case kFormatRss20: Fnc_SetRSS20InfoControl(); break;
-        case kFormatAtom: Fnc_SetAtomInfoControl(); break;
-        default: break;
+            case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
+            // An RSS 0.9x feed is read into the RSS 2.0 document, so it is shown as RSS 2.0. Left at 99 the
+            // window would go on showing the previous document while a write would do nothing at all.
+            case kFormatRss09x:
+            case kFormatRss20: Fnc_SetRSS20InfoControl(); break;
+            case kFormatAtom: Fnc_SetAtomInfoControl(); break;
+            default: break;
         }
     });
 }
@@ -335,15 +340,15 @@ void Form1::changeData() {
         for (int level = 1; level <= kListCount && selectedRow(level) >= 0; ++level) path.push_back(selectedRow(level));
 
         switch (currentFormat) {
-        case kFormatRss10:
-            storeValue(rss10Browser_.target(path), value);
-            library_.Fnc_SetRSS10Info(rss10Copy);
-            break;
-        case kFormatRss20:
-            storeValue(rss20Browser_.target(path), value);
-            library_.Fnc_SetRSS20Info(rss20Copy);
-            break;
-        default: break;  // Atom is only shown
+            case kFormatRss10:
+                storeValue(rss10Browser_.target(path), value);
+                library_.Fnc_SetRSS10Info(rss10Copy);
+                break;
+            case kFormatRss20:
+                storeValue(rss20Browser_.target(path), value);
+                library_.Fnc_SetRSS20Info(rss20Copy);
+                break;
+            default: break;  // Atom is only shown
         }
     });
 }

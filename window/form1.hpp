@@ -110,7 +110,7 @@ private:
     std::array<QListWidget*, kListCount> lists_{};
     QPlainTextEdit* text2_ = nullptr;
     std::array<QPushButton*, 9> commands_{};  // Command1 .. Command9 at 0 .. 8
-    bool comboChangeHandled_ = false;  // the switch ran for a change the next `activated` reports
+    bool comboChangeHandled_ = false;         // the switch ran for a change the next `activated` reports
 };
 
 }  // namespace rssex::window

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "form1.hpp"
 #include "core/messages.hpp"
+#include "form1.hpp"
 #include "window_support.hpp"
 
 namespace rssex::window {
@@ -35,26 +35,26 @@ void Form1::writeFeed() {
         int32_t itemNo = 0;
         int32_t subjectNo = 0;
         switch (currentFormat) {
-        case kFormatRss10:
-            if (!library_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo)) {
-                inform(messages::ruleMessage(kFormatRss10, errorCode, itemNo, subjectNo));
-                return;
-            }
-            inform(library_.Fnc_WriteRSS10File(path, true)
-                       ? std::u16string(messages::kWritten)
-                       : messages::withReason(messages::kWriteFailed, library_.lastFailure()));
-            break;
-        case kFormatRss20:
-            if (!library_.Fnc_CheckRSS20Info(errorCode, itemNo)) {
-                inform(messages::ruleMessage(kFormatRss20, errorCode, itemNo, subjectNo));
-                return;
-            }
-            inform(library_.Fnc_WriteRSS20File(path, true)
-                       ? std::u16string(messages::kWritten)
-                       : messages::withReason(messages::kWriteFailed, library_.lastFailure()));
-            break;
-        case kFormatAtom: inform(messages::kAtomNotWritable); break;
-        default: break;
+            case kFormatRss10:
+                if (!library_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo)) {
+                    inform(messages::ruleMessage(kFormatRss10, errorCode, itemNo, subjectNo));
+                    return;
+                }
+                inform(library_.Fnc_WriteRSS10File(path, true)
+                           ? std::u16string(messages::kWritten)
+                           : messages::withReason(messages::kWriteFailed, library_.lastFailure()));
+                break;
+            case kFormatRss20:
+                if (!library_.Fnc_CheckRSS20Info(errorCode, itemNo)) {
+                    inform(messages::ruleMessage(kFormatRss20, errorCode, itemNo, subjectNo));
+                    return;
+                }
+                inform(library_.Fnc_WriteRSS20File(path, true)
+                           ? std::u16string(messages::kWritten)
+                           : messages::withReason(messages::kWriteFailed, library_.lastFailure()));
+                break;
+            case kFormatAtom: inform(messages::kAtomNotWritable); break;
+            default: break;
         }
     });
 }
@@ -64,15 +64,15 @@ void Form1::writeFeed() {
 void Form1::addItem() {
     trapFailures([&] {
         switch (currentFormat) {
-        case kFormatRss10:
-            library_.Fnc_AddRSS10Item(library_.Fnc_NewRSS10Item(), kDefaultPosition);
-            refreshRss10Copy();
-            break;
-        case kFormatRss20:
-            library_.Fnc_AddRSS20Item(library_.Fnc_NewRSS20Item(), kDefaultPosition);
-            refreshRss20Copy();
-            break;
-        default: break;
+            case kFormatRss10:
+                library_.Fnc_AddRSS10Item(library_.Fnc_NewRSS10Item(), kDefaultPosition);
+                refreshRss10Copy();
+                break;
+            case kFormatRss20:
+                library_.Fnc_AddRSS20Item(library_.Fnc_NewRSS20Item(), kDefaultPosition);
+                refreshRss20Copy();
+                break;
+            default: break;
         }
         listClicked(1);
     });
@@ -81,15 +81,15 @@ void Form1::addItem() {
 void Form1::deleteItem() {
     trapFailures([&] {
         switch (currentFormat) {
-        case kFormatRss10:
-            library_.Fnc_DeleteRSS10Item(kDefaultPosition);
-            refreshRss10Copy();
-            break;
-        case kFormatRss20:
-            library_.Fnc_DeleteRSS20Item(kDefaultPosition);
-            refreshRss20Copy();
-            break;
-        default: break;
+            case kFormatRss10:
+                library_.Fnc_DeleteRSS10Item(kDefaultPosition);
+                refreshRss10Copy();
+                break;
+            case kFormatRss20:
+                library_.Fnc_DeleteRSS20Item(kDefaultPosition);
+                refreshRss20Copy();
+                break;
+            default: break;
         }
         listClicked(1);
     });
@@ -144,8 +144,9 @@ void Form1::deleteCategory() {
     });
 }
 
-// ---- Dublin Core subjects (RSS 1.0) -----------------------------------------------------------------------------------
-// The library's subject targets are the List1 rows: 0 channel, 1 image, 2 item, 3 textinput.
+// ---- Dublin Core subjects (RSS 1.0)
+// ----------------------------------------------------------------------------------- The library's subject targets are
+// the List1 rows: 0 channel, 1 image, 2 item, 3 textinput.
 
 void Form1::addSubject() {
     trapFailures([&] {
@@ -153,18 +154,20 @@ void Form1::addSubject() {
         const int target = selectedRow(1);
         const int item = selectedRow(2);
         switch (target) {
-        case Rss10Browser::Channel:
-        case Rss10Browser::Image:
-            library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, 0, kDefaultPosition);
-            break;
-        case Rss10Browser::Item:
-            if (item < 0) inform(messages::kNoItemForSubjectAdd);
-            else library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, item, kDefaultPosition);
-            break;
-        case Rss10Browser::TextInput:  // the library does not use the item index of this target
-            library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, item, kDefaultPosition);
-            break;
-        default: break;
+            case Rss10Browser::Channel:
+            case Rss10Browser::Image:
+                library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, 0, kDefaultPosition);
+                break;
+            case Rss10Browser::Item:
+                if (item < 0)
+                    inform(messages::kNoItemForSubjectAdd);
+                else
+                    library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, item, kDefaultPosition);
+                break;
+            case Rss10Browser::TextInput:  // the library does not use the item index of this target
+                library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, item, kDefaultPosition);
+                break;
+            default: break;
         }
         refreshRss10Copy();
         listClicked(2);
@@ -176,28 +179,27 @@ void Form1::deleteSubject() {
         if (currentFormat != kFormatRss10) return;
         // The subject selected in the subject list of the element: under its "Dubin Core" row, "subject".
         const auto subjectListedUnder = [&](int dublinCoreRow) {
-            const bool subjectsShown =
-                selectedRow(2) == dublinCoreRow && selectedRow(3) == Rss10Browser::kSubjectRow;
+            const bool subjectsShown = selectedRow(2) == dublinCoreRow && selectedRow(3) == Rss10Browser::kSubjectRow;
             return subjectsShown ? selectedRow(4) : -1;
         };
         const int target = selectedRow(1);
         int subject = -1;
         int item = 0;
         switch (target) {
-        case Rss10Browser::Channel: subject = subjectListedUnder(Rss10Browser::kChannelDublinCoreRow); break;
-        case Rss10Browser::Image: subject = subjectListedUnder(Rss10Browser::kImageDublinCoreRow); break;
-        case Rss10Browser::TextInput: subject = subjectListedUnder(Rss10Browser::kTextInputDublinCoreRow); break;
-        case Rss10Browser::Item:
-            item = selectedRow(2);
-            if (item < 0) {
-                inform(messages::kNoItemForSubjectDelete);
+            case Rss10Browser::Channel: subject = subjectListedUnder(Rss10Browser::kChannelDublinCoreRow); break;
+            case Rss10Browser::Image: subject = subjectListedUnder(Rss10Browser::kImageDublinCoreRow); break;
+            case Rss10Browser::TextInput: subject = subjectListedUnder(Rss10Browser::kTextInputDublinCoreRow); break;
+            case Rss10Browser::Item:
+                item = selectedRow(2);
+                if (item < 0) {
+                    inform(messages::kNoItemForSubjectDelete);
+                    break;
+                }
+                // One level deeper: the item's subjects are listed in List5.
+                if (selectedRow(3) == Rss10Browser::kItemDublinCoreRow && selectedRow(4) == Rss10Browser::kSubjectRow)
+                    subject = selectedRow(5);
                 break;
-            }
-            // One level deeper: the item's subjects are listed in List5.
-            if (selectedRow(3) == Rss10Browser::kItemDublinCoreRow && selectedRow(4) == Rss10Browser::kSubjectRow)
-                subject = selectedRow(5);
-            break;
-        default: break;
+            default: break;
         }
         if (subject >= 0) library_.Fnc_DeleteRSS10Subject(target, subject, item);
         refreshRss10Copy();

@@ -39,14 +39,16 @@ BrowserNode subjects(Typ_DublinCore& dublinCore, PathCursor& at) {
     if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("Subject"), dublinCore.subjectCount), false};
     const int index = at.next();
     if (at.atEnd()) return ChildList{fieldEntries<Typ_DublinCoreSubject>(), false};
-    return fieldRow<Typ_DublinCoreSubject>([&]() -> auto& { return element(dublinCore.subjects, index); }, at);
+    return fieldRow<Typ_DublinCoreSubject>(
+        [&]() -> auto& { return element(dublinCore.subjects, index); }, at);
 }
 
 // The Dublin Core list is the same under every element; its "subject" row opens the subjects.
 BrowserNode dublinCore(Typ_DublinCore& dublinCore, PathCursor& at) {
     if (at.atEnd()) return ChildList{fieldEntries<Typ_DublinCore>(), true};
     return showFieldRow<Typ_DublinCore>(
-        [&]() -> auto& { return dublinCore; }, at.next(), [&](const auto& field, auto member) -> BrowserNode {
+        [&]() -> auto& { return dublinCore; }, at.next(),
+        [&](const auto& field, auto member) -> BrowserNode {
             if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::Records)
                 return subjects(dublinCore, at);
             else
@@ -57,11 +59,14 @@ BrowserNode dublinCore(Typ_DublinCore& dublinCore, PathCursor& at) {
 template <typename Access>
 BrowserNode show(Access member, PathCursor& at) {
     using Member = std::remove_cvref_t<decltype(member())>;
-    if constexpr (std::is_same_v<Member, std::u16string>) return TextField{&member()};
-    else if constexpr (std::is_same_v<Member, Typ_DublinCore>) return dublinCore(member(), at);
+    if constexpr (std::is_same_v<Member, std::u16string>)
+        return TextField{&member()};
+    else if constexpr (std::is_same_v<Member, Typ_DublinCore>)
+        return dublinCore(member(), at);
     else if constexpr (std::is_same_v<Member, Typ_Syndication> || std::is_same_v<Member, Typ_RSS10Content>)
         return group<Member>(member, at);
-    else return {};
+    else
+        return {};
 }
 
 }  // namespace
@@ -73,11 +78,11 @@ QStringList Rss10Browser::topEntries() const {
 BrowserNode Rss10Browser::resolve(const SelectionPath& path) {
     PathCursor at(path);
     switch (at.next()) {
-    case Channel: return group(copy_, at, kListedBesideChannel);
-    case Image: return group(copy_.image, at);
-    case Item: return item(at);
-    case TextInput: return group(copy_.textinput, at);
-    default: return {};
+        case Channel: return group(copy_, at, kListedBesideChannel);
+        case Image: return group(copy_.image, at);
+        case Item: return item(at);
+        case TextInput: return group(copy_.textinput, at);
+        default: return {};
     }
 }
 
@@ -86,7 +91,8 @@ BrowserNode Rss10Browser::item(PathCursor& at) {
     if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("Item"), copy_.itemCount), true};
     const int index = at.next();
     if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS10Item>(), true};
-    return fieldRow<Typ_RSS10Item>([&]() -> auto& { return element(copy_.items, index); }, at);
+    return fieldRow<Typ_RSS10Item>(
+        [&]() -> auto& { return element(copy_.items, index); }, at);
 }
 
 }  // namespace rssex::window

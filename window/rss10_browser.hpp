@@ -2,8 +2,8 @@
 // the Dublin Core of each and the Syndication module of the channel.
 #pragma once
 
-#include "element_browser.hpp"
 #include "core/records.hpp"
+#include "element_browser.hpp"
 
 namespace rssex::window {
 

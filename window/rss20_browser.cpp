@@ -30,10 +30,10 @@ QStringList Rss20Browser::topEntries() const {
 BrowserNode Rss20Browser::resolve(const SelectionPath& path) {
     PathCursor at(path);
     switch (at.next()) {
-    case Channel: return channel(at);
-    case Category: return category(at);
-    case Item: return item(at);
-    default: return {};
+        case Channel: return channel(at);
+        case Category: return category(at);
+        case Item: return item(at);
+        default: return {};
     }
 }
 
@@ -44,9 +44,9 @@ BrowserNode Rss20Browser::target(const SelectionPath& path) {
 
 BrowserNode Rss20Browser::channel(PathCursor& at) {
     if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20Info>(kListedBesideChannel), false};
-    return showFieldRow<Typ_RSS20Info>([&]() -> auto& { return copy_; }, at.next(),
-                                       [&](const auto& field, auto member) { return show(field, member(), at); },
-                                       kListedBesideChannel);
+    return showFieldRow<Typ_RSS20Info>(
+        [&]() -> auto& { return copy_; }, at.next(),
+        [&](const auto& field, auto member) { return show(field, member(), at); }, kListedBesideChannel);
 }
 
 // A field of the channel or an item: texts are shown, and the groups under one entry list their texts.
@@ -56,18 +56,25 @@ BrowserNode Rss20Browser::show(const AField& field, Member& member, PathCursor& 
     const auto rows = [&at](auto& record, bool selectFirst) -> BrowserNode {
         using Record = std::remove_cvref_t<decltype(record)>;
         if (at.atEnd()) return ChildList{fieldEntries<Record>(), selectFirst};
-        return showFieldRow<Record>([&]() -> auto& { return record; }, at.next(),
-                                    [](const auto&, auto text) -> BrowserNode { return TextField{&text()}; });
+        return showFieldRow<Record>(
+            [&]() -> auto& { return record; }, at.next(),
+            [](const auto&, auto text) -> BrowserNode { return TextField{&text()}; });
     };
-    if constexpr (std::is_same_v<Member, std::u16string>) return TextField{&member};
-    else if constexpr (AField::kind == FieldKind::TextParts) return textPartRows(member, field.roles, at, true);
-    else if constexpr (std::is_same_v<Member, Typ_RSS20Cloud>) return rows(member, true);
-    else if constexpr (std::is_same_v<Member, Typ_RSS20TextInput>) return rows(member, false);
-    else if constexpr (AField::kind == FieldKind::Flags) return flags(member, at);
+    if constexpr (std::is_same_v<Member, std::u16string>)
+        return TextField{&member};
+    else if constexpr (AField::kind == FieldKind::TextParts)
+        return textPartRows(member, field.roles, at, true);
+    else if constexpr (std::is_same_v<Member, Typ_RSS20Cloud>)
+        return rows(member, true);
+    else if constexpr (std::is_same_v<Member, Typ_RSS20TextInput>)
+        return rows(member, false);
+    else if constexpr (AField::kind == FieldKind::Flags)
+        return flags(member, at);
     else if constexpr (std::is_same_v<Member, Typ_RSS20CategoryList>) {
         if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("category"), member.nameCount), true};
         return categoryName(member, at);
-    } else return {};
+    } else
+        return {};
 }
 
 BrowserNode Rss20Browser::category(PathCursor& at) {
@@ -80,13 +87,16 @@ BrowserNode Rss20Browser::categoryName(Typ_RSS20CategoryList& category, PathCurs
     const int index = at.next();
     if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20CategoryList>(), true};
     return showFieldRow<Typ_RSS20CategoryList>(
-        [&]() -> auto& { return category; }, at.next(), [&](const auto&, auto member) -> BrowserNode {
+        [&]() -> auto& { return category; }, at.next(),
+        [&](const auto&, auto member) -> BrowserNode {
             auto& value = member();
             using Member = std::remove_cvref_t<decltype(value)>;
-            if constexpr (std::is_same_v<Member, std::u16string>) return TextField{&value};
+            if constexpr (std::is_same_v<Member, std::u16string>)
+                return TextField{&value};
             else if constexpr (std::is_same_v<Member, std::vector<std::u16string>>)
                 return TextField{&element(value, index)};
-            else return {};
+            else
+                return {};
         });
 }
 
@@ -95,8 +105,9 @@ BrowserNode Rss20Browser::item(PathCursor& at) {
     const int index = at.next();
     if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20Item>(), true};
     Typ_RSS20Item& item = element(copy_.items, index);
-    return showFieldRow<Typ_RSS20Item>([&]() -> auto& { return item; }, at.next(),
-                                       [&](const auto& field, auto member) { return show(field, member(), at); });
+    return showFieldRow<Typ_RSS20Item>(
+        [&]() -> auto& { return item; }, at.next(),
+        [&](const auto& field, auto member) { return show(field, member(), at); });
 }
 
 }  // namespace rssex::window

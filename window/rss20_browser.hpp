@@ -2,8 +2,8 @@
 // window's rss20Copy.
 #pragma once
 
-#include "element_browser.hpp"
 #include "core/records.hpp"
+#include "element_browser.hpp"
 
 namespace rssex::window {
 

@@ -50,8 +50,7 @@ int32_t firstAttributeName(ByteView bytes, int32_t from, int32_t to, std::string
 
 }  // namespace
 
-AtomParser::AtomParser(const Scanner& scan, int16_t rootKind, std::vector<uint8_t>& dcPrefix,
-                       Typ_AtomInfo& document)
+AtomParser::AtomParser(const Scanner& scan, int16_t rootKind, std::vector<uint8_t>& dcPrefix, Typ_AtomInfo& document)
     : scan_(scan), rootKind_(rootKind), dcPrefix_(dcPrefix), document_(document) {}
 
 bool AtomParser::isUnclosedFrom(int32_t start) const { return scan_.nextByte(start, '>') < 0; }
@@ -165,8 +164,7 @@ size_t appendPair(std::vector<std::u16string>& names, std::vector<std::u16string
 }  // namespace
 
 template <typename AlsoRead>
-bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end,
-                            AlsoRead alsoRead) {
+bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end, AlsoRead alsoRead) {
     return readFromTag(start, end, [&] {
         const StartTag tag = startTagFrom(start);
         for (const WantedValue& value : wanted) *value.text = valueOf(tag, value.name);
@@ -192,8 +190,8 @@ bool AtomParser::Fnc_ReadAtomAttributes(const int32_t& LngPara_Start, Typ_AtomAt
         {&a.version, Attribute::Version}, {&a.xmlns, Attribute::Xmlns}, {&a.xmlLang, Attribute::XmlLang}};
     return readValues(LngPara_Start, wanted, LngPara_End, [&](const StartTag& tag) {
         collectPrefixed(tag, "xmlns:", [&](int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
-            const size_t at = appendPair(a.namespacePrefix, a.namespaceUri, a.namespaceCount, scan_, nameStart,
-                                         nameEnd, valueStart, valueEnd);
+            const size_t at = appendPair(a.namespacePrefix, a.namespaceUri, a.namespaceCount, scan_, nameStart, nameEnd,
+                                         valueStart, valueEnd);
             learnDublinCorePrefix(nameStart, nameEnd, a.namespaceUri[at]);
         });
     });
@@ -202,18 +200,21 @@ bool AtomParser::Fnc_ReadAtomAttributes(const int32_t& LngPara_Start, Typ_AtomAt
 bool AtomParser::Fnc_ReadAtomLink(const int32_t& LngPara_Start, Typ_Text6& TypPara_Link, int32_t& LngPara_End) {
     Typ_Text6& link = TypPara_Link;
     return readValues(LngPara_Start,
-                      {{&link.text1, Attribute::Rel}, {&link.text2, Attribute::Type}, {&link.text3, Attribute::Length},
-                       {&link.text4, Attribute::Href}, {&link.text5, Attribute::Hreflang},
+                      {{&link.text1, Attribute::Rel},
+                       {&link.text2, Attribute::Type},
+                       {&link.text3, Attribute::Length},
+                       {&link.text4, Attribute::Href},
+                       {&link.text5, Attribute::Hreflang},
                        {&link.text6, Attribute::Title}},
                       LngPara_End);
 }
 
 bool AtomParser::Fnc_ReadAtomCategory(const int32_t& LngPara_Start, Typ_Text3& TypPara_Category, int32_t& LngPara_End) {
     Typ_Text3& category = TypPara_Category;
-    return readValues(LngPara_Start,
-                      {{&category.text1, Attribute::Term}, {&category.text2, Attribute::Scheme},
-                       {&category.text3, Attribute::Label}},
-                      LngPara_End);
+    return readValues(
+        LngPara_Start,
+        {{&category.text1, Attribute::Term}, {&category.text2, Attribute::Scheme}, {&category.text3, Attribute::Label}},
+        LngPara_End);
 }
 
 bool AtomParser::Fnc_ReadAtomGenerator(const int32_t& LngPara_Start, Typ_Text3& TypPara_Generator,

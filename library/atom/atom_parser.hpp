@@ -118,7 +118,21 @@ public:
 private:
     // Attribute names the readers look for; each has its own remembered search.
     enum class Attribute : uint8_t {
-        Version, Xmlns, XmlLang, Rel, Type, Length, Href, Hreflang, Title, Term, Scheme, Label, Uri, Src, Mode,
+        Version,
+        Xmlns,
+        XmlLang,
+        Rel,
+        Type,
+        Length,
+        Href,
+        Hreflang,
+        Title,
+        Term,
+        Scheme,
+        Label,
+        Uri,
+        Src,
+        Mode,
         Count  // the number of names
     };
 

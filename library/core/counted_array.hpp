@@ -63,7 +63,8 @@ bool deleteCounted(Array& array, int32_t& count, int32_t position) {
         return true;
     }
     const size_t used = static_cast<size_t>(count);
-    const size_t removed = (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used - 1;
+    const size_t removed =
+        (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used - 1;
     Array rebuilt = array;
     rebuilt.resize(used);
     rebuilt.erase(rebuilt.begin() + static_cast<std::ptrdiff_t>(removed));

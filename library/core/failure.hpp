@@ -22,20 +22,20 @@ enum class Failure : uint8_t {
     NotAFeed,              // read, but no feed format was recognised (the load itself succeeds)
     TempFolderMissing,
     TempFolderFull,
-    TempFolderReadOnly,    // or not writable by this user
-    TempFolderUnusable,    // any other failure to create, write or read a temporary file
-    ConversionFailed,      // the encoding converter gave up
+    TempFolderReadOnly,  // or not writable by this user
+    TempFolderUnusable,  // any other failure to create, write or read a temporary file
+    ConversionFailed,    // the encoding converter gave up
     // Writes.
     NoOutputPath,
-    RuleFailed,            // the document breaks a rule of its format
+    RuleFailed,  // the document breaks a rule of its format
     OutputFolderMissing,
     OutputPermissionDenied,
-    OutputReadOnly,        // a read-only file system
+    OutputReadOnly,  // a read-only file system
     OutputIsFolder,
     DiskFull,
     WriteError,
     // Edits.
-    NoSuchElement,         // the position or index names nothing in use, or a count disagrees with its array
+    NoSuchElement,  // the position or index names nothing in use, or a count disagrees with its array
     // Any.
     OutOfMemory,
     Internal,

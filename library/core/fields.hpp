@@ -49,25 +49,37 @@ inline constexpr bool isFlagArray<std::array<bool, N>> = true;
 
 template <typename Member>
 consteval FieldKind kindOf() {
-    if constexpr (std::is_same_v<Member, std::u16string>) return FieldKind::Text;
-    else if constexpr (std::is_same_v<Member, int32_t>) return FieldKind::Count;
-    else if constexpr (std::is_same_v<Member, bool>) return FieldKind::Flag;
-    else if constexpr (isFlagArray<Member>) return FieldKind::Flags;
-    else if constexpr (std::is_same_v<Member, std::vector<std::u16string>>) return FieldKind::Texts;
-    else if constexpr (isTextParts<Member>) return FieldKind::TextParts;
-    else if constexpr (isRecordArray<Member>) return FieldKind::Records;
-    else return FieldKind::Record;
+    if constexpr (std::is_same_v<Member, std::u16string>)
+        return FieldKind::Text;
+    else if constexpr (std::is_same_v<Member, int32_t>)
+        return FieldKind::Count;
+    else if constexpr (std::is_same_v<Member, bool>)
+        return FieldKind::Flag;
+    else if constexpr (isFlagArray<Member>)
+        return FieldKind::Flags;
+    else if constexpr (std::is_same_v<Member, std::vector<std::u16string>>)
+        return FieldKind::Texts;
+    else if constexpr (isTextParts<Member>)
+        return FieldKind::TextParts;
+    else if constexpr (isRecordArray<Member>)
+        return FieldKind::Records;
+    else
+        return FieldKind::Record;
 }
 
 // The texts of a generic text record by position (0 is text1), const or not as the record is.
 template <typename Text>
-    requires isTextParts<std::remove_const_t<Text>>
+requires isTextParts<std::remove_const_t<Text>>
 constexpr auto textParts(Text& r) {
     using Plain = std::remove_const_t<Text>;
-    if constexpr (std::is_same_v<Plain, Typ_Text1>) return std::array{&r.text1};
-    else if constexpr (std::is_same_v<Plain, Typ_Text2>) return std::array{&r.text1, &r.text2};
-    else if constexpr (std::is_same_v<Plain, Typ_Text3>) return std::array{&r.text1, &r.text2, &r.text3};
-    else return std::array{&r.text1, &r.text2, &r.text3, &r.text4, &r.text5, &r.text6};
+    if constexpr (std::is_same_v<Plain, Typ_Text1>)
+        return std::array{&r.text1};
+    else if constexpr (std::is_same_v<Plain, Typ_Text2>)
+        return std::array{&r.text1, &r.text2};
+    else if constexpr (std::is_same_v<Plain, Typ_Text3>)
+        return std::array{&r.text1, &r.text2, &r.text3};
+    else
+        return std::array{&r.text1, &r.text2, &r.text3, &r.text4, &r.text5, &r.text6};
 }
 
 // A field name, held both as the JSON key (ASCII) and as the UTF-16 text the writers and the window use.
@@ -130,12 +142,14 @@ template <typename Record>
 struct FieldTable;
 
 template <typename Record>
-concept HasFieldTable = requires { FieldTable<std::remove_const_t<Record>>::fields; };
+concept HasFieldTable = requires {
+    FieldTable<std::remove_const_t<Record>>::fields;
+};
 
 // Calls visit(field, value) for each field of the record in table order; value is const when the
 // record is.
 template <typename Record, typename Visit>
-    requires HasFieldTable<Record>
+requires HasFieldTable<Record>
 constexpr void forEachField(Record& record, Visit&& visit) {
     std::apply([&](const auto&... fields) { (visit(fields, record.*fields.member), ...); },
                FieldTable<std::remove_const_t<Record>>::fields);
@@ -143,7 +157,7 @@ constexpr void forEachField(Record& record, Visit&& visit) {
 
 // Calls visit(field) for each field of Record, without a record at hand.
 template <typename Record, typename Visit>
-    requires HasFieldTable<Record>
+requires HasFieldTable<Record>
 constexpr void forEachFieldOf(Visit&& visit) {
     std::apply([&](const auto&... fields) { (visit(fields), ...); }, FieldTable<Record>::fields);
 }
@@ -165,8 +179,7 @@ inline constexpr std::size_t fieldCount = std::tuple_size_v<std::remove_cvref_t<
 // ---- Roles of the generic text records ------------------------------------------------------------
 
 namespace text_roles {
-inline constexpr std::u16string_view kRss20Image[] = {u"url",   u"title",  u"link",
-                                                      u"width", u"height", u"description"};
+inline constexpr std::u16string_view kRss20Image[] = {u"url", u"title", u"link", u"width", u"height", u"description"};
 inline constexpr std::u16string_view kEnclosure[] = {u"url", u"length", u"type"};
 inline constexpr std::u16string_view kGuid[] = {u"url", u"isPermaLink"};  // 1 is the element's text
 inline constexpr std::u16string_view kSource[] = {u"name", u"url"};       // 1 is the element's text
@@ -218,16 +231,15 @@ struct FieldTable<Typ_DublinCore> {
 template <>
 struct FieldTable<Typ_Syndication> {
     using R = Typ_Syndication;
-    static constexpr auto fields = std::tuple{field("updatePeriod", &R::updatePeriod),
-                                              field("updateFrequency", &R::updateFrequency),
-                                              field("updateBase", &R::updateBase)};
+    static constexpr auto fields =
+        std::tuple{field("updatePeriod", &R::updatePeriod), field("updateFrequency", &R::updateFrequency),
+                   field("updateBase", &R::updateBase)};
 };
 
 template <>
 struct FieldTable<Typ_RSS10Image> {
     using R = Typ_RSS10Image;
-    static constexpr auto fields = std::tuple{field("title", &R::title), field("url", &R::url),
-                                              field("link", &R::link),
+    static constexpr auto fields = std::tuple{field("title", &R::title), field("url", &R::url), field("link", &R::link),
                                               field("dublinCore", &R::dublinCore).listedAs(kDublinCoreEntry)};
 };
 
@@ -283,9 +295,9 @@ struct FieldTable<Typ_RSS10Info> {
 template <>
 struct FieldTable<Typ_RSS20CategoryList> {
     using R = Typ_RSS20CategoryList;
-    static constexpr auto fields = std::tuple{field("nameCount", &R::nameCount),
-                                              field("names", &R::names).listedAs(u"name").countedBy(&R::nameCount),
-                                              field("domain", &R::domain)};
+    static constexpr auto fields =
+        std::tuple{field("nameCount", &R::nameCount),
+                   field("names", &R::names).listedAs(u"name").countedBy(&R::nameCount), field("domain", &R::domain)};
 };
 
 template <>
@@ -465,14 +477,14 @@ consteval std::size_t memberCount() {
 
 template <typename... Records>
 consteval bool everyMemberHasAField() {
-    return ((memberCount<Records>() == fieldCount<Records>) && ...);
+    return ((memberCount<Records>() == fieldCount<Records>)&&...);
 }
 
-static_assert(everyMemberHasAField<Typ_DublinCoreSubject, Typ_DublinCore, Typ_Syndication, Typ_RSS10Image,
-                                   Typ_RSS10TextInput, Typ_RSS10Content, Typ_RSS10Item, Typ_RSS10Info,
-                                   Typ_RSS20CategoryList, Typ_RSS20Cloud, Typ_RSS20TextInput, Typ_RSS20Item,
-                                   Typ_RSS20Info, Typ_AtomAttributes, Typ_AtomHead, Typ_AtomContent, Typ_AtomEntry,
-                                   Typ_AtomInfo>());
+static_assert(
+    everyMemberHasAField<Typ_DublinCoreSubject, Typ_DublinCore, Typ_Syndication, Typ_RSS10Image, Typ_RSS10TextInput,
+                         Typ_RSS10Content, Typ_RSS10Item, Typ_RSS10Info, Typ_RSS20CategoryList, Typ_RSS20Cloud,
+                         Typ_RSS20TextInput, Typ_RSS20Item, Typ_RSS20Info, Typ_AtomAttributes, Typ_AtomHead,
+                         Typ_AtomContent, Typ_AtomEntry, Typ_AtomInfo>());
 
 }  // namespace field_table_check
 

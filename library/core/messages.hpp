@@ -44,7 +44,8 @@ inline constexpr std::u16string_view kNoItemForCategoryDelete = u"categoryを削
 inline constexpr std::u16string_view kAskAddItemCategory = u"itemのカテゴリーを追加します。\r\nよろしいですか？";
 inline constexpr std::u16string_view kAskAddChannelCategory = u"channelのカテゴリーを追加します。\r\nよろしいですか？";
 inline constexpr std::u16string_view kAskDeleteItemCategory = u"itemのカテゴリーを削除します。\r\nよろしいですか？";
-inline constexpr std::u16string_view kAskDeleteChannelCategory = u"channelのカテゴリーを削除します。\r\nよろしいですか？";
+inline constexpr std::u16string_view kAskDeleteChannelCategory =
+    u"channelのカテゴリーを削除します。\r\nよろしいですか？";
 
 // Subject buttons (RSS 1.0).
 inline constexpr std::u16string_view kNoItemForSubjectAdd = u"追加するitemを指定してください。";

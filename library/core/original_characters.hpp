@@ -13,26 +13,26 @@
 namespace rssex {
 
 struct OriginalCharacter {
-    int32_t position;     // first byte of the stand-in in the buffer
-    char32_t character;   // what the file held there
+    int32_t position;    // first byte of the stand-in in the buffer
+    char32_t character;  // what the file held there
 };
 
 class OriginalCharacters {
 public:
     // Positions come in ascending order, as a conversion writes the buffer from its start.
-    void add(int64_t position, char32_t character) {
-        entries_.push_back({static_cast<int32_t>(position), character});
-    }
+    void add(int64_t position, char32_t character) { entries_.push_back({static_cast<int32_t>(position), character}); }
     void clear() { entries_.clear(); }
     bool empty() const { return entries_.empty(); }
     size_t size() const { return entries_.size(); }
 
     // The entries whose stand-ins start between first and last, both included.
     std::span<const OriginalCharacter> within(int32_t first, int32_t last) const {
-        const auto begin = std::lower_bound(entries_.begin(), entries_.end(), first,
-                                            [](const OriginalCharacter& entry, int32_t at) { return entry.position < at; });
-        const auto end = std::upper_bound(begin, entries_.end(), last,
-                                          [](int32_t at, const OriginalCharacter& entry) { return at < entry.position; });
+        const auto begin =
+            std::lower_bound(entries_.begin(), entries_.end(), first,
+                             [](const OriginalCharacter& entry, int32_t at) { return entry.position < at; });
+        const auto end = std::upper_bound(begin, entries_.end(), last, [](int32_t at, const OriginalCharacter& entry) {
+            return at < entry.position;
+        });
         return {begin, end};
     }
 

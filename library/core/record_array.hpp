@@ -48,12 +48,32 @@ public:
         reference operator*() const { return (*array_)[index_]; }
         pointer operator->() const { return &(*array_)[index_]; }
         reference operator[](difference_type n) const { return (*array_)[index_ + static_cast<size_t>(n)]; }
-        Iterator& operator++() { ++index_; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++index_; return old; }
-        Iterator& operator--() { --index_; return *this; }
-        Iterator operator--(int) { Iterator old = *this; --index_; return old; }
-        Iterator& operator+=(difference_type n) { index_ += static_cast<size_t>(n); return *this; }
-        Iterator& operator-=(difference_type n) { index_ -= static_cast<size_t>(n); return *this; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++index_;
+            return old;
+        }
+        Iterator& operator--() {
+            --index_;
+            return *this;
+        }
+        Iterator operator--(int) {
+            Iterator old = *this;
+            --index_;
+            return old;
+        }
+        Iterator& operator+=(difference_type n) {
+            index_ += static_cast<size_t>(n);
+            return *this;
+        }
+        Iterator& operator-=(difference_type n) {
+            index_ -= static_cast<size_t>(n);
+            return *this;
+        }
         friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
         friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
         friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }

@@ -247,8 +247,8 @@ struct Typ_AtomHead {
     Typ_Text1 tagline;  // Atom 0.3
     Typ_Text1 id;
     Typ_Text3 generator;
-    Typ_Text2 copyright;  // Atom 0.3
-    Typ_Text1 info;       // Atom 0.3
+    Typ_Text2 copyright;      // Atom 0.3
+    Typ_Text1 info;           // Atom 0.3
     std::u16string updated;   // Atom 1.0
     std::u16string modified;  // Atom 0.3
     Typ_Text1 subtitle;       // Atom 1.0

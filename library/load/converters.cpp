@@ -139,8 +139,10 @@ public:
         while (at < count) {
             const uint8_t c = input[at];
             if (c < 0x80) {
-                if (c == kLineFeed) putLineFeed(output);
-                else put(output, c);
+                if (c == kLineFeed)
+                    putLineFeed(output);
+                else
+                    put(output, c);
                 at += 1;
                 continue;
             }
@@ -186,8 +188,10 @@ public:
                 // Not one of the recognised sequences: its bytes are data in the current mode.
             }
             if (byte < 0x21 || byte == 0x7F) {
-                if (byte == kLineFeed) putLineFeed(output);
-                else put(output, byte);
+                if (byte == kLineFeed)
+                    putLineFeed(output);
+                else
+                    put(output, byte);
                 at += 1;
             } else if (byte >= 0x80) {
                 putReplacement(output);
@@ -197,13 +201,18 @@ public:
                 at += 1;
             } else if (set_ == Set::Roman) {
                 // JIS-Roman is ASCII but for the yen sign and the overline.
-                if (byte == 0x5C) putText(output, u"\u00A5");
-                else if (byte == 0x7E) putText(output, u"\u203E");
-                else put(output, byte);
+                if (byte == 0x5C)
+                    putText(output, u"\u00A5");
+                else if (byte == 0x7E)
+                    putText(output, u"\u203E");
+                else
+                    put(output, byte);
                 at += 1;
             } else if (set_ == Set::Katakana) {
-                if (byte <= 0x5F) put(output, byte | 0x80);
-                else putReplacement(output);
+                if (byte <= 0x5F)
+                    put(output, byte | 0x80);
+                else
+                    putReplacement(output);
                 at += 1;
             } else {
                 if (at + 1 >= count && !atEnd) break;
@@ -212,8 +221,10 @@ public:
                     at += 1;
                     continue;
                 }
-                if (set_ == Set::Kanji) putJisPair(output, byte, input[at + 1]);
-                else putText(output, jisX0212Text(byte, input[at + 1]));
+                if (set_ == Set::Kanji)
+                    putJisPair(output, byte, input[at + 1]);
+                else
+                    putText(output, jisX0212Text(byte, input[at + 1]));
                 at += 2;
             }
         }
@@ -277,8 +288,8 @@ public:
             output += "\xFF\xFE";
         }
         std::u16string units;
-        const std::optional<size_t> used = decoder_.decode(
-            std::string_view(reinterpret_cast<const char*>(input.data()), input.size()), atEnd, units);
+        const std::optional<size_t> used =
+            decoder_.decode(std::string_view(reinterpret_cast<const char*>(input.data()), input.size()), atEnd, units);
         if (!used) return std::nullopt;
         file_conversion::appendUnits(output, units);
         return atEnd ? input.size() : *used;

@@ -67,30 +67,55 @@ bool Fnc_GetFeedFormat(const FeedBuffer& buffer, int16_t& IntPara_FeedFormat, in
         for (int32_t p = 0; p < length; ++p) {
             if (p > 3000 && declarationSeen) break;
             const uint8_t byte = raw[static_cast<size_t>(p)];
-            if (byte == '<') { insideTag = true; continue; }
-            if (byte == '>') { insideTag = false; rdfTag = false; continue; }
+            if (byte == '<') {
+                insideTag = true;
+                continue;
+            }
+            if (byte == '>') {
+                insideTag = false;
+                rdfTag = false;
+                continue;
+            }
             if (!insideTag) continue;
 
             if (at(p, "?xml\x01")) declarationSeen = true;
-            if (at(p, "rdf:")) { rdfTag = true; rdfSeen = true; }
+            if (at(p, "rdf:")) {
+                rdfTag = true;
+                rdfSeen = true;
+            }
             if (rdfTag) {
-                if (at(p, "/rss/1.0/")) { result = kFormatRss10; decided = true; break; }
+                if (at(p, "/rss/1.0/")) {
+                    result = kFormatRss10;
+                    decided = true;
+                    break;
+                }
                 continue;
             }
             if (rssSeen) {
                 if (at(p, "\x01version=\"")) {
                     if (at(p + 10, "2")) {
-                        if (at(p + 11, ".0\"")) { result = kFormatRss20; decided = true; break; }
+                        if (at(p + 11, ".0\"")) {
+                            result = kFormatRss20;
+                            decided = true;
+                            break;
+                        }
                     } else if (at(p + 10, "0.9")) {
-                        result = kFormatRss09x; decided = true; break;
+                        result = kFormatRss09x;
+                        decided = true;
+                        break;
                     }
                 }
                 continue;
             }
             if (at(p, "rss\x01")) rssSeen = true;
             if (!entrySeen && !feedSeen) {
-                if (at(p, "entry\x01")) { entrySeen = true; atomRootKind = 2; }
-                else if (at(p, "feed\x01")) { feedSeen = true; atomRootKind = 1; }
+                if (at(p, "entry\x01")) {
+                    entrySeen = true;
+                    atomRootKind = 2;
+                } else if (at(p, "feed\x01")) {
+                    feedSeen = true;
+                    atomRootKind = 1;
+                }
                 continue;
             }
             if (!atom10Seen && at(p, "\x01xmlns=\"http://www.w3.org/2005/\x02tom")) atom10Seen = true;
@@ -124,7 +149,10 @@ EncodingValue findEncodingValue(const std::vector<uint8_t>& buffer, int32_t leng
     try {
         for (int32_t p = 0; p < length; ++p) {
             const uint8_t byte = buffer[static_cast<size_t>(p)];
-            if (byte == '<') { insideTag = true; continue; }
+            if (byte == '<') {
+                insideTag = true;
+                continue;
+            }
             if (byte == '>') {
                 insideTag = false;
                 if (declarationSeen) break;  // the encoding is named in the declaration's own tag
@@ -133,7 +161,9 @@ EncodingValue findEncodingValue(const std::vector<uint8_t>& buffer, int32_t leng
             if (!insideTag) continue;
             if (!declarationSeen) {
                 if (at(p, "?xml\x01")) declarationSeen = true;
-            } else if (value.start < 0 && at(p, "\x01" "encoding=")) {
+            } else if (value.start < 0 && at(p,
+                                             "\x01"
+                                             "encoding=")) {
                 value.start = p + 10;
             }
         }

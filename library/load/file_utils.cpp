@@ -126,7 +126,6 @@ std::optional<size_t> Utf16Reader::convert(std::span<const uint8_t> input, bool 
 
 namespace {
 
-
 // Error numbers stored by the operations that report one.
 constexpr int16_t kErrorOutOfMemory = 7;
 constexpr int16_t kErrorInternal = 51;

@@ -182,16 +182,15 @@ std::error_code replaceFile(const std::string& path, std::string_view bytes) {
     int fd;
     RemovedOnSignal stagingWatch;
     {
-        const SignalsHeld held;  // a signal between the creation and the watch would leave the file
+        const SignalsHeld held;                      // a signal between the creation and the watch would leave the file
         fd = ::mkostemp(staging.data(), O_CLOEXEC);  // O_EXCL, mode 0600
         if (fd < 0) return lastError();
         stagingWatch.watch(staging);
     }
 
     struct stat old {};
-    const mode_t mode = (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-                            ? (old.st_mode & 0777)
-                            : (0666 & ~currentUmask());
+    const mode_t mode =
+        (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ? (old.st_mode & 0777) : (0666 & ~currentUmask());
     std::error_code failure;
     if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0 || ::fchmod(fd, mode) != 0) failure = lastError();
     if (::close(fd) != 0 && !failure) failure = lastError();

@@ -60,7 +60,7 @@ FeedLoader::~FeedLoader() {
 }
 
 bool FeedLoader::load(const std::u16string& path, int16_t& format, int16_t& atomRootKind, int32_t defaultFormat,
-                  bool crLf) {
+                      bool crLf) {
     failure_ = Failure::None;
     if (!files::Fnc_FileExists(path)) return fail(Failure::FileMissing);
     if (!readInput(host::toNativePath(path))) return false;
@@ -104,13 +104,13 @@ bool FeedLoader::readInput(const std::string& nativePath) {
     if (const char* wide = wideEncodingOf(bytes)) {
         const size_t markLength = std::string_view(wide).starts_with("UTF-32") ? 4 : 2;
         const auto text = host::decodeWithIconv(
-            wide, std::string_view(reinterpret_cast<const char*>(bytes.data()) + markLength, bytes.size() - markLength));
+            wide,
+            std::string_view(reinterpret_cast<const char*>(bytes.data()) + markLength, bytes.size() - markLength));
         if (!text) return fail(Failure::ConversionFailed);
         const std::string utf8 = host::utf16ToUtf8(*text);
         bytes.assign(utf8.begin(), utf8.end());
         if (bytes.empty()) return fail(Failure::EmptyFile);
-        if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-            return fail(Failure::FileTooLarge);
+        if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return fail(Failure::FileTooLarge);
     }
     buffer_.replace(std::move(bytes), buffer_.newlineFlag());
     return true;
@@ -168,7 +168,7 @@ std::unique_ptr<file_conversion::ByteConverter> FeedLoader::wideningConverter(st
 }
 
 bool FeedLoader::stream(const file_conversion::ChunkReader& read, file_conversion::ByteConverter& converter,
-            host::TemporaryFile& into) {
+                        host::TemporaryFile& into) {
     const std::error_code error = file_conversion::convertStream(
         read, kChunkSize, converter, [&](std::string_view bytes) { return into.append(bytes); });
     if (!error) return true;

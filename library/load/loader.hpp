@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "core/clock.hpp"
-#include "core/failure.hpp"
 #include "core/codes.hpp"
+#include "core/failure.hpp"
 #include "load/file_conversion.hpp"
 #include "load/temporary_file.hpp"
 #include "scan/feed_buffer.hpp"

@@ -16,14 +16,14 @@ struct SubjectTarget {
 
 SubjectTarget subjectTarget(Typ_RSS10Info& doc, int32_t target, int32_t itemIndex) {
     switch (target) {
-    case 0: return {true, &doc.dublinCore};
-    case 1: return {true, &doc.image.dublinCore};
-    case 2:
-        if (!countFitsArray(doc.items, doc.itemCount)) return {false, nullptr};
-        if (itemIndex < 0 || itemIndex >= doc.itemCount) return {};
-        return {true, &doc.items[static_cast<size_t>(itemIndex)].dublinCore};
-    case 3: return {true, &doc.textinput.dublinCore};
-    default: return {};
+        case 0: return {true, &doc.dublinCore};
+        case 1: return {true, &doc.image.dublinCore};
+        case 2:
+            if (!countFitsArray(doc.items, doc.itemCount)) return {false, nullptr};
+            if (itemIndex < 0 || itemIndex >= doc.itemCount) return {};
+            return {true, &doc.items[static_cast<size_t>(itemIndex)].dublinCore};
+        case 3: return {true, &doc.textinput.dublinCore};
+        default: return {};
     }
 }
 
@@ -55,7 +55,8 @@ Typ_RSS10Item Rss10Editor::Fnc_NewRSS10Item() {
     }
 }
 
-Failure Rss10Editor::Fnc_AddRSS10Item(Typ_RSS10Info& document, const Typ_RSS10Item& TypPara_Item, int32_t LngPara_Position) {
+Failure Rss10Editor::Fnc_AddRSS10Item(Typ_RSS10Info& document, const Typ_RSS10Item& TypPara_Item,
+                                      int32_t LngPara_Position) {
     // -1 puts a new item in front, which is where the editor shows it.
     const int32_t position = LngPara_Position == -1 ? 0 : LngPara_Position;
     return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
@@ -69,8 +70,8 @@ Failure Rss10Editor::Fnc_DeleteRSS10Item(Typ_RSS10Info& document, int32_t LngPar
     });
 }
 
-Failure Rss10Editor::Fnc_AddRSS10Subject(Typ_RSS10Info& document, const Typ_DublinCoreSubject& TypPara_Subject, int32_t LngPara_Target,
-                                     int32_t LngPara_ItemIndex, int32_t LngPara_Position) {
+Failure Rss10Editor::Fnc_AddRSS10Subject(Typ_RSS10Info& document, const Typ_DublinCoreSubject& TypPara_Subject,
+                                         int32_t LngPara_Target, int32_t LngPara_ItemIndex, int32_t LngPara_Position) {
     // Unlike items, -1 appends a subject.
     return editSubjects(document, LngPara_Target, LngPara_ItemIndex, [&](Typ_DublinCore& dc) {
         return insertCounted(dc.subjects, dc.subjectCount, TypPara_Subject, LngPara_Position);
@@ -78,7 +79,7 @@ Failure Rss10Editor::Fnc_AddRSS10Subject(Typ_RSS10Info& document, const Typ_Dubl
 }
 
 Failure Rss10Editor::Fnc_DeleteRSS10Subject(Typ_RSS10Info& document, int32_t LngPara_Target, int32_t LngPara_Position,
-                                        int32_t LngPara_ItemIndex) {
+                                            int32_t LngPara_ItemIndex) {
     return editSubjects(document, LngPara_Target, LngPara_ItemIndex, [&](Typ_DublinCore& dc) {
         return deleteCounted(dc.subjects, dc.subjectCount, LngPara_Position);
     });

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "scan/byte_match.hpp"
 #include "rss10/prefixes.hpp"
+#include "scan/byte_match.hpp"
 #include "scan/scanner.hpp"
 
 namespace rssex {
@@ -201,7 +201,7 @@ bool Rss10Parser::readSyndication(int32_t& pos) {
         const SyndicationElement& element = kSyndicationElements[i];
         if (!(scan_.*element.recognizer)(localName)) continue;
         scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, syndicationNames_[i],
-                                document_.syndication.*element.field, pos);
+                                 document_.syndication.*element.field, pos);
         return true;
     }
     return false;
@@ -365,7 +365,7 @@ bool Rss10Parser::readDublinCore(int32_t& pos, Typ_DublinCore& target) {
         if (!(scan_.*element.recognizer)(localName)) continue;
         if (element.field) {
             scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames()[i],
-                                    target.*element.field, pos);
+                                     target.*element.field, pos);
         } else {
             Typ_DublinCoreSubject subject;
             int32_t end = pos;

@@ -55,7 +55,7 @@ private:
 
     // What the subject reader looks for, found once per parse.
     struct SubjectMarks {
-        std::u16string endTagName;  // Dublin Core prefix + ":subject"
+        std::u16string endTagName;    // Dublin Core prefix + ":subject"
         int32_t topicEqualsSign = 0;  // offset of the `=` in a topic start
         OccurrenceIndex valueStarts;  // `<rdf:value`
         OccurrenceIndex topicStarts;  // `<` taxonomy prefix `:topic rdf:resource="`

@@ -28,7 +28,6 @@ RuleBroken failWith(Rule code) { return RuleBroken{code, std::nullopt, std::null
 
 // ---- W3CDTF ------------------------------------------------------------------------------------
 
-
 // A field of at most `maxDigits` digits (at least one) whose value lies in [low, high].
 std::optional<int> fieldValue(std::u16string_view digits, size_t maxDigits, int low, int high) {
     if (digits.empty() || digits.size() > maxDigits) return std::nullopt;
@@ -57,29 +56,22 @@ public:
 
     bool end(Field field, std::u16string_view digits) {
         switch (field) {
-        case Year:
-            if (digits.size() != 4) return false;
-            year_ = fieldValue(digits, 4, 0, 9999);
-            return year_.has_value();
-        case Month:
-            month_ = fieldValue(digits, 2, 1, 12);
-            return month_.has_value();
-        case Day: {
-            const std::optional<int> day = fieldValue(digits, 2, 1, 31);
-            if (!day || !year_ || !month_) return false;
-            using namespace std::chrono;
-            return year_month_day{year{*year_}, month{static_cast<unsigned>(*month_)},
-                                  std::chrono::day{static_cast<unsigned>(*day)}}
-                .ok();
-        }
-        case Hour:
-            hourGiven_ = fieldValue(digits, 2, 0, 23).has_value();
-            return hourGiven_;
-        case Minute:
-            minuteGiven_ = fieldValue(digits, 2, 0, 59).has_value();
-            return minuteGiven_;
-        case Second:
-            return secondHolds(digits);
+            case Year:
+                if (digits.size() != 4) return false;
+                year_ = fieldValue(digits, 4, 0, 9999);
+                return year_.has_value();
+            case Month: month_ = fieldValue(digits, 2, 1, 12); return month_.has_value();
+            case Day: {
+                const std::optional<int> day = fieldValue(digits, 2, 1, 31);
+                if (!day || !year_ || !month_) return false;
+                using namespace std::chrono;
+                return year_month_day{year{*year_}, month{static_cast<unsigned>(*month_)},
+                                      std::chrono::day{static_cast<unsigned>(*day)}}
+                    .ok();
+            }
+            case Hour: hourGiven_ = fieldValue(digits, 2, 0, 23).has_value(); return hourGiven_;
+            case Minute: minuteGiven_ = fieldValue(digits, 2, 0, 59).has_value(); return minuteGiven_;
+            case Second: return secondHolds(digits);
         }
         return false;
     }
@@ -245,9 +237,9 @@ std::optional<RuleBroken> firstFailure(const Typ_RSS10Info& doc) {
     const Typ_RSS10Image& image = doc.image;
     if (auto failure = subjectFailure(image.dublinCore, Rule::Rss10ImageSubjectInvalid)) return failure;
     if (!dateHolds(image.dublinCore.date)) return failWith(Rule::Rss10ImageDateInvalid);
-    if (auto failure = partlySetFailure<3>({&image.title, &image.url, &image.link},
-                                           {Rule::Rss10ImageTitleMissing, Rule::Rss10ImageUrlMissing,
-                                            Rule::Rss10ImageLinkMissing}))
+    if (auto failure = partlySetFailure<3>(
+            {&image.title, &image.url, &image.link},
+            {Rule::Rss10ImageTitleMissing, Rule::Rss10ImageUrlMissing, Rule::Rss10ImageLinkMissing}))
         return failure;
     const Typ_RSS10TextInput& input = doc.textinput;
     if (auto failure = subjectFailure(input.dublinCore, Rule::Rss10TextInputSubjectInvalid)) return failure;

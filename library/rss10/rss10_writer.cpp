@@ -3,8 +3,8 @@
 #include "rss10/rss10_writer.hpp"
 
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 #include "core/fields.hpp"
 #include "rss10/rss10_validator.hpp"
@@ -69,8 +69,9 @@ bool Rss10Writer::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, con
 
 std::u16string Rss10Writer::rootStartTag(bool dublinCoreUsed, bool taxonomyUsed, bool syndicationUsed,
                                          bool contentUsed) {
-    std::u16string text = u"<rdf:RDF\n xmlns=\"http://purl.org/rss/1.0/\"\n"
-                          u" xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"";
+    std::u16string text =
+        u"<rdf:RDF\n xmlns=\"http://purl.org/rss/1.0/\"\n"
+        u" xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"";
     const auto declare = [&text](const std::u16string& prefix, std::u16string_view uri) {
         text += u"\n xmlns:";
         text += prefix;
@@ -124,7 +125,8 @@ std::u16string Rss10Writer::syndicationLines(bool& syndicationUsed, const std::u
         const std::u16string written = field.member == &Typ_Syndication::updateFrequency
                                            ? decimal(text_rules::roundedInt32(value).value())
                                            : value;
-        appendLine(text, indent, element(prefixed(namespaces_.Fnc_GetSyndicationPrefix(), field.elementName()), written));
+        appendLine(text, indent,
+                   element(prefixed(namespaces_.Fnc_GetSyndicationPrefix(), field.elementName()), written));
         syndicationUsed = true;
     });
     return text;
@@ -144,8 +146,8 @@ std::u16string Rss10Writer::itemSequence(const std::u16string& indent) const {
     return text;
 }
 
-std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_DublinCoreUsed,
-                                                              bool& BlnPara_TaxonomyUsed, const bool& BlnPara_Indent) {
+std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_DublinCoreUsed, bool& BlnPara_TaxonomyUsed,
+                                                              const bool& BlnPara_Indent) {
     return guarded([&] {
         const Typ_RSS10Image& image = document_.image;
         if (!isSet(image.title)) return std::u16string();
@@ -176,7 +178,8 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_Dubl
             appendLine(text, indent, element(u"description", item.description));
             text += dublinCoreBlock(item.dublinCore, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
             if (isSet(item.content.encoded)) {
-                appendLine(text, indent, element(prefixed(namespaces_.Fnc_GetContentPrefix(), u"encoded"), item.content.encoded));
+                appendLine(text, indent,
+                           element(prefixed(namespaces_.Fnc_GetContentPrefix(), u"encoded"), item.content.encoded));
                 BlnPara_ContentUsed = true;
             }
             text += u"</item>\n";

@@ -44,7 +44,7 @@ public:
     // The Dublin Core lines of one block, each led by StrPara_Indent (two and three of it inside a
     // structured subject); empty when no element is set.
     std::optional<std::u16string> Fnc_MakeDublinCore(const Typ_DublinCore& TypPara_DublinCore,
-                                                      bool& BlnPara_TaxonomyUsed, const std::u16string& StrPara_Indent);
+                                                     bool& BlnPara_TaxonomyUsed, const std::u16string& StrPara_Indent);
 
     // "<n>v</n>", or "<n/>" for an empty value (writer_text::element, which both writers use).
     static std::optional<std::u16string> Fnc_MakeElement(const std::u16string& StrPara_Name,

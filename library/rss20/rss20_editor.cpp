@@ -28,7 +28,8 @@ Typ_RSS20Item Rss20Editor::Fnc_NewRSS20Item() {
     }
 }
 
-Failure Rss20Editor::Fnc_AddRSS20Item(Typ_RSS20Info& document, const Typ_RSS20Item& TypPara_Item, int32_t LngPara_Position) {
+Failure Rss20Editor::Fnc_AddRSS20Item(Typ_RSS20Info& document, const Typ_RSS20Item& TypPara_Item,
+                                      int32_t LngPara_Position) {
     // -1 puts a new item in front, which is where the editor shows it.
     const int32_t position = LngPara_Position == -1 ? 0 : LngPara_Position;
     return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
@@ -44,7 +45,7 @@ Failure Rss20Editor::Fnc_DeleteRSS20Item(Typ_RSS20Info& document, int32_t LngPar
 
 // Unlike items, a name added at -1 goes to the end. The domain stays whatever happens to the names.
 Failure Rss20Editor::Fnc_AddRSS20ChannelCategory(Typ_RSS20Info& document, const std::u16string& StrPara_CategoryName,
-                                             int32_t LngPara_Position) {
+                                                 int32_t LngPara_Position) {
     return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
         return insertCounted(scratch.category.names, scratch.category.nameCount, StrPara_CategoryName,
                              LngPara_Position);
@@ -57,8 +58,8 @@ Failure Rss20Editor::Fnc_DeleteRSS20ChannelCategory(Typ_RSS20Info& document, int
     });
 }
 
-Failure Rss20Editor::Fnc_AddRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex, const std::u16string& StrPara_CategoryName,
-                                          int32_t LngPara_Position) {
+Failure Rss20Editor::Fnc_AddRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex,
+                                              const std::u16string& StrPara_CategoryName, int32_t LngPara_Position) {
     if (!itemCategory(document, LngPara_ItemIndex)) return Failure::NoSuchElement;
     return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
         Typ_RSS20CategoryList& category = *itemCategory(scratch, LngPara_ItemIndex);
@@ -66,7 +67,8 @@ Failure Rss20Editor::Fnc_AddRSS20ItemCategory(Typ_RSS20Info& document, int32_t L
     });
 }
 
-Failure Rss20Editor::Fnc_DeleteRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex, int32_t LngPara_Position) {
+Failure Rss20Editor::Fnc_DeleteRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex,
+                                                 int32_t LngPara_Position) {
     if (!itemCategory(document, LngPara_ItemIndex)) return Failure::NoSuchElement;
     return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
         Typ_RSS20CategoryList& category = *itemCategory(scratch, LngPara_ItemIndex);

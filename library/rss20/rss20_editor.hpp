@@ -16,15 +16,15 @@ class Rss20Editor {
 public:
     static Typ_RSS20Item Fnc_NewRSS20Item();
     static Failure Fnc_AddRSS20Item(Typ_RSS20Info& document, const Typ_RSS20Item& TypPara_Item,
-                                 int32_t LngPara_Position);
+                                    int32_t LngPara_Position);
     static Failure Fnc_DeleteRSS20Item(Typ_RSS20Info& document, int32_t LngPara_Position);
     static Failure Fnc_AddRSS20ChannelCategory(Typ_RSS20Info& document, const std::u16string& StrPara_CategoryName,
-                                            int32_t LngPara_Position);
+                                               int32_t LngPara_Position);
     static Failure Fnc_DeleteRSS20ChannelCategory(Typ_RSS20Info& document, int32_t LngPara_Position);
     static Failure Fnc_AddRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex,
-                                         const std::u16string& StrPara_CategoryName, int32_t LngPara_Position);
+                                            const std::u16string& StrPara_CategoryName, int32_t LngPara_Position);
     static Failure Fnc_DeleteRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex,
-                                            int32_t LngPara_Position);
+                                               int32_t LngPara_Position);
 };
 
 }  // namespace rssex

@@ -82,9 +82,8 @@ struct Rss20Parser::HourPairs {
     // Whether a skipHours reader starting at `start`, whose end tag is at `endTag`, meets an hour it
     // cannot convert before it.
     bool failsBefore(ByteView bytes, int32_t start, int32_t endTag) {
-        const size_t index = rss20::firstNotBefore(pairs, pairCursor, [&](const Pair& pair) {
-            return pair.close != rss20::kNone && pair.close < start;
-        });
+        const size_t index = rss20::firstNotBefore(
+            pairs, pairCursor, [&](const Pair& pair) { return pair.close != rss20::kNone && pair.close < start; });
         if (index == pairs.size()) return false;
         const Pair& first = pairs[index];
         if (first.close == rss20::kNone || first.close > endTag) return false;

@@ -104,7 +104,7 @@ struct HourChild {
 };
 
 constexpr std::array<std::u16string_view, 7> kDayNames{u"MONDAY", u"TUESDAY",  u"WEDNESDAY", u"THURSDAY",
-                                                        u"FRIDAY", u"SATURDAY", u"SUNDAY"};
+                                                       u"FRIDAY", u"SATURDAY", u"SUNDAY"};
 
 // The day a day element's text names: compared in upper case after one line break is taken off each
 // end, so spaces around the name make it name no day.
@@ -170,8 +170,7 @@ bool Rss20Parser::Fnc_ReadRSS20Guid(const int32_t& LngPara_Start, Typ_Text2& Typ
     return readTextAndAttribute(scan_, LngPara_Start, "isPermaLink", TypPara_Guid, LngPara_End);
 }
 
-bool Rss20Parser::Fnc_ReadRSS20Source(const int32_t& LngPara_Start, Typ_Text2& TypPara_Source,
-                                      int32_t& LngPara_End) {
+bool Rss20Parser::Fnc_ReadRSS20Source(const int32_t& LngPara_Start, Typ_Text2& TypPara_Source, int32_t& LngPara_End) {
     return readTextAndAttribute(scan_, LngPara_Start, "url", TypPara_Source, LngPara_End);
 }
 

@@ -24,7 +24,6 @@ constexpr std::array<std::u16string_view, 7> kDayNames = {u"Sun", u"Mon", u"Tue"
 constexpr std::array<std::u16string_view, 12> kMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                                              u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
 
-
 // Index of `text` among `names`, compared in ASCII upper case.
 template <size_t N>
 std::optional<size_t> nameIndex(std::u16string_view text, const std::array<std::u16string_view, N>& names) {
@@ -145,61 +144,59 @@ Rfc822Reading readRfc822(std::u16string_view text) {
     std::u16string collected;
     auto numberOf = [&](State s) -> std::u16string& {
         switch (s) {
-        case State::Day: return reading.day;
-        case State::Year: return reading.year;
-        case State::Hour: return reading.hour;
-        case State::Minute: return reading.minute;
-        default: return reading.second;
+            case State::Day: return reading.day;
+            case State::Year: return reading.year;
+            case State::Hour: return reading.hour;
+            case State::Minute: return reading.minute;
+            default: return reading.second;
         }
     };
     for (const char16_t c : text) {
         switch (state) {
-        case State::DayName:
-            collected.push_back(c);
-            if (collected.size() < 3) break;
-            if (!nameIndex(collected, kDayNames)) return reading;
-            reading.dayNameFound = true;
-            collected.clear();
-            state = State::Day;
-            break;
-        case State::MonthName:
-            collected.push_back(c);
-            if (collected.size() < 3) break;
-            reading.month = nameIndex(collected, kMonthNames);
-            if (!reading.month) return reading;
-            collected.clear();
-            state = State::Year;
-            break;
-        case State::Zone:
-            reading.zone.push_back(c);
-            break;
-        default: {
-            // A number: anything before its first digit is skipped; the first non-digit after the
-            // digits ends it.
-            std::u16string& digits = numberOf(state);
-            if (isAsciiDigit(c)) {
-                digits.push_back(c);
+            case State::DayName:
+                collected.push_back(c);
+                if (collected.size() < 3) break;
+                if (!nameIndex(collected, kDayNames)) return reading;
+                reading.dayNameFound = true;
+                collected.clear();
+                state = State::Day;
                 break;
-            }
-            if (digits.empty()) break;
-            switch (state) {
-            case State::Day: state = State::MonthName; break;
-            case State::Year: state = State::Hour; break;
-            case State::Hour: state = State::Minute; break;
-            case State::Minute:
-                if (c == u':') {
-                    state = State::Second;
-                } else {
-                    state = State::Zone;
-                    if (c != u' ') reading.zone.push_back(c);
+            case State::MonthName:
+                collected.push_back(c);
+                if (collected.size() < 3) break;
+                reading.month = nameIndex(collected, kMonthNames);
+                if (!reading.month) return reading;
+                collected.clear();
+                state = State::Year;
+                break;
+            case State::Zone: reading.zone.push_back(c); break;
+            default: {
+                // A number: anything before its first digit is skipped; the first non-digit after the
+                // digits ends it.
+                std::u16string& digits = numberOf(state);
+                if (isAsciiDigit(c)) {
+                    digits.push_back(c);
+                    break;
                 }
-                break;
-            default:
-                state = State::Zone;
-                if (c != u' ') reading.zone.push_back(c);
-                break;
+                if (digits.empty()) break;
+                switch (state) {
+                    case State::Day: state = State::MonthName; break;
+                    case State::Year: state = State::Hour; break;
+                    case State::Hour: state = State::Minute; break;
+                    case State::Minute:
+                        if (c == u':') {
+                            state = State::Second;
+                        } else {
+                            state = State::Zone;
+                            if (c != u' ') reading.zone.push_back(c);
+                        }
+                        break;
+                    default:
+                        state = State::Zone;
+                        if (c != u' ') reading.zone.push_back(c);
+                        break;
+                }
             }
-        }
         }
     }
     return reading;

@@ -4,9 +4,9 @@
 #include "rss20/rss20_writer.hpp"
 
 #include <array>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/fields.hpp"
 #include "rss20/rss20_validator.hpp"
@@ -19,7 +19,7 @@ namespace {
 using namespace writer_text;
 
 constexpr std::array<std::u16string_view, 7> kDayNames{u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
-                                                        u"Friday", u"Saturday", u"Sunday"};
+                                                       u"Friday", u"Saturday", u"Sunday"};
 
 // ` name="value"`
 std::u16string attribute(std::u16string_view name, std::u16string_view value) {
@@ -49,8 +49,8 @@ std::u16string categoryLine(const Typ_RSS20CategoryList& category, std::u16strin
 
 // The flagged entries of a skipHours or skipDays list, one element per line.
 template <size_t N, typename Value>
-std::u16string skipBlock(const std::array<bool, N>& flags, std::u16string_view blockName,
-                         std::u16string_view entryName, Value value, const std::u16string& indent, bool indentOn) {
+std::u16string skipBlock(const std::array<bool, N>& flags, std::u16string_view blockName, std::u16string_view entryName,
+                         Value value, const std::u16string& indent, bool indentOn) {
     std::u16string text;
     const std::u16string entryIndent = indent + writer_text::indentUnit(indentOn);
     for (size_t i = 0; i < N; ++i)
@@ -183,16 +183,18 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20TextInput(const bool& Bl
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20SkipHours(const std::u16string& StrPara_Indent,
                                                                   const bool& BlnPara_Indent) {
     return guarded([&] {
-        return skipBlock(document_.skipHours, u"skipHours", u"hour",
-                         [](size_t hour) { return decimal(static_cast<int>(hour)); }, StrPara_Indent, BlnPara_Indent);
+        return skipBlock(
+            document_.skipHours, u"skipHours", u"hour", [](size_t hour) { return decimal(static_cast<int>(hour)); },
+            StrPara_Indent, BlnPara_Indent);
     });
 }
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20SkipDays(const std::u16string& StrPara_Indent,
                                                                  const bool& BlnPara_Indent) {
     return guarded([&] {
-        return skipBlock(document_.skipDays, u"skipDays", u"day", [](size_t day) { return kDayNames[day]; },
-                         StrPara_Indent, BlnPara_Indent);
+        return skipBlock(
+            document_.skipDays, u"skipDays", u"day", [](size_t day) { return kDayNames[day]; }, StrPara_Indent,
+            BlnPara_Indent);
     });
 }
 
@@ -218,13 +220,12 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Items(const std::u16stri
                 } else if constexpr (std::is_same_v<Member, Typ_Text3>) {
                     lineIfHeld(Fnc_MakeRSS20Enclosure(value).value());
                 } else if constexpr (std::is_same_v<Member, Typ_Text2>) {
-                    lineIfHeld((field.member == &Typ_RSS20Item::guid ? Fnc_MakeRSS20Guid(value)
-                                                                     : Fnc_MakeRSS20Source(value))
-                                   .value());
+                    lineIfHeld(
+                        (field.member == &Typ_RSS20Item::guid ? Fnc_MakeRSS20Guid(value) : Fnc_MakeRSS20Source(value))
+                            .value());
                 } else if constexpr (std::is_same_v<Member, Typ_RSS20CategoryList>) {
                     // The category line brings its own line end.
-                    if (const std::u16string category = Fnc_MakeRSS20ItemCategory(item, u"").value();
-                        !category.empty())
+                    if (const std::u16string category = Fnc_MakeRSS20ItemCategory(item, u"").value(); !category.empty())
                         lines += lineIndent + category;
                 }
             });

@@ -30,7 +30,9 @@ constexpr bool asciiMatches(uint8_t actual, uint8_t expected) noexcept {
 
 // What a pattern byte matches.
 struct IgnoringAsciiCase {
-    constexpr bool operator()(uint8_t actual, uint8_t expected) const noexcept { return asciiMatches(actual, expected); }
+    constexpr bool operator()(uint8_t actual, uint8_t expected) const noexcept {
+        return asciiMatches(actual, expected);
+    }
 };
 struct Exactly {
     constexpr bool operator()(uint8_t actual, uint8_t expected) const noexcept { return actual == expected; }

@@ -2,9 +2,9 @@
 // nearly every position by the parsers. Each member is one row below: its keyword as written in the
 // file and what it requires of the byte after it. All rows share one matcher, which stops at the
 // first byte that differs.
-#include "scan/scanner.hpp"
 #include "scan/byte_classes.hpp"
 #include "scan/byte_match.hpp"
+#include "scan/scanner.hpp"
 
 namespace rssex {
 
@@ -37,17 +37,17 @@ constexpr Keyword none() { return {}; }
 
 }  // namespace
 
-#define RSSEX_KEYWORD(member, keyword)                                                 \
-    bool Scanner::member(const int32_t& LngPara_Pos) const {                        \
-        static constexpr Keyword kKeyword = keyword;                                   \
-        return matchesKeyword(LngPara_Pos, kKeyword);                  \
+#define RSSEX_KEYWORD(member, keyword)                       \
+    bool Scanner::member(const int32_t& LngPara_Pos) const { \
+        static constexpr Keyword kKeyword = keyword;         \
+        return matchesKeyword(LngPara_Pos, kKeyword);        \
     }
 
 // Mode 0 the opening tag, 1 the closing tag, 2 the opening tag written exactly as `<keyword>`.
-#define RSSEX_FORMS(member, mode0, mode1, mode2)                                                  \
-    bool Scanner::member(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const {      \
-        static constexpr Keyword kForms[] = {mode0, mode1, mode2};                                \
-        return matchesForm(LngPara_Pos, LngPara_Mode, kForms);                    \
+#define RSSEX_FORMS(member, mode0, mode1, mode2)                                          \
+    bool Scanner::member(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const { \
+        static constexpr Keyword kForms[] = {mode0, mode1, mode2};                        \
+        return matchesForm(LngPara_Pos, LngPara_Mode, kForms);                            \
     }
 
 // Start tags; the byte after the name is examined only where a row says so.

@@ -84,16 +84,20 @@ ScanIndex::Hit ScanIndex::remembered(size_t slot, int32_t from, int32_t length, 
 
 int32_t ScanIndex::nextByte(ByteView bytes, int32_t from, uint8_t byte) {
     if (!prepare(bytes, from)) return -1;
-    return remembered(byte, from, bytes.length, [&](int32_t a, int32_t b) {
-               return Hit{findByte(bytes, a, b, byte), Outcome::Found};
-           }).at;
+    return remembered(byte, from, bytes.length,
+                      [&](int32_t a, int32_t b) {
+                          return Hit{findByte(bytes, a, b, byte), Outcome::Found};
+                      })
+        .at;
 }
 
 int32_t ScanIndex::nextInClasses(ByteView bytes, int32_t from, ByteClasses classes) {
     if (!prepare(bytes, from)) return -1;
-    return remembered(kFirstClassSlot + classes, from, bytes.length, [&](int32_t a, int32_t b) {
-               return Hit{findInClasses(bytes, a, b, classes), Outcome::Found};
-           }).at;
+    return remembered(kFirstClassSlot + classes, from, bytes.length,
+                      [&](int32_t a, int32_t b) {
+                          return Hit{findInClasses(bytes, a, b, classes), Outcome::Found};
+                      })
+        .at;
 }
 
 EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, std::string name) {

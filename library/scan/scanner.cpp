@@ -12,8 +12,8 @@
 #include <limits>
 #include <string>
 
-#include "scan/scanner.hpp"
 #include "load/host.hpp"
+#include "scan/scanner.hpp"
 #include "scan/white_space.hpp"
 
 namespace rssex {
@@ -42,9 +42,13 @@ std::u16string withCrLfLineBreaks(const std::u16string& text) {
     return result;
 }
 
-bool startsWithLineBreak(std::u16string_view text) { return !text.empty() && (text.front() == u'\r' || text.front() == u'\n'); }
+bool startsWithLineBreak(std::u16string_view text) {
+    return !text.empty() && (text.front() == u'\r' || text.front() == u'\n');
+}
 
-bool endsWithLineBreak(std::u16string_view text) { return !text.empty() && (text.back() == u'\r' || text.back() == u'\n'); }
+bool endsWithLineBreak(std::u16string_view text) {
+    return !text.empty() && (text.back() == u'\r' || text.back() == u'\n');
+}
 
 }  // namespace
 
@@ -104,7 +108,7 @@ std::u16string Scanner::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text) {
 // The start tag holding LngPara_Start ends at the next `/` (an empty element, wherever the `/`
 // stands) or `>`; the content runs to the first `</` followed by the name, whatever comes after it.
 bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
-                                    std::u16string& StrPara_Text, int32_t& LngPara_End) const {
+                                 std::u16string& StrPara_Text, int32_t& LngPara_End) const {
     const int32_t start = LngPara_Start;  // the out-parameters may be the same variables
     StrPara_Text.clear();
     LngPara_End = start;
@@ -123,7 +127,8 @@ bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16str
         if (endTag.outcome == EndTagSearch::Outcome::Missing) return true;
 
         std::u16string text = Fnc_BytesToText(contentStart, endTag.position - 1);
-        if (buffer_->newlineFlag() && text.find_first_of(u"\r\n") != std::u16string::npos) text = withCrLfLineBreaks(text);
+        if (buffer_->newlineFlag() && text.find_first_of(u"\r\n") != std::u16string::npos)
+            text = withCrLfLineBreaks(text);
         StrPara_Text = Fnc_TrimLineBreaks(text);
         LngPara_End = endTag.position;
         return true;
@@ -138,7 +143,7 @@ bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16str
 // `>`. Neither the search for `=` nor the value is confined to the current tag. An end position of 0
 // stands for "no value end", as the callers expect.
 bool Scanner::Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text,
-                                       int32_t& LngPara_End) const {
+                                    int32_t& LngPara_End) const {
     const int32_t start = LngPara_Start;
     StrPara_Text.clear();
     LngPara_End = start;

@@ -53,8 +53,7 @@ public:
     static std::u16string Fnc_TrimLineBreaks(const std::u16string& StrPara_Text);
     bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
                             std::u16string& StrPara_Text, int32_t& LngPara_End) const;
-    bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text,
-                               int32_t& LngPara_End) const;
+    bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text, int32_t& LngPara_End) const;
     bool Fnc_FindTagEnd(const int32_t& LngPara_Start, int32_t& LngPara_End) const;
 
     // ---- Keyword recognizers (see recognizers.cpp) -----------------------------------------------------

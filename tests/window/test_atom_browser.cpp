@@ -12,12 +12,40 @@ using Path = std::initializer_list<const char*>;
 
 std::string describe(Path path) { return testing::PrintToString(std::vector<std::string>(path.begin(), path.end())); }
 
-const QStringList kHeadEntries = {"headタグの有無", "title",    "link",    "introspection", "author",  "contributor",
-                                  "category",      "tagline",  "id",      "generator",     "copyright", "info",
-                                  "updated",       "modified", "subtitle", "rights",       "Dubin Coreのsubject"};
-const QStringList kEntryEntries = {"entry",   "title",    "link",   "edit",      "author",  "contributor",
-                                   "id",      "category", "updated", "created",  "modified", "issued",
-                                   "published", "summary", "content", "copyright", "Dubin Coreのsubject"};
+const QStringList kHeadEntries = {"headタグの有無",
+                                  "title",
+                                  "link",
+                                  "introspection",
+                                  "author",
+                                  "contributor",
+                                  "category",
+                                  "tagline",
+                                  "id",
+                                  "generator",
+                                  "copyright",
+                                  "info",
+                                  "updated",
+                                  "modified",
+                                  "subtitle",
+                                  "rights",
+                                  "Dubin Coreのsubject"};
+const QStringList kEntryEntries = {"entry",
+                                   "title",
+                                   "link",
+                                   "edit",
+                                   "author",
+                                   "contributor",
+                                   "id",
+                                   "category",
+                                   "updated",
+                                   "created",
+                                   "modified",
+                                   "issued",
+                                   "published",
+                                   "summary",
+                                   "content",
+                                   "copyright",
+                                   "Dubin Coreのsubject"};
 
 class AtomBrowsing : public WindowTest {
 protected:

@@ -55,8 +55,7 @@ void expectEveryTextReached(const EveryFieldFilled& filled, const Reached& reach
     ASSERT_FALSE(filled.places().empty());
     for (size_t i = 0; i < filled.places().size(); ++i) {
         const std::u16string& value = filled.values()[i];
-        EXPECT_TRUE(reached.texts.contains(filled.places()[i]) ||
-                    allEntries.contains(QString::fromStdU16String(value)))
+        EXPECT_TRUE(reached.texts.contains(filled.places()[i]) || allEntries.contains(QString::fromStdU16String(value)))
             << "not reachable: " << QString::fromStdU16String(value).toStdString();
     }
 }

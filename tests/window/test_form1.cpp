@@ -22,8 +22,8 @@ const QStringList kRss10Top = {"channel", "image", "item", "textinput"};
 const QStringList kRss20Top = {"channel", "category", "item"};
 const QStringList kAtomTop = {"feed", "head", "entry"};
 const QStringList kRss10Channel = {"about", "title", "link", "description", "Dubin Core", "Syndication"};
-const QStringList kRss20Channel = {"title",     "link",    "description",   "language", "copyright", "managingEditor",
-                                   "webMaster", "pubDate", "lastBuildDate", "generator", "docs",     "cloud",
+const QStringList kRss20Channel = {"title",     "link",    "description",   "language",  "copyright", "managingEditor",
+                                   "webMaster", "pubDate", "lastBuildDate", "generator", "docs",      "cloud",
                                    "ttl",       "image",   "rating",        "textinput", "skipHours", "skipDays"};
 
 class Frame : public WindowTest {
@@ -178,7 +178,8 @@ TEST_F(Frame, readJapaneseRss20ShowsItsTexts) {
         SCOPED_TRACE(file);
         read(golden(file));
         EXPECT_EQ(walk({"channel", "title"}), "山の天気だより");
-        EXPECT_EQ(walk({"item", "item1", "description"}), "標高２５００ｍ付近にまだ雪が残っています。アイゼンを忘れずに。");
+        EXPECT_EQ(walk({"item", "item1", "description"}),
+                  "標高２５００ｍ付近にまだ雪が残っています。アイゼンを忘れずに。");
         EXPECT_EQ(walk({"category", "category2", "name"}), "～");
         EXPECT_EQ(walk({"category", "category1", "domain"}), "http://yama.example.jp/分類");
     }
@@ -311,10 +312,10 @@ TEST_F(Frame, cboolTakesTrueFalseAndNumbers) {
         bool value;
     };
     const Case cases[] = {
-        {u"True", true},  {u"tRUE", true},   {u"False", false}, {u"FALSE", false}, {u"0", false},
-        {u"1", true},     {u"-1", true},     {u"2.5", true},    {u"0.000", false}, {u"+0", false},
-        {u".5", true},    {u"1e3", true},    {u"0e7", false},   {u" true ", true}, {u"x", false},
-        {u"", false},     {u"yes", false},   {u"nan", false},   {u"1 2", false},   {u"Truee", false},
+        {u"True", true}, {u"tRUE", true}, {u"False", false}, {u"FALSE", false}, {u"0", false},
+        {u"1", true},    {u"-1", true},   {u"2.5", true},    {u"0.000", false}, {u"+0", false},
+        {u".5", true},   {u"1e3", true},  {u"0e7", false},   {u" true ", true}, {u"x", false},
+        {u"", false},    {u"yes", false}, {u"nan", false},   {u"1 2", false},   {u"Truee", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Form1::Fnc_Cbool(c.text), c.value) << utf8(c.text);
 }

@@ -15,7 +15,9 @@ using testing::IsEmpty;
 class Commands : public WindowTest {
 protected:
     fs::path output() { return scratch.root() / "out.xml"; }
-    std::string confirmation() { return "ファイル:\r\n'" + output().string() + "'\r\nを作成します。\r\nよろしいですか？"; }
+    std::string confirmation() {
+        return "ファイル:\r\n'" + output().string() + "'\r\nを作成します。\r\nよろしいですか？";
+    }
     // Presses write with the output path in the file box, answering the confirmation.
     void write(bool yes) {
         setPath(output());
@@ -278,8 +280,7 @@ TEST_F(Commands, subjectAddGoesToTheElementChosenInList1) {
         {"channel", nullptr, [](const Typ_RSS10Info& d) -> const Typ_DublinCore& { return d.dublinCore; }},
         {"image", nullptr, [](const Typ_RSS10Info& d) -> const Typ_DublinCore& { return d.image.dublinCore; }},
         {"item", "Item1", [](const Typ_RSS10Info& d) -> const Typ_DublinCore& { return d.items.at(1).dublinCore; }},
-        {"textinput", nullptr,
-         [](const Typ_RSS10Info& d) -> const Typ_DublinCore& { return d.textinput.dublinCore; }},
+        {"textinput", nullptr, [](const Typ_RSS10Info& d) -> const Typ_DublinCore& { return d.textinput.dublinCore; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.top);
@@ -309,7 +310,8 @@ TEST_F(Commands, subjectButtonsNeedAnItemWhileItemIsChosen) {
     click(1, "item");
     press(8);
     press(9);
-    EXPECT_THAT(boxes.shown, ElementsAre(message("追加するitemを指定してください。"), message("削除するitemを指定してください。")));
+    EXPECT_THAT(boxes.shown,
+                ElementsAre(message("追加するitemを指定してください。"), message("削除するitemを指定してください。")));
     EXPECT_EQ(rss10(), noItems);
 }
 

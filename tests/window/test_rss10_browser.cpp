@@ -9,9 +9,9 @@ using namespace rssex;
 using namespace rssex::window;
 using namespace rssex::window::testing_support;
 
-const QStringList kDublinCore = {"title",     "creator",    "subject", "description", "publisher",
-                                 "contributor", "date",     "type",    "format",      "identifier",
-                                 "source",    "language",   "relation", "coverage",   "rights"};
+const QStringList kDublinCore = {"title",       "creator",  "subject",  "description", "publisher",
+                                 "contributor", "date",     "type",     "format",      "identifier",
+                                 "source",      "language", "relation", "coverage",    "rights"};
 
 class Rss10Browsing : public WindowTest {
 protected:
@@ -57,7 +57,8 @@ TEST_F(Rss10Browsing, leavesShowTheirFields) {
     for (const Case& c : cases) {
         // Start every walk afresh from another top entry, so each click changes the selection.
         click(1, c.path.begin()[0] == std::string("channel") ? "image" : "channel");
-        EXPECT_EQ(walk(c.path), c.shown) << testing::PrintToString(std::vector<std::string>(c.path.begin(), c.path.end()));
+        EXPECT_EQ(walk(c.path), c.shown) << testing::PrintToString(
+            std::vector<std::string>(c.path.begin(), c.path.end()));
     }
 }
 
@@ -70,8 +71,11 @@ TEST_F(Rss10Browsing, branchesOpenTheNextListAndSelectAsTheTablesSay) {
         int filled;          // lists that hold entries
     };
     const Case cases[] = {
-        {{"channel"}, {"about", "title", "link", "description", "Dubin Core", "Syndication"}, 0,
-         "http://news.example.jp/rss10.rdf", 2},
+        {{"channel"},
+         {"about", "title", "link", "description", "Dubin Core", "Syndication"},
+         0,
+         "http://news.example.jp/rss10.rdf",
+         2},
         {{"channel", "Dubin Core"}, kDublinCore, 0, "", 3},
         {{"channel", "Dubin Core", "subject"}, {}, -1, "", 3},
         {{"channel", "Syndication"}, {"updatePeriod", "updateFrequency", "updateBase"}, 0, "daily", 3},
@@ -83,8 +87,11 @@ TEST_F(Rss10Browsing, branchesOpenTheNextListAndSelectAsTheTablesSay) {
         {{"item", "Item0", "Dubin Core"}, kDublinCore, 0, "", 4},
         {{"item", "Item0", "Dubin Core", "subject"}, {"Subject0"}, -1, "", 5},
         {{"item", "Item0", "Dubin Core", "subject", "Subject0"}, {"value", "topic"}, -1, "", 6},
-        {{"textinput"}, {"about", "title", "description", "name", "link", "Dubin Core"}, 0,
-         "http://news.example.jp/search", 2},
+        {{"textinput"},
+         {"about", "title", "description", "name", "link", "Dubin Core"},
+         0,
+         "http://news.example.jp/search",
+         2},
         {{"textinput", "Dubin Core"}, kDublinCore, 0, "", 3},
     };
     for (const Case& c : cases) {
@@ -129,8 +136,10 @@ TEST_F(Rss10Browsing, dataChangeStoresTheTrimmedTextIntoTheShownFieldAlone) {
         {{"item", "Item1", "description"}, FIELD(items.at(1).description)},
         {{"item", "Item0", "content", "encoded"}, FIELD(items.at(0).content.encoded)},
         {{"item", "Item1", "Dubin Core", "identifier"}, FIELD(items.at(1).dublinCore.identifier)},
-        {{"item", "Item0", "Dubin Core", "subject", "Subject0", "value"}, FIELD(items.at(0).dublinCore.subjects.at(0).value)},
-        {{"item", "Item0", "Dubin Core", "subject", "Subject0", "topic"}, FIELD(items.at(0).dublinCore.subjects.at(0).topic)},
+        {{"item", "Item0", "Dubin Core", "subject", "Subject0", "value"},
+         FIELD(items.at(0).dublinCore.subjects.at(0).value)},
+        {{"item", "Item0", "Dubin Core", "subject", "Subject0", "topic"},
+         FIELD(items.at(0).dublinCore.subjects.at(0).topic)},
         {{"textinput", "name"}, FIELD(textinput.name)},
         {{"textinput", "Dubin Core", "title"}, FIELD(textinput.dublinCore.title)},
     };

@@ -27,8 +27,8 @@ inline Typ_RSS20Info fullRss20Record() {
     info.docs = u"http://blogs.law.harvard.edu/tech/rss";
     info.cloud = {u"rpc.example.jp", u"80", u"/RPC2", u"pingMe", u"soap"};
     info.ttl = u"60";
-    info.image = {u"http://minato.example.jp/logo.png", u"港町だより", u"http://minato.example.jp/", u"88", u"31",
-                  u"ロゴ"};
+    info.image = {
+        u"http://minato.example.jp/logo.png", u"港町だより", u"http://minato.example.jp/", u"88", u"31", u"ロゴ"};
     info.rating = u"(PICS-1.1)";
     info.textinput = {u"検索", u"サイト内検索", u"q", u"http://minato.example.jp/search"};
     info.skipHours[5] = true;

@@ -82,9 +82,7 @@ class WindowTest : public testing::Test {
 protected:
     WindowTest() { form.show(); }
 
-    void TearDown() override {
-        EXPECT_THAT(scratch.leftovers(), testing::IsEmpty()) << "a temporary file survived";
-    }
+    void TearDown() override { EXPECT_THAT(scratch.leftovers(), testing::IsEmpty()) << "a temporary file survived"; }
 
     template <typename Control>
     Control* control(const QString& name) {
@@ -126,7 +124,8 @@ protected:
     void click(int number, const QString& entry) {
         QListWidget* box = list(number);
         const QList<QListWidgetItem*> found = box->findItems(entry, Qt::MatchExactly);
-        if (found.isEmpty()) throw std::runtime_error("List" + std::to_string(number) + " has no " + entry.toStdString());
+        if (found.isEmpty())
+            throw std::runtime_error("List" + std::to_string(number) + " has no " + entry.toStdString());
         box->scrollToItem(found.front());
         QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(found.front()).center());
     }
