@@ -57,17 +57,11 @@ Typ_RSS10Item Rss10Editor::Fnc_NewRSS10Item() {
 
 Failure Rss10Editor::Fnc_AddRSS10Item(Typ_RSS10Info& document, const Typ_RSS10Item& TypPara_Item,
                                       int32_t LngPara_Position) {
-    // -1 puts a new item in front, which is where the editor shows it.
-    const int32_t position = LngPara_Position == -1 ? 0 : LngPara_Position;
-    return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
-        return insertCounted(scratch.items, scratch.itemCount, TypPara_Item, position);
-    });
+    return addItem(document, TypPara_Item, LngPara_Position);
 }
 
 Failure Rss10Editor::Fnc_DeleteRSS10Item(Typ_RSS10Info& document, int32_t LngPara_Position) {
-    return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
-        return deleteCounted(scratch.items, scratch.itemCount, LngPara_Position);
-    });
+    return deleteItem(document, LngPara_Position);
 }
 
 Failure Rss10Editor::Fnc_AddRSS10Subject(Typ_RSS10Info& document, const Typ_DublinCoreSubject& TypPara_Subject,

@@ -30,17 +30,11 @@ Typ_RSS20Item Rss20Editor::Fnc_NewRSS20Item() {
 
 Failure Rss20Editor::Fnc_AddRSS20Item(Typ_RSS20Info& document, const Typ_RSS20Item& TypPara_Item,
                                       int32_t LngPara_Position) {
-    // -1 puts a new item in front, which is where the editor shows it.
-    const int32_t position = LngPara_Position == -1 ? 0 : LngPara_Position;
-    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
-        return insertCounted(scratch.items, scratch.itemCount, TypPara_Item, position);
-    });
+    return addItem(document, TypPara_Item, LngPara_Position);
 }
 
 Failure Rss20Editor::Fnc_DeleteRSS20Item(Typ_RSS20Info& document, int32_t LngPara_Position) {
-    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
-        return deleteCounted(scratch.items, scratch.itemCount, LngPara_Position);
-    });
+    return deleteItem(document, LngPara_Position);
 }
 
 // Unlike items, a name added at -1 goes to the end. The domain stays whatever happens to the names.

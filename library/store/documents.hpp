@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/counted_array.hpp"
 #include "core/failure.hpp"
 #include "core/records.hpp"
 
@@ -53,6 +54,21 @@ Failure editOnCopy(Record& document, Change change) {
     } catch (...) {
         return failureOf(std::current_exception());
     }
+}
+
+// The item edits both RSS formats share. An item added at -1 goes in front, which is where the editor
+// shows it (a subject or category name added at -1 goes to the end instead).
+template <typename Document, typename Item>
+Failure addItem(Document& document, const Item& item, int32_t position) {
+    const int32_t at = position == -1 ? 0 : position;
+    return editOnCopy(document,
+                      [&](Document& scratch) { return insertCounted(scratch.items, scratch.itemCount, item, at); });
+}
+
+template <typename Document>
+Failure deleteItem(Document& document, int32_t position) {
+    return editOnCopy(document,
+                      [&](Document& scratch) { return deleteCounted(scratch.items, scratch.itemCount, position); });
 }
 
 }  // namespace rssex
