@@ -31,6 +31,7 @@ Json value(const Typ_Text6& r);
 template <std::size_t N>
 Json value(const std::array<bool, N>& flags);
 Json value(const std::vector<std::u16string>& texts);
+Json value(const Typ_KeptElements& kept);
 template <typename Entry>
 Json value(const RecordArray<Entry>& entries);
 template <ObjectRecord Record>
@@ -68,6 +69,21 @@ Json value(const std::vector<std::u16string>& entries) {
     return list;
 }
 
+// Kept elements are listed as the texts they stand as in the file.
+Json value(const Typ_KeptElements& kept) { return value(kept.elements); }
+
+bool isEmpty(const std::vector<std::u16string>& texts) { return texts.empty(); }
+bool isEmpty(const Typ_KeptElements& kept) { return kept.elements.empty(); }
+
+// A field the table marks optional is left out while it holds nothing.
+template <typename AField, typename Member>
+bool leftOut(const AField& field, const Member& member) {
+    if constexpr (requires { isEmpty(member); })
+        return field.optional && isEmpty(member);
+    else
+        return false;
+}
+
 // Blank entries held without storage share one rendering.
 template <typename Entry>
 Json value(const RecordArray<Entry>& entries) {
@@ -89,7 +105,7 @@ template <ObjectRecord Record>
 Json value(const Record& record) {
     Json object = Json::object();
     forEachField(record, [&](const auto& field, const auto& member) {
-        object[std::string(field.name.ascii())] = value(member);
+        if (!leftOut(field, member)) object[std::string(field.name.ascii())] = value(member);
     });
     return object;
 }
@@ -107,6 +123,7 @@ public:
         out_ << '{';
         bool first = true;
         forEachField(record, [&](const auto& field, const auto& member) {
+            if (leftOut(field, member)) return;
             if (!first) out_ << ',';
             first = false;
             newline(depth + 1);

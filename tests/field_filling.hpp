@@ -30,6 +30,9 @@ public:
                 value.resize(1);
                 if (field.count) record.*field.count = 1;
                 fill(value[0]);
+            } else if constexpr (std::is_same_v<Member, Typ_KeptElements>) {
+                value.elements.resize(1);
+                fill(value.elements[0]);
             } else if constexpr (std::is_same_v<Member, bool>) {
                 value = true;
             } else if constexpr (std::remove_cvref_t<decltype(field)>::kind != FieldKind::Count) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scan/markup.hpp"
+
 #include "Mdl_Rss_Ex.hpp"
 #include "atom/atom_parser.hpp"
 #include "load/host.hpp"
@@ -292,30 +294,35 @@ TEST(AtomParser, feedWithHeadReadsOnlyInsideIt) {
     EXPECT_EQ(info.head, Typ_AtomHead{});
 }
 
-TEST(AtomParser, onlyABareEntryStartTagOpensAnEntry) {
-    // Without a head the children of `<entry xml:lang=..>` overwrite the head's fields.
-    Typ_AtomInfo info = parseFeed(R"(<title>Feed</title><entry xml:lang="en"><title>Child</title></entry>)");
-    EXPECT_EQ(info.entryCount, 0);
-    ASSERT_EQ(info.entry.size(), 1u);  // the one blank slot of a feed without entries
-    EXPECT_EQ(info.entry[0], Typ_AtomEntry{});
-    EXPECT_EQ(info.head.title.text2, u"Child");
+TEST(AtomParser, entryStartTagsWithAttributesOpenEntries) {
+    // Blogger-style entries: their children stay in the entry, and the attributes go to its record.
+    Typ_AtomInfo info = parseFeed(
+        R"(<title>Feed</title><entry xml:lang="en"><title>Child</title></entry>)"
+        R"(<entry xmlns="http://www.w3.org/2005/Atom"><title>Other</title></entry><entry/>)");
+    EXPECT_EQ(info.entryCount, 3);
+    EXPECT_EQ(info.head.title.text2, u"Feed");
+    EXPECT_EQ(info.entry.at(0).title.text2, u"Child");
+    EXPECT_EQ(info.entry.at(0).attributes.xmlLang, u"en");
+    EXPECT_EQ(info.entry.at(1).title.text2, u"Other");
+    EXPECT_EQ(info.entry.at(1).attributes.xmlns, u"http://www.w3.org/2005/Atom");
+    EXPECT_EQ(info.entry.at(2), Typ_AtomEntry{});
 
-    // With a head they are ignored.
     info = parseFeed(R"(<head><title>Feed</title></head><entry xml:lang="en"><title>Child</title></entry>)");
     EXPECT_EQ(info.head.title.text2, u"Feed");
-    EXPECT_EQ(info.entry.at(0), Typ_AtomEntry{});
+    EXPECT_EQ(info.entry.at(0).title.text2, u"Child");
 }
 
-TEST(AtomParser, bareEntryTagsInsideTextsAreCountedButNeverEntered) {
+TEST(AtomParser, commentsCdataAndInstructionsAreNoMarkup) {
     const Typ_AtomInfo info = parseFeed(
-        "<entry><title>One</title><content><![CDATA[<entry>]]></content></entry>"
-        "<entry><title>Two</title></entry>");
-    EXPECT_EQ(info.entryCount, 3);
-    ASSERT_EQ(info.entry.size(), 3u);
+        "<!-- <entry> --><?pi <entry>?><entry><title>One</title><content><![CDATA[<entry>]]></content></entry>"
+        "<entry><title>Two</title><!-- <title>no</title> --></entry>");
+    EXPECT_EQ(info.entryCount, 2);
+    ASSERT_EQ(info.entry.size(), 2u);
     EXPECT_EQ(info.entry[0].title.text2, u"One");
     EXPECT_EQ(info.entry[0].content.text, u"<![CDATA[<entry>]]>");
     EXPECT_EQ(info.entry[1].title.text2, u"Two");
-    EXPECT_EQ(info.entry[2], Typ_AtomEntry{});
+    // Bare entry tags in the text of an element (not in a CDATA section) still count.
+    EXPECT_EQ(parseFeed("<entry><summary>&lt;<entry></summary></entry>").entryCount, 2);
 }
 
 TEST(AtomParser, sourceChildrenLandInTheEntryAndContentMarkupIsNotExamined) {
@@ -557,13 +564,24 @@ public:
         int32_t count = root == 2 ? 1 : 0;
         if (root == 1) {
             for (int32_t p = 0; p <= length() - 6; ++p) {
-                if (lib_.Fnc_IsTagEntry(p, kExactOpeningTag)) ++count;
+                if (const int32_t opaque = markup::opaqueEnd(bytes(), p); opaque >= 0) {
+                    p = opaque;
+                    continue;
+                }
                 if (lib_.Fnc_IsTagHead(p, kOpeningTag)) headFound_ = true;
+                if (const int32_t tagEnd = entryStartEnd(p); tagEnd >= 0) {
+                    ++count;
+                    p = tagEnd;
+                }
             }
         }
         doc_.entryCount = count;
         doc_.entry.assignBlank(static_cast<size_t>(std::max(count, 1)));
         for (pos_ = 0; pos_ <= length() - 1; ++pos_) {
+            if (const int32_t opaque = markup::opaqueEnd(bytes(), pos_); opaque >= 0) {
+                pos_ = opaque;
+                continue;
+            }
             if (root == 1) {
                 if (!feedSeen_) {
                     if (lib_.Fnc_IsTagFeed(pos_, kOpeningTag)) {
@@ -575,7 +593,19 @@ public:
                 } else if (!lib_.Fnc_IsTagFeed(pos_, kClosingTag)) {
                     if (!inHead_ && lib_.Fnc_IsTagHead(pos_, kOpeningTag)) inHead_ = true, pos_ += 6;
                     if (inHead_ && lib_.Fnc_IsTagHead(pos_, kClosingTag)) inHead_ = false;
-                    if (!inEntry_ && lib_.Fnc_IsTagEntry(pos_, kExactOpeningTag)) pos_ += 7, inEntry_ = true;
+                    if (const int32_t tagEnd = inEntry_ ? -1 : entryStartEnd(pos_); tagEnd >= 0) {
+                        const bool inArray = static_cast<size_t>(entryIndex_) < doc_.entry.size();
+                        if (inArray && tagEnd > pos_ + 6 + (byte(tagEnd - 1) == '/' ? 1 : 0)) {
+                            const Tag t = read(pos_, {"version", "xmlns", "xml:lang"}, "xmlns:");
+                            doc_.entry.at(static_cast<size_t>(entryIndex_)).attributes = attributes(t);
+                        }
+                        const bool empty = byte(tagEnd - 1) == '/';
+                        pos_ = tagEnd + 1;
+                        if (empty)
+                            ++entryIndex_;
+                        else
+                            inEntry_ = true;
+                    }
                     if (inEntry_ && lib_.Fnc_IsTagEntry(pos_, kClosingTag)) inEntry_ = false, ++entryIndex_;
                 }
             } else if (root == 2) {
@@ -591,7 +621,7 @@ public:
             if (started && (headFound_ ? inHead_ : !inEntry_)) {
                 common(doc_.head);
                 headOnly(doc_.head);
-            } else if (started && inEntry_) {
+            } else if (started && inEntry_ && static_cast<size_t>(entryIndex_) < doc_.entry.size()) {
                 common(doc_.entry.at(static_cast<size_t>(entryIndex_)));
                 entryOnly(doc_.entry.at(static_cast<size_t>(entryIndex_)));
             }
@@ -604,6 +634,14 @@ private:
     int32_t length() const { return lib_.bufferLength(); }
     int byte(int32_t p) const { return p >= 0 && p < length() ? lib_.buffer()[static_cast<size_t>(p)] : -1; }
     bool white(int32_t p) const { return lib_.Fnc_IsWhiteByte(p); }
+    ByteView bytes() const { return {lib_.buffer().data(), length()}; }
+    // An entry start tag at p (`<entry>`, `<entry/>`, `<entry` with attributes): the `>` ending it, or -1.
+    int32_t entryStartEnd(int32_t p) const {
+        if (!spells(p, "<entry")) return -1;
+        const int next = byte(p + 6);
+        if (next != '>' && next != '/' && !white(p + 6)) return -1;
+        return markup::startTagEnd(bytes(), p);
+    }
     bool spells(int32_t p, std::string_view word) const {
         for (size_t i = 0; i < word.size(); ++i) {
             const int b = byte(p + static_cast<int32_t>(i));

@@ -104,7 +104,7 @@ TEST(ParsedArrays, listedRss10ItemsWithoutItemElementsStayUnheld) {
     load(lib, R"(<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns="http://purl.org/rss/1.0/">)"
               R"(<channel rdf:about="c"><items><rdf:Seq>)" +
                   repeated("<rdf:li />", kTags) + "</rdf:Seq></items></channel>" +
-                  repeated("<item rdf:about=\"i\"><x/></item>", 2) +
+                  repeated("<item rdf:about=\"i\"><!-- x --></x></item>", 2) +
                   "<item rdf:about=\"i\"><title>T</title></item></rdf:RDF>");
     lib.Fnc_ParseRSS10();
     const Typ_RSS10Info doc = lib.Fnc_GetRSS10Info();

@@ -13,6 +13,7 @@
 #include "Mdl_Rss_Ex.hpp"
 #include "load/host.hpp"
 #include "rss20/rss20_parser.hpp"
+#include "scan/markup.hpp"
 #include "workbench.hpp"
 
 namespace rssex {
@@ -64,12 +65,15 @@ const DocumentCase kDocumentCases[] = {
          ASSERT_EQ(d.itemCount, 1);
          EXPECT_EQ(utf8(d.items.at(0).title), "B");
      }},
-    {"itemWithAttributesIsNoItem", "<channel><item id=\"a\"><title>T</title></item></channel>",
+    {"itemWithAttributesIsAnItem",
+     "<channel><title>C</title><item xml:lang=\"en\"><title>T</title></item><item/><item\n>"
+     "<title>U</title></item ></channel>",
      [](const Typ_RSS20Info& d) {
-         EXPECT_EQ(utf8(d.title), "T");
-         EXPECT_EQ(d.itemCount, 0);
-         EXPECT_EQ(d.items.size(), 1u);  // the one blank entry
-         EXPECT_EQ(d.items.at(0), Typ_RSS20Item{});
+         EXPECT_EQ(utf8(d.title), "C");
+         EXPECT_EQ(d.itemCount, 3);
+         EXPECT_EQ(utf8(d.items.at(0).title), "T");
+         EXPECT_EQ(d.items.at(1), Typ_RSS20Item{});
+         EXPECT_EQ(utf8(d.items.at(2).title), "U");
      }},
     {"itemsAfterTheChannelAndInsideTextsAreCountedButBlank",
      "<channel><description>a <item> b</description><item><title>1</title></item></channel>"
@@ -382,30 +386,40 @@ TEST(Rss20Readers, arrayBounds) {
 
 class PlainWalk {
 public:
-    explicit PlainWalk(Mdl_Rss_Ex& lib) : lib_(lib), readers_(bench_.rss20Parser()) {
+    explicit PlainWalk(Mdl_Rss_Ex& lib)
+        : lib_(lib), readers_(bench_.rss20Parser()), extents_(ByteView{lib.buffer().data(), lib.bufferLength()}) {
         bench_.setBuffer(lib.buffer(), lib.newlineFlag());
     }
 
     Typ_RSS20Info run() {
         const int32_t length = lib_.bufferLength();
         int32_t items = 0;
-        for (int32_t p = 0; p <= length - 6; ++p)
-            if (lib_.Fnc_IsTagItem(p, kExactOpeningTag)) ++items;
+        for (int32_t p = 0; p <= length - 1; ++p) {
+            if (const int32_t opaque = markup::opaqueEnd(bytes(), p); opaque >= 0)
+                p = opaque;
+            else if (itemStartEnd(p) >= 0)
+                ++items;
+        }
         doc_.itemCount = items;
         doc_.items.assignBlank(static_cast<size_t>(std::max(items, 1)));
 
         for (int32_t p = 0; p <= length - 1;) {
             int32_t q = p;
-            if (!inChannel_) {
+            if (const int32_t opaque = markup::opaqueEnd(bytes(), p); opaque >= 0) {
+                q = opaque;
+            } else if (!inChannel_) {
                 if (lib_.Fnc_IsTagChannel(p, kOpeningTag)) inChannel_ = true;
             } else if (lib_.Fnc_IsTagChannel(p, kClosingTag)) {
                 break;
             } else if (inItem_) {
-                q = itemStep(p, doc_.items.at(static_cast<size_t>(itemNumber_ - 1)));
-            } else if (lib_.Fnc_IsTagItem(p, kExactOpeningTag)) {
-                inItem_ = true;
+                // An item start the count did not see (inside a CDATA section that a text reader
+                // jumped into) fills no item of the array.
+                const bool counted = itemNumber_ <= doc_.itemCount;
+                q = itemStep(p, counted ? doc_.items.at(static_cast<size_t>(itemNumber_ - 1)) : stray_);
+            } else if (const int32_t itemEnd = itemStartEnd(p); itemEnd >= 0) {
+                inItem_ = lib_.buffer()[static_cast<size_t>(itemEnd - 1)] != '/';
                 ++itemNumber_;
-                q = p + 5;
+                q = itemEnd;
             } else if (inImage_) {
                 q = imageStep(p);
             } else if (lib_.Fnc_IsTagImage(p, kOpeningTag)) {
@@ -425,6 +439,32 @@ public:
     }
 
 private:
+    ByteView bytes() const { return {lib_.buffer().data(), lib_.bufferLength()}; }
+
+    // `<item>`, `<item/>` or `<item` with attributes: the `>` that ends it, or -1.
+    int32_t itemStartEnd(int32_t p) const {
+        if (spellsAt(bytes(), p, "<item") != Spelled::Yes || !endsName(p + 5)) return -1;
+        return markup::startTagEnd(bytes(), p);
+    }
+
+    bool endsName(int32_t p) const {
+        if (p >= lib_.bufferLength()) return false;
+        const uint8_t byte = lib_.buffer()[static_cast<size_t>(p)];
+        return byte == '>' || byte == '/' || lib_.Fnc_IsWhiteByte(p);
+    }
+
+    // The recognizer answers and the name ends there: `<title>`, not `<titles>`.
+    bool is(bool recognized, int32_t p, std::u16string_view name) const {
+        return recognized && endsName(p + 1 + static_cast<int32_t>(name.size()));
+    }
+
+    // An element no row takes is passed over whole.
+    int32_t unknown(int32_t p) const {
+        if (!markup::isElementStart(bytes(), p)) return p;
+        const int32_t end = extents_.endOf(p);
+        return end >= 0 ? end : p;
+    }
+
     int32_t text(int32_t p, const std::u16string& name, std::u16string& field) {
         int32_t end = p;
         lib_.Fnc_GetElementText(p + static_cast<int32_t>(name.size()), name, field, end);
@@ -433,72 +473,92 @@ private:
 
     int32_t itemStep(int32_t p, Typ_RSS20Item& item) {
         int32_t end = p;
-        if (lib_.Fnc_IsTagItem(p, kClosingTag)) return inItem_ = false, p + 5;
-        if (lib_.Fnc_IsTagTitle(p)) return text(p, u"title", item.title);
-        if (lib_.Fnc_IsTagLink(p)) return text(p, u"link", item.link);
-        if (lib_.Fnc_IsTagDescription(p)) return text(p, u"description", item.description);
-        if (lib_.Fnc_IsTagAuthor(p)) return text(p, u"author", item.author);
-        if (lib_.Fnc_IsTagCategory(p)) return readers_.Fnc_ReadRSS20Category(p, item.category, end), end;
-        if (lib_.Fnc_IsTagComments(p)) return text(p, u"comments", item.comments);
-        if (lib_.Fnc_IsTagEnclosure(p)) return readers_.Fnc_ReadRSS20Enclosure(p, item.enclosure, end), end;
-        if (lib_.Fnc_IsTagGuid(p)) return readers_.Fnc_ReadRSS20Guid(p, item.guid, end), end;
-        if (lib_.Fnc_IsTagPubDate(p)) return text(p, u"pubDate", item.pubDate);
-        if (lib_.Fnc_IsTagSource(p)) return readers_.Fnc_ReadRSS20Source(p, item.source, end), end;
-        return p;
+        if (const int32_t close = markup::endTagClose(bytes(), p, "item"); close >= 0) return inItem_ = false, close;
+        if (itemStartEnd(p) >= 0) return p;
+        if (is(lib_.Fnc_IsTagTitle(p), p, u"title")) return text(p, u"title", item.title);
+        if (is(lib_.Fnc_IsTagLink(p), p, u"link")) return text(p, u"link", item.link);
+        if (is(lib_.Fnc_IsTagDescription(p), p, u"description")) return text(p, u"description", item.description);
+        if (is(lib_.Fnc_IsTagAuthor(p), p, u"author")) return text(p, u"author", item.author);
+        if (is(lib_.Fnc_IsTagCategory(p), p, u"category"))
+            return readers_.Fnc_ReadRSS20Category(p, item.category, end), end;
+        if (is(lib_.Fnc_IsTagComments(p), p, u"comments")) return text(p, u"comments", item.comments);
+        if (is(lib_.Fnc_IsTagEnclosure(p), p, u"enclosure"))
+            return readers_.Fnc_ReadRSS20Enclosure(p, item.enclosure, end), end;
+        if (is(lib_.Fnc_IsTagGuid(p), p, u"guid")) return readers_.Fnc_ReadRSS20Guid(p, item.guid, end), end;
+        if (is(lib_.Fnc_IsTagPubDate(p), p, u"pubDate")) return text(p, u"pubDate", item.pubDate);
+        if (is(lib_.Fnc_IsTagSource(p), p, u"source")) return readers_.Fnc_ReadRSS20Source(p, item.source, end), end;
+        return unknown(p);
     }
 
     int32_t imageStep(int32_t p) {
         Typ_Text6& image = doc_.image;
         if (lib_.Fnc_IsTagImage(p, kClosingTag)) return inImage_ = false, p + 6;
-        if (lib_.Fnc_IsTagUrl(p)) return text(p, u"url", image.text1);
-        if (lib_.Fnc_IsTagTitle(p)) return text(p, u"title", image.text2);
-        if (lib_.Fnc_IsTagLink(p)) return text(p, u"link", image.text3);
-        if (lib_.Fnc_IsTagWidth(p)) return text(p, u"width", image.text4);
-        if (lib_.Fnc_IsTagHeight(p)) return text(p, u"height", image.text5);
-        if (lib_.Fnc_IsTagDescription(p)) return text(p, u"description", image.text6);
-        return p;
+        if (is(lib_.Fnc_IsTagUrl(p), p, u"url")) return text(p, u"url", image.text1);
+        if (is(lib_.Fnc_IsTagTitle(p), p, u"title")) return text(p, u"title", image.text2);
+        if (is(lib_.Fnc_IsTagLink(p), p, u"link")) return text(p, u"link", image.text3);
+        if (is(lib_.Fnc_IsTagWidth(p), p, u"width")) return text(p, u"width", image.text4);
+        if (is(lib_.Fnc_IsTagHeight(p), p, u"height")) return text(p, u"height", image.text5);
+        if (is(lib_.Fnc_IsTagDescription(p), p, u"description")) return text(p, u"description", image.text6);
+        return unknown(p);
     }
 
     int32_t textinputStep(int32_t p) {
         Typ_RSS20TextInput& input = doc_.textinput;
         if (lib_.Fnc_IsTagTextinput(p, kClosingTag)) return inTextinput_ = false, p + 9;
-        if (lib_.Fnc_IsTagTitle(p)) return text(p, u"title", input.title);
-        if (lib_.Fnc_IsTagDescription(p)) return text(p, u"description", input.description);
-        if (lib_.Fnc_IsTagName(p)) return text(p, u"name", input.name);
-        if (lib_.Fnc_IsTagLink(p)) return text(p, u"link", input.link);
-        return p;
+        if (is(lib_.Fnc_IsTagTitle(p), p, u"title")) return text(p, u"title", input.title);
+        if (is(lib_.Fnc_IsTagDescription(p), p, u"description")) return text(p, u"description", input.description);
+        if (is(lib_.Fnc_IsTagName(p), p, u"name")) return text(p, u"name", input.name);
+        if (is(lib_.Fnc_IsTagLink(p), p, u"link")) return text(p, u"link", input.link);
+        return unknown(p);
     }
 
     int32_t channelStep(int32_t p) {
         Typ_RSS20Info& d = doc_;
         int32_t end = p;
-        if (lib_.Fnc_IsTagTitle(p)) return text(p, u"title", d.title);
-        if (lib_.Fnc_IsTagLink(p)) return text(p, u"link", d.link);
-        if (lib_.Fnc_IsTagDescription(p)) return text(p, u"description", d.description);
-        if (lib_.Fnc_IsTagLanguage(p)) return text(p, u"language", d.language);
-        if (lib_.Fnc_IsTagCopyright(p)) return text(p, u"copyright", d.copyright);
-        if (lib_.Fnc_IsTagManagingEditor(p)) return text(p, u"managingEditor", d.managingEditor);
-        if (lib_.Fnc_IsTagWebMaster(p)) return text(p, u"webMaster", d.webMaster);
-        if (lib_.Fnc_IsTagPubDate(p)) return text(p, u"pubDate", d.pubDate);
-        if (lib_.Fnc_IsTagLastBuildDate(p)) return text(p, u"lastBuildDate", d.lastBuildDate);
-        if (lib_.Fnc_IsTagCategory(p)) return readers_.Fnc_ReadRSS20Category(p, d.category, end), end;
-        if (lib_.Fnc_IsTagGenerator(p)) return text(p, u"generator", d.generator);
-        if (lib_.Fnc_IsTagDocs(p)) return text(p, u"docs", d.docs);
-        if (lib_.Fnc_IsTagCloud(p)) return readers_.Fnc_ReadRSS20Cloud(p, d.cloud, end), end;
-        if (lib_.Fnc_IsTagTtl(p)) return text(p, u"ttl", d.ttl);
-        if (lib_.Fnc_IsTagRating(p)) return text(p, u"rating", d.rating);
-        if (lib_.Fnc_IsTagSkipHours(p)) return readers_.Fnc_ReadRSS20SkipHours(p, d.skipHours, end), end;
-        if (lib_.Fnc_IsTagSkipDays(p)) return readers_.Fnc_ReadRSS20SkipDays(p, d.skipDays, end), end;
-        return p;
+        if (is(lib_.Fnc_IsTagTitle(p), p, u"title")) return text(p, u"title", d.title);
+        if (is(lib_.Fnc_IsTagLink(p), p, u"link")) return text(p, u"link", d.link);
+        if (is(lib_.Fnc_IsTagDescription(p), p, u"description")) return text(p, u"description", d.description);
+        if (is(lib_.Fnc_IsTagLanguage(p), p, u"language")) return text(p, u"language", d.language);
+        if (is(lib_.Fnc_IsTagCopyright(p), p, u"copyright")) return text(p, u"copyright", d.copyright);
+        if (is(lib_.Fnc_IsTagManagingEditor(p), p, u"managingEditor"))
+            return text(p, u"managingEditor", d.managingEditor);
+        if (is(lib_.Fnc_IsTagWebMaster(p), p, u"webMaster")) return text(p, u"webMaster", d.webMaster);
+        if (is(lib_.Fnc_IsTagPubDate(p), p, u"pubDate")) return text(p, u"pubDate", d.pubDate);
+        if (is(lib_.Fnc_IsTagLastBuildDate(p), p, u"lastBuildDate")) return text(p, u"lastBuildDate", d.lastBuildDate);
+        if (is(lib_.Fnc_IsTagCategory(p), p, u"category"))
+            return readers_.Fnc_ReadRSS20Category(p, d.category, end), end;
+        if (is(lib_.Fnc_IsTagGenerator(p), p, u"generator")) return text(p, u"generator", d.generator);
+        if (is(lib_.Fnc_IsTagDocs(p), p, u"docs")) return text(p, u"docs", d.docs);
+        if (is(lib_.Fnc_IsTagCloud(p), p, u"cloud")) return readers_.Fnc_ReadRSS20Cloud(p, d.cloud, end), end;
+        if (is(lib_.Fnc_IsTagTtl(p), p, u"ttl")) return text(p, u"ttl", d.ttl);
+        if (is(lib_.Fnc_IsTagRating(p), p, u"rating")) return text(p, u"rating", d.rating);
+        if (is(lib_.Fnc_IsTagSkipHours(p), p, u"skipHours"))
+            return readers_.Fnc_ReadRSS20SkipHours(p, d.skipHours, end), end;
+        if (is(lib_.Fnc_IsTagSkipDays(p), p, u"skipDays"))
+            return readers_.Fnc_ReadRSS20SkipDays(p, d.skipDays, end), end;
+        return unknown(p);
     }
 
     Mdl_Rss_Ex& lib_;
     testing_support::Workbench bench_;  // the readers work on a copy of the library's buffer
     Rss20Parser readers_;
+    markup::ElementExtents extents_;
     Typ_RSS20Info doc_;
+    Typ_RSS20Item stray_;
     bool inChannel_ = false, inItem_ = false, inImage_ = false, inTextinput_ = false;
     int32_t itemNumber_ = 0;
 };
+
+// The document without what it keeps beyond its fields, which the plain walk does not collect.
+Typ_RSS20Info withoutKeptElements(Typ_RSS20Info document) {
+    document.kept = {};
+    document.imageKept = {};
+    document.textinput.kept = {};
+    document.keptNamespaces.clear();
+    for (size_t i = 0; i < document.items.size(); ++i)
+        if (document.items.isHeld(i)) document.items[i].kept = {};
+    return document;
+}
 
 // Feeds stitched from pieces, unbalanced on purpose: tags without `>`, values without quotes, hours
 // without digits, end tags that never come, readers started inside the stretch of an earlier one.
@@ -507,6 +567,14 @@ const std::vector<std::string> kAllPieces{"<channel>",
                                           "<item>",
                                           "</item>",
                                           "<item id=\"1\">",
+                                          "<item/>",
+                                          "</item >",
+                                          "<x:ext a=\"1\">",
+                                          "</x:ext>",
+                                          "<titles>",
+                                          "<!-- <title> -->",
+                                          "<![CDATA[",
+                                          "]]>",
                                           "<image>",
                                           "</image>",
                                           "<textinput>",
@@ -619,7 +687,7 @@ TEST_P(PlainWalkComparison, parserMatchesThePlainWalk) {
         Mdl_Rss_Ex plain;
         plain.setBuffer(bytesOf(feed), newlineFlag);
         const Typ_RSS20Info expected = PlainWalk(plain).run();
-        ASSERT_EQ(fast.Fnc_GetRSS20Info(), expected) << "feed: " << feed;
+        ASSERT_EQ(withoutKeptElements(fast.Fnc_GetRSS20Info()), expected) << "feed: " << feed;
     }
 }
 

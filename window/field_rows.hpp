@@ -21,10 +21,48 @@ inline QString qtText(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Kept elements are listed after the fields, one entry each (see keptEntries); the other optional
+// fields are the library's own bookkeeping.
 template <typename AField>
 bool isListed(const AField& field, FieldNames shownElsewhere) {
-    return AField::kind != FieldKind::Count &&
+    return AField::kind != FieldKind::Count && !field.optional &&
            std::find(shownElsewhere.begin(), shownElsewhere.end(), field.name.wide()) == shownElsewhere.end();
+}
+
+// The elements a record keeps beyond its fields (its "kept" field), or none.
+template <typename Record>
+const Typ_KeptElements* keptOf(const Record& record) {
+    const Typ_KeptElements* kept = nullptr;
+    forEachField(record, [&](const auto& field, const auto& value) {
+        if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::Kept)
+            if (field.name.ascii() == "kept") kept = &value;
+    });
+    return kept;
+}
+
+// A kept element is listed under its name as it stands in its start tag (`itunes:author`).
+inline QString keptElementName(std::u16string_view element) {
+    const size_t end = element.find_first_of(u" \t\r\n/>", 1);
+    return qtText(element.substr(1, end == std::u16string_view::npos ? element.size() - 1 : end - 1));
+}
+
+inline QStringList keptEntries(const Typ_KeptElements& kept) {
+    QStringList entries;
+    for (const std::u16string& element : kept.elements) entries.push_back(keptElementName(element));
+    return entries;
+}
+
+template <typename Record>
+QStringList keptEntries(const Record& record) {
+    const Typ_KeptElements* kept = keptOf(record);
+    return kept ? keptEntries(*kept) : QStringList();
+}
+
+// The kept entries of an array's element, none when the array does not hold it.
+template <typename Array>
+QStringList keptEntriesAt(const Array& array, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= array.size()) return {};
+    return keptEntries(array[static_cast<size_t>(index)]);
 }
 
 template <typename Record>
@@ -48,21 +86,32 @@ BrowserNode showFieldRow(RecordAccess&& record, int row, Show&& show, FieldNames
         node = show(
             field, [&]() -> auto& { return record().*field.member; });
     });
+    // The rows after the fields show the kept elements as they stand; they cannot be changed.
+    if (row >= listed) {
+        if (const Typ_KeptElements* kept = keptOf(record()); kept && static_cast<size_t>(row - listed) < kept->elements.size())
+            return ShownText{kept->elements[static_cast<size_t>(row - listed)]};
+    }
     return node;
 }
 
-// A generic text record under one entry: one row per text, named by its role.
+// A generic text record under one entry: one row per text, named by its role, then the elements kept
+// beside it, if any.
 template <typename Text>
-BrowserNode textPartRows(Text& text, TextRoles roles, PathCursor& at, bool selectFirst) {
+BrowserNode textPartRows(Text& text, TextRoles roles, PathCursor& at, bool selectFirst,
+                         const Typ_KeptElements* kept = nullptr) {
     if (at.atEnd()) {
         QStringList entries;
         for (std::u16string_view role : roles) entries.push_back(qtText(role));
+        if (kept) entries += keptEntries(*kept);
         return ChildList{entries, selectFirst};
     }
     const auto parts = textParts(text);
     const int row = at.next();
-    if (row < 0 || static_cast<size_t>(row) >= parts.size()) return {};
-    return TextField{parts[static_cast<size_t>(row)]};
+    if (row < 0) return {};
+    if (static_cast<size_t>(row) < parts.size()) return TextField{parts[static_cast<size_t>(row)]};
+    const size_t keptRow = static_cast<size_t>(row) - parts.size();
+    if (kept && keptRow < kept->elements.size()) return ShownText{kept->elements[keptRow]};
+    return {};
 }
 
 }  // namespace rssex::window

@@ -25,7 +25,7 @@ BrowserNode fieldRow(RecordAccess&& record, PathCursor& at, FieldNames shownElse
 // A record's list, opened with its first entry selected.
 template <typename Record, typename RecordAccess>
 BrowserNode group(RecordAccess&& record, PathCursor& at, FieldNames shownElsewhere = {}) {
-    if (at.atEnd()) return ChildList{fieldEntries<Record>(shownElsewhere), true};
+    if (at.atEnd()) return ChildList{fieldEntries<Record>(shownElsewhere) + keptEntries(record()), true};
     return fieldRow<Record>(record, at, shownElsewhere);
 }
 
@@ -90,7 +90,8 @@ BrowserNode Rss10Browser::resolve(const SelectionPath& path) {
 BrowserNode Rss10Browser::item(PathCursor& at) {
     if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("Item"), copy_.itemCount), true};
     const int index = at.next();
-    if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS10Item>(), true};
+    if (at.atEnd())
+        return ChildList{fieldEntries<Typ_RSS10Item>() + keptEntriesAt(copy_.items, index), true};
     return fieldRow<Typ_RSS10Item>(
         [&]() -> auto& { return element(copy_.items, index); }, at);
 }

@@ -43,10 +43,17 @@ BrowserNode Rss20Browser::target(const SelectionPath& path) {
 }
 
 BrowserNode Rss20Browser::channel(PathCursor& at) {
-    if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20Info>(kListedBesideChannel), false};
+    if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20Info>(kListedBesideChannel) + keptEntries(copy_), false};
     return showFieldRow<Typ_RSS20Info>(
         [&]() -> auto& { return copy_; }, at.next(),
-        [&](const auto& field, auto member) { return show(field, member(), at); }, kListedBesideChannel);
+        [&](const auto& field, auto member) -> BrowserNode {
+            // The image lists the elements it keeps after its texts.
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member())>, Typ_Text6>)
+                return textPartRows(member(), field.roles, at, true, &copy_.imageKept);
+            else
+                return show(field, member(), at);
+        },
+        kListedBesideChannel);
 }
 
 // A field of the channel or an item: texts are shown, and the groups under one entry list their texts.
@@ -55,10 +62,15 @@ template <typename AField, typename Member>
 BrowserNode Rss20Browser::show(const AField& field, Member& member, PathCursor& at) {
     const auto rows = [&at](auto& record, bool selectFirst) -> BrowserNode {
         using Record = std::remove_cvref_t<decltype(record)>;
-        if (at.atEnd()) return ChildList{fieldEntries<Record>(), selectFirst};
+        if (at.atEnd()) return ChildList{fieldEntries<Record>() + keptEntries(record), selectFirst};
         return showFieldRow<Record>(
             [&]() -> auto& { return record; }, at.next(),
-            [](const auto&, auto text) -> BrowserNode { return TextField{&text()}; });
+            [](const auto&, auto text) -> BrowserNode {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(text())>, std::u16string>)
+                    return TextField{&text()};
+                else
+                    return {};
+            });
     };
     if constexpr (std::is_same_v<Member, std::u16string>)
         return TextField{&member};
@@ -103,7 +115,8 @@ BrowserNode Rss20Browser::categoryName(Typ_RSS20CategoryList& category, PathCurs
 BrowserNode Rss20Browser::item(PathCursor& at) {
     if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("item"), copy_.itemCount), true};
     const int index = at.next();
-    if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20Item>(), true};
+    if (at.atEnd())
+        return ChildList{fieldEntries<Typ_RSS20Item>() + keptEntriesAt(copy_.items, index), true};
     Typ_RSS20Item& item = element(copy_.items, index);
     return showFieldRow<Typ_RSS20Item>(
         [&]() -> auto& { return item; }, at.next(),

@@ -1,10 +1,11 @@
 // The Atom parser: one forward walk over the buffer that asks, at every `<`, which structure tag
 // (feed, head, entry, author, contributor) or element start tag stands there, and stores what the
 // readers find in the head or in the current entry. Elements it does not know are not skipped as
-// units: the walk passes through them, so known elements nested inside are still found.
+// units: the walk passes through them, so known elements nested inside are still found. Comments,
+// CDATA sections and processing instructions are passed over whole, by the pre-pass and the walk.
 //
 // Where values go depends on the shape of the file: before the walk, a pre-pass counts the bare
-// `<entry>` tags (each one is an entry, whether the walk ever enters it or not) and notes whether a
+// entry start tags (each one is an entry, whether the walk ever enters it or not) and notes whether a
 // `<head>` occurs anywhere. In a feed with a head element only what stands inside it belongs to the
 // head; without one, everything outside the entries does.
 #include "atom/atom_parser.hpp"
@@ -13,10 +14,13 @@
 #include <cstring>
 #include <optional>
 
+#include "scan/markup.hpp"
 #include "scan/scanner.hpp"
 
 namespace rssex {
 namespace {
+
+using markup::kNoPosition;
 
 enum class RootKind { None, Feed, Entry };
 
@@ -28,7 +32,26 @@ RootKind rootKindOf(int16_t atomRootKind) {
     }
 }
 
-// The shape of the file as the pre-pass sees it: every byte, inside texts and CDATA sections too.
+// An entry start tag: `<entry>`, `<entry/>`, or `<entry` with attributes (`xml:lang`, `xmlns`, ...).
+struct EntryStart {
+    bool found = false;
+    bool withAttributes = false;
+    bool empty = false;  // `<entry/>`: an entry without children
+    int32_t tagEnd = kNoPosition;
+};
+
+EntryStart entryStartAt(ByteView bytes, int32_t p) {
+    if (spellsAt(bytes, p, "<entry") != Spelled::Yes || p + 6 >= bytes.length) return {};
+    const uint8_t next = bytes.data[p + 6];
+    if (next != '>' && next != '/' && next != ' ' && next != '\t' && next != '\r' && next != '\n') return {};
+    const int32_t tagEnd = markup::startTagEnd(bytes, p);
+    if (tagEnd == kNoPosition) return {};
+    const bool empty = bytes.data[tagEnd - 1] == '/';
+    return {true, tagEnd > p + 6 + (empty ? 1 : 0), empty, tagEnd};
+}
+
+// The shape of the file as the pre-pass sees it: every byte outside comments, CDATA sections and
+// processing instructions, inside texts too.
 struct Shape {
     int32_t entryCount = 0;
     bool headFound = false;
@@ -41,9 +64,18 @@ Shape feedShape(const Scanner& lib) {
         const void* open = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - 5 - p));
         if (!open) break;
         p = static_cast<int32_t>(static_cast<const uint8_t*>(open) - bytes.data);
+        if (const int32_t opaque = markup::opaqueEnd(bytes, p); opaque != kNoPosition) {
+            p = opaque;
+            continue;
+        }
         const uint8_t letter = static_cast<uint8_t>(bytes.data[p + 1] | 0x20);  // folded to lower case
-        if (letter == 'e' && lib.Fnc_IsTagEntry(p, kExactOpeningTag)) ++shape.entryCount;
         if (letter == 'h' && lib.Fnc_IsTagHead(p, kOpeningTag)) shape.headFound = true;
+        if (letter != 'e') continue;
+        // The walk passes over an entry's start tag whole; so does the count.
+        if (const EntryStart entry = entryStartAt(bytes, p); entry.found) {
+            ++shape.entryCount;
+            p = entry.tagEnd;
+        }
     }
     return shape;
 }
@@ -78,6 +110,10 @@ public:
             const void* next = std::memchr(bytes_.data + pos_, '<', static_cast<size_t>(bytes_.length - pos_));
             if (!next) break;
             pos_ = static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes_.data);
+            if (const int32_t opaque = markup::opaqueEnd(bytes_, pos_); opaque != kNoPosition) {
+                pos_ = opaque;
+                continue;
+            }
             if (!structureStep()) break;
             elementStep();
         }
@@ -165,11 +201,21 @@ private:
             pos_ += 6;
         }
         if (inHead_ && after() == '/' && scan_.Fnc_IsTagHead(pos_, kClosingTag)) inHead_ = false;
-        // Only a bare `<entry>` opens an entry; one with attributes is walked through as if the
-        // feed went on.
-        if (!inEntry_ && after() == 'e' && scan_.Fnc_IsTagEntry(pos_, kExactOpeningTag)) {
-            pos_ += 7;
-            inEntry_ = true;
+        // An entry's attributes (`xml:lang` and the like) go to its record; `<entry/>` is an entry
+        // with nothing in it.
+        if (!inEntry_ && after() == 'e') {
+            if (const EntryStart entry = entryStartAt(bytes_, pos_); entry.found) {
+                if (entry.withAttributes) {
+                    int32_t end = pos_;
+                    if (Typ_AtomEntry* record = entryAt(entryIndex_))
+                        parser_.Fnc_ReadAtomAttributes(pos_, record->attributes, end);
+                }
+                pos_ = entry.tagEnd + 1;
+                if (entry.empty)
+                    ++entryIndex_;
+                else
+                    inEntry_ = true;
+            }
         }
         if (inEntry_ && after() == '/' && scan_.Fnc_IsTagEntry(pos_, kClosingTag)) {
             inEntry_ = false;

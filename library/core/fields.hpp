@@ -31,6 +31,7 @@ enum class FieldKind {
     TextParts,  // a generic text record: Typ_Text1, Typ_Text2, Typ_Text3 or Typ_Text6
     Record,     // a record with a field table of its own
     Records,    // RecordArray of records
+    Kept,       // Typ_KeptElements: whole elements kept as they stand, read-only
 };
 
 template <typename T>
@@ -63,6 +64,8 @@ consteval FieldKind kindOf() {
         return FieldKind::TextParts;
     else if constexpr (isRecordArray<Member>)
         return FieldKind::Records;
+    else if constexpr (std::is_same_v<Member, Typ_KeptElements>)
+        return FieldKind::Kept;
     else
         return FieldKind::Record;
 }
@@ -114,6 +117,7 @@ struct Field {
     std::u16string_view entry{};       // what the window's list shows, when not the element name
     TextRoles roles{};                 // a generic text record: the role of each of its texts
     int32_t Record::*count = nullptr;  // an array: the count of entries in use
+    bool optional = false;             // left out of the dump while it holds nothing
 
     constexpr std::u16string_view elementName() const { return element.empty() ? name.wide() : element; }
     constexpr std::u16string_view entryName() const { return entry.empty() ? elementName() : entry; }
@@ -122,6 +126,7 @@ struct Field {
     constexpr Field listedAs(std::u16string_view name) const { return with(&Field::entry, name); }
     constexpr Field playing(TextRoles textRoles) const { return with(&Field::roles, textRoles); }
     constexpr Field countedBy(int32_t Record::*countField) const { return with(&Field::count, countField); }
+    constexpr Field omittedWhenEmpty() const { return with(&Field::optional, true); }
 
 private:
     template <typename Value>
@@ -135,6 +140,13 @@ private:
 template <typename Record, typename Member>
 constexpr Field<Record, Member> field(FieldName name, Member Record::*member) {
     return {name, member};
+}
+
+// Kept elements are left out of the dump while there are none, so that a feed without them dumps as
+// it always has.
+template <typename Record>
+constexpr Field<Record, Typ_KeptElements> keptField(Typ_KeptElements Record::*member, FieldName name = "kept") {
+    return field(name, member).omittedWhenEmpty();
 }
 
 // Specialised below for every record that has fields of its own: `fields` is a tuple of Field.
@@ -240,7 +252,8 @@ template <>
 struct FieldTable<Typ_RSS10Image> {
     using R = Typ_RSS10Image;
     static constexpr auto fields = std::tuple{field("title", &R::title), field("url", &R::url), field("link", &R::link),
-                                              field("dublinCore", &R::dublinCore).listedAs(kDublinCoreEntry)};
+                                              field("dublinCore", &R::dublinCore).listedAs(kDublinCoreEntry),
+                                              keptField(&R::kept)};
 };
 
 template <>
@@ -253,6 +266,7 @@ struct FieldTable<Typ_RSS10TextInput> {
         field("name", &R::name),
         field("link", &R::link),
         field("dublinCore", &R::dublinCore).listedAs(kDublinCoreEntry),
+        keptField(&R::kept),
     };
 };
 
@@ -270,6 +284,7 @@ struct FieldTable<Typ_RSS10Item> {
         field("description", &R::description),
         field("content", &R::content),
         field("dublinCore", &R::dublinCore).listedAs(kDublinCoreEntry),
+        keptField(&R::kept),
     };
 };
 
@@ -285,8 +300,10 @@ struct FieldTable<Typ_RSS10Info> {
         field("syndication", &R::syndication).listedAs(u"Syndication"),
         field("image", &R::image),
         field("textinput", &R::textinput),
+        keptField(&R::kept),
         field("itemCount", &R::itemCount),
         field("items", &R::items).writtenAs(u"item").countedBy(&R::itemCount),
+        field("keptNamespaces", &R::keptNamespaces).omittedWhenEmpty(),
     };
 };
 
@@ -312,7 +329,7 @@ template <>
 struct FieldTable<Typ_RSS20TextInput> {
     using R = Typ_RSS20TextInput;
     static constexpr auto fields = std::tuple{field("title", &R::title), field("description", &R::description),
-                                              field("name", &R::name), field("link", &R::link)};
+                                              field("name", &R::name), field("link", &R::link), keptField(&R::kept)};
 };
 
 template <>
@@ -329,6 +346,7 @@ struct FieldTable<Typ_RSS20Item> {
         field("guid", &R::guid).playing(text_roles::kGuid),
         field("source", &R::source).playing(text_roles::kSource),
         field("category", &R::category),
+        keptField(&R::kept),
     };
 };
 
@@ -351,12 +369,15 @@ struct FieldTable<Typ_RSS20Info> {
         field("cloud", &R::cloud),
         field("ttl", &R::ttl),
         field("image", &R::image).playing(text_roles::kRss20Image),
+        keptField(&R::imageKept, "imageKept"),
         field("rating", &R::rating),
         field("textinput", &R::textinput),
         field("skipHours", &R::skipHours),
         field("skipDays", &R::skipDays),
+        keptField(&R::kept),
         field("itemCount", &R::itemCount),
         field("items", &R::items).writtenAs(u"item").countedBy(&R::itemCount),
+        field("keptNamespaces", &R::keptNamespaces).omittedWhenEmpty(),
     };
 };
 

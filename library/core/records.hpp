@@ -54,6 +54,17 @@ struct Typ_Text6 {
     bool operator==(const Typ_Text6&) const = default;
 };
 
+// ---- Kept elements --------------------------------------------------------------------------------
+
+// The child elements of a channel, item, image or text input that the record has no field for, and
+// the earlier occurrences of an element it holds once (it holds the last), each as it stands in the
+// file from its `<` to the `>` that ends it, in document order. A save writes them back after the
+// known children; checks and edits leave them alone.
+struct Typ_KeptElements {
+    std::vector<std::u16string> elements;
+    bool operator==(const Typ_KeptElements&) const = default;
+};
+
 // ---- RSS 1.0 -----------------------------------------------------------------------------------
 
 // One dc:subject. A plain subject has only a value; the structured form (rdf:Description with a
@@ -99,6 +110,7 @@ struct Typ_RSS10Image {
     std::u16string url;
     std::u16string link;
     Typ_DublinCore dublinCore;
+    Typ_KeptElements kept;
     bool operator==(const Typ_RSS10Image&) const = default;
 };
 
@@ -110,6 +122,7 @@ struct Typ_RSS10TextInput {
     std::u16string name;
     std::u16string link;
     Typ_DublinCore dublinCore;
+    Typ_KeptElements kept;
     bool operator==(const Typ_RSS10TextInput&) const = default;
 };
 
@@ -125,6 +138,7 @@ struct Typ_RSS10Item {
     std::u16string description;
     Typ_RSS10Content content;
     Typ_DublinCore dublinCore;
+    Typ_KeptElements kept;
     bool operator==(const Typ_RSS10Item&) const = default;
 };
 
@@ -137,8 +151,11 @@ struct Typ_RSS10Info {
     Typ_Syndication syndication;
     Typ_RSS10Image image;
     Typ_RSS10TextInput textinput;
+    Typ_KeptElements kept;  // the channel's
     int32_t itemCount = 0;
     RecordArray<Typ_RSS10Item> items;  // entries 0 .. itemCount - 1 in use
+    // The root's namespace declarations (`xmlns:p="uri"`, as written) that kept elements use.
+    std::vector<std::u16string> keptNamespaces;
     bool operator==(const Typ_RSS10Info&) const = default;
 };
 
@@ -168,6 +185,7 @@ struct Typ_RSS20TextInput {
     std::u16string description;
     std::u16string name;
     std::u16string link;
+    Typ_KeptElements kept;
     bool operator==(const Typ_RSS20TextInput&) const = default;
 };
 
@@ -182,6 +200,7 @@ struct Typ_RSS20Item {
     Typ_Text2 guid;          // 1 url (the element's text), 2 isPermaLink
     Typ_Text2 source;        // 1 name (the element's text), 2 url
     Typ_RSS20CategoryList category;
+    Typ_KeptElements kept;
     bool operator==(const Typ_RSS20Item&) const = default;
 };
 
@@ -202,12 +221,16 @@ struct Typ_RSS20Info {
     Typ_RSS20Cloud cloud;
     std::u16string ttl;
     Typ_Text6 image;  // 1 url, 2 title, 3 link, 4 width, 5 height, 6 description
+    Typ_KeptElements imageKept;
     std::u16string rating;
     Typ_RSS20TextInput textinput;
     std::array<bool, 24> skipHours{};  // [h]: hour h is skipped
     std::array<bool, 7> skipDays{};    // [0] Monday .. [6] Sunday
+    Typ_KeptElements kept;             // the channel's
     int32_t itemCount = 0;
     RecordArray<Typ_RSS20Item> items;  // entries 0 .. itemCount - 1 in use
+    // The root's namespace declarations (`xmlns:p="uri"`, as written) that kept elements use.
+    std::vector<std::u16string> keptNamespaces;
     bool operator==(const Typ_RSS20Info&) const = default;
 };
 

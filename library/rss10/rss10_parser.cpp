@@ -13,6 +13,19 @@ namespace rssex {
 namespace {
 
 using Recognizer = bool (Scanner::*)(const int32_t&) const;
+using markup::kNoPosition;
+
+// Numbers of the fields an element fills, for telling a repeated element from the first: the plain
+// children, then the Dublin Core elements in their table order, then the Syndication ones.
+constexpr size_t kTitleField = 0, kLinkField = 1, kDescriptionField = 2, kUrlField = 3, kNameField = 4,
+                 kContentField = 5, kFirstDublinCoreField = 6, kFirstSyndicationField = 21;
+
+// The name a recognizer matched ends at `after`: `<title>` and `<title x="">`, not `<titles>`.
+bool nameEndsAt(ByteView bytes, int64_t after) {
+    if (after >= bytes.length) return false;
+    const uint8_t byte = bytes.data[after];
+    return byte == '>' || byte == '/' || byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
 
 const std::u16string kTitle(u"title");
 const std::u16string kLink(u"link");
@@ -92,6 +105,7 @@ bool Rss10Parser::parse() {
     try {
         document_ = Typ_RSS10Info{};
         resetScan();
+        keeper_.emplace(scan_);
         namespaces_.parse(scan_.bytes());  // the getters supply defaults for whatever it left unset
         const std::u16string syndicationPrefix = namespaces_.Fnc_GetSyndicationPrefix();
         for (size_t i = 0; i < kSyndicationElements.size(); ++i)
@@ -99,13 +113,23 @@ bool Rss10Parser::parse() {
 
         const int32_t length = scan_.bytes().length;
         for (int32_t pos = 0; pos < length; ++pos) {
-            // Outside the channel's start tag only a `<` can start anything.
+            // Outside the channel's start tag only a `<` can start anything, and comments, CDATA
+            // sections and processing instructions start nothing.
             if (!(phase_ == Phase::InChannel && channelTagOpen_)) {
                 pos = scan_.nextByte(pos, '<');
                 if (pos < 0) break;
+                if (const int32_t opaque = markup::opaqueEnd(scan_.bytes(), pos); opaque != kNoPosition) {
+                    pos = opaque;
+                    continue;
+                }
+                if (rootTag_ < 0 && markup::isElementStart(scan_.bytes(), pos)) rootTag_ = pos;
             }
-            if (!step(pos)) return false;
+            if (!step(pos)) {
+                closeOpenParents();
+                return false;
+            }
         }
+        closeOpenParents();
         return true;
     } catch (...) {
         return false;
@@ -124,6 +148,8 @@ void Rss10Parser::resetScan() {
     inTextinput_ = false;
     itemsSeen_ = 0;
     textinputAboutRead_ = false;
+    channelKept_ = itemKept_ = imageKept_ = textinputKept_ = ElementKeeper::Parent{};
+    rootTag_ = channelTag_ = -1;
     dublinCoreNames_.reset();
     subjectMarks_.reset();
     contentEndTags_.reset();
@@ -135,6 +161,7 @@ bool Rss10Parser::step(int32_t& pos) {
             if (scan_.Fnc_IsTagChannel(pos, kOpeningTag)) {
                 phase_ = Phase::InChannel;
                 channelTagOpen_ = true;
+                channelTag_ = pos;
                 pos += 7;
             }
             return true;
@@ -159,16 +186,27 @@ void Rss10Parser::readChannelStartTag(int32_t& pos) {
     }
 }
 
-namespace {
-
-// A child element whose `<name` starts at pos: its text is read from the last byte of the name.
-bool readChild(const Scanner& lib, int32_t& pos, Recognizer tag, const std::u16string& name, std::u16string& field) {
-    if (!(lib.*tag)(pos)) return false;
-    lib.Fnc_GetElementText(pos + lengthOf(name), name, field, pos);
+// A child element whose `<name` starts at pos: its text is read from the last byte of the name. An
+// earlier occurrence in the same parent is kept whole.
+bool Rss10Parser::readChild(int32_t& pos, Recognizer tag, const std::u16string& name, std::u16string& field,
+                            ElementKeeper::Parent& kept, size_t fieldNumber) {
+    if (!(scan_.*tag)(pos) || !nameEndsAt(scan_.bytes(), int64_t{pos} + 1 + lengthOf(name))) return false;
+    keeper_->held(kept, fieldNumber, pos);
+    scan_.Fnc_GetElementText(pos + lengthOf(name), name, field, pos);
     return true;
 }
 
-}  // namespace
+// An element that no field takes is kept whole and read over; one without an end is passed as before,
+// and so is an item start tag, which belongs to no other element.
+bool Rss10Parser::keepUnknown(int32_t& pos, ElementKeeper::Parent& kept) {
+    const ByteView bytes = scan_.bytes();
+    if (!markup::isElementStart(bytes, pos)) return false;
+    if (spellsAt(bytes, pos, "<item") == Spelled::Yes && nameEndsAt(bytes, int64_t{pos} + 5)) return false;
+    const int32_t end = keeper_->keep(kept, pos);
+    if (end == kNoPosition) return false;
+    pos = end;
+    return true;
+}
 
 bool Rss10Parser::readChannelElement(int32_t& pos) {
     Typ_RSS10Info& document = document_;
@@ -177,10 +215,12 @@ bool Rss10Parser::readChannelElement(int32_t& pos) {
         pos += 8;
         return true;
     }
-    if (readChild(scan_, pos, &Scanner::Fnc_IsTagTitle, kTitle, document.title) ||
-        readChild(scan_, pos, &Scanner::Fnc_IsTagLink, kLink, document.link) ||
-        readChild(scan_, pos, &Scanner::Fnc_IsTagDescription, kDescription, document.description) ||
-        readDublinCore(pos, document.dublinCore) || readSyndication(pos))
+    if (inItems_) return readItemList(pos);
+    if (readChild(pos, &Scanner::Fnc_IsTagTitle, kTitle, document.title, channelKept_, kTitleField) ||
+        readChild(pos, &Scanner::Fnc_IsTagLink, kLink, document.link, channelKept_, kLinkField) ||
+        readChild(pos, &Scanner::Fnc_IsTagDescription, kDescription, document.description, channelKept_,
+                  kDescriptionField) ||
+        readDublinCore(pos, document.dublinCore, &channelKept_) || readSyndication(pos))
         return true;
     // The channel's references to the text input and the image: only their tags are passed over.
     if (scan_.Fnc_IsTagTextinput(pos, kOpeningTag)) {
@@ -191,6 +231,8 @@ bool Rss10Parser::readChannelElement(int32_t& pos) {
         scan_.Fnc_FindTagEnd(pos + 5, pos);
         return true;
     }
+    const Spelled items = spellsAt(scan_.bytes(), int64_t{pos} + 1, "items");
+    if (items == Spelled::No && keepUnknown(pos, channelKept_)) return true;
     return readItemList(pos);
 }
 
@@ -200,6 +242,8 @@ bool Rss10Parser::readSyndication(int32_t& pos) {
     for (size_t i = 0; i < kSyndicationElements.size(); ++i) {
         const SyndicationElement& element = kSyndicationElements[i];
         if (!(scan_.*element.recognizer)(localName)) continue;
+        if (!nameEndsAt(scan_.bytes(), int64_t{localName} + lengthOf(element.localName))) continue;
+        keeper_->held(channelKept_, kFirstSyndicationField + i, pos);
         scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, syndicationNames_[i],
                                  document_.syndication.*element.field, pos);
         return true;
@@ -241,6 +285,7 @@ bool Rss10Parser::readItemList(int32_t& pos) {
 // channel then fill it in order.
 void Rss10Parser::closeChannel() {
     Typ_RSS10Info& document = document_;
+    keeper_->close(channelKept_, document.kept);
     document.items.clear();
     document.items.resize(static_cast<size_t>(std::max(listedItems_, 0)));
     document.itemCount = listedItems_;
@@ -250,9 +295,11 @@ void Rss10Parser::closeChannel() {
 void Rss10Parser::readAfterChannel(int32_t& pos) {
     if (inItem_) {
         readItemElement(pos);
-    } else if (scan_.Fnc_IsTagItem(pos, kOpeningTag)) {  // needs a white byte after `<item`
-        inItem_ = true;
+    } else if (spellsAt(scan_.bytes(), pos, "<item") == Spelled::Yes && nameEndsAt(scan_.bytes(), int64_t{pos} + 5)) {
+        // `<item rdf:about="...">`, and also a bare `<item>`
+        const int32_t tagEnd = markup::startTagEnd(scan_.bytes(), pos);
         ++itemsSeen_;
+        inItem_ = tagEnd == kNoPosition || scan_.bytes().data[tagEnd - 1] != '/';
         pos += 4;
     } else if (inImage_) {
         readImageElement(pos);
@@ -273,41 +320,68 @@ bool Rss10Parser::isListedItem(int32_t index) const {
 
 // Items are paired with the listed entries by order alone; items beyond the list are read over.
 void Rss10Parser::readItemElement(int32_t& pos) {
-    if (scan_.Fnc_IsTagItem(pos, kClosingTag)) {
-        inItem_ = false;
-        pos += 6;
+    if (const int32_t close = markup::endTagClose(scan_.bytes(), pos, "item"); close != kNoPosition) {
+        closeItem();
+        pos = close;
         return;
     }
     if (itemsSeen_ > listedItems_) return;
     const int32_t index = itemsSeen_ - 1;
     if (!isListedItem(index)) return;
     document_.items.update(static_cast<size_t>(index), blankItem_, [&](Typ_RSS10Item& item) {
-        readChild(scan_, pos, &Scanner::Fnc_IsTagTitle, kTitle, item.title) ||
-            readChild(scan_, pos, &Scanner::Fnc_IsTagLink, kLink, item.link) ||
-            readChild(scan_, pos, &Scanner::Fnc_IsTagDescription, kDescription, item.description) ||
-            readDublinCore(pos, item.dublinCore) || readItemContent(pos, item);
+        readChild(pos, &Scanner::Fnc_IsTagTitle, kTitle, item.title, itemKept_, kTitleField) ||
+            readChild(pos, &Scanner::Fnc_IsTagLink, kLink, item.link, itemKept_, kLinkField) ||
+            readChild(pos, &Scanner::Fnc_IsTagDescription, kDescription, item.description, itemKept_,
+                      kDescriptionField) ||
+            readDublinCore(pos, item.dublinCore, &itemKept_) || readItemContent(pos, item, itemKept_) ||
+            keepUnknown(pos, itemKept_);
     });
 }
 
+// What the item kept goes to the listed item it fills; items beyond the list keep nothing.
+void Rss10Parser::closeItem() {
+    inItem_ = false;
+    Typ_KeptElements kept;
+    keeper_->close(itemKept_, kept);
+    const int32_t index = itemsSeen_ - 1;
+    if (kept.elements.empty() || itemsSeen_ > listedItems_ || !isListedItem(index)) return;
+    std::vector<std::u16string>& elements = document_.items[static_cast<size_t>(index)].kept.elements;
+    for (std::u16string& element : kept.elements) elements.push_back(std::move(element));
+}
+
+// The parents still open at the end of the buffer close there; then the root's and the channel's
+// declarations that kept elements need are noted.
+void Rss10Parser::closeOpenParents() {
+    if (!keeper_) return;
+    if (inItem_) closeItem();
+    if (phase_ == Phase::InChannel) keeper_->close(channelKept_, document_.kept);
+    keeper_->close(imageKept_, document_.image.kept);
+    keeper_->close(textinputKept_, document_.textinput.kept);
+    document_.keptNamespaces = keeper_->namespacesUsed({rootTag_, channelTag_});
+}
+
 // Only a start tag written exactly as `<` prefix `:encoded>` is recognised.
-bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item) {
+bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item, ElementKeeper::Parent& kept) {
     if (!namespaces_.Fnc_IsTagContentPrefix(scan_.bytes(), pos)) return false;
     const int32_t localName = localNameAt(pos, namespaces_.table().content);
     if (!scan_.Fnc_IsNameEncoded(localName)) return false;
+    keeper_->held(kept, kContentField, pos);
     readContentEncoded(localName + 8, item.content.encoded, pos);  // just after `encoded>`
     return true;
 }
 
 void Rss10Parser::readImageElement(int32_t& pos) {
     if (scan_.Fnc_IsTagImage(pos, kClosingTag)) {
+        keeper_->close(imageKept_, document_.image.kept);
         inImage_ = false;
         pos += 7;
         return;
     }
     Typ_RSS10Image& image = document_.image;
-    readChild(scan_, pos, &Scanner::Fnc_IsTagTitle, kTitle, image.title) ||
-        readChild(scan_, pos, &Scanner::Fnc_IsTagUrl, kUrl, image.url) ||
-        readChild(scan_, pos, &Scanner::Fnc_IsTagLink, kLink, image.link) || readDublinCore(pos, image.dublinCore);
+    readChild(pos, &Scanner::Fnc_IsTagTitle, kTitle, image.title, imageKept_, kTitleField) ||
+        readChild(pos, &Scanner::Fnc_IsTagUrl, kUrl, image.url, imageKept_, kUrlField) ||
+        readChild(pos, &Scanner::Fnc_IsTagLink, kLink, image.link, imageKept_, kLinkField) ||
+        readDublinCore(pos, image.dublinCore, &imageKept_) || keepUnknown(pos, imageKept_);
 }
 
 // The first text input start tag that carries an rdf:about gives textinput.about for the whole parse.
@@ -329,16 +403,18 @@ void Rss10Parser::startTextinput(int32_t& pos) {
 
 void Rss10Parser::readTextinputElement(int32_t& pos) {
     if (scan_.Fnc_IsTagTextinput(pos, kClosingTag)) {
+        keeper_->close(textinputKept_, document_.textinput.kept);
         inTextinput_ = false;
         pos += 11;
         return;
     }
     Typ_RSS10TextInput& textinput = document_.textinput;
-    readChild(scan_, pos, &Scanner::Fnc_IsTagTitle, kTitle, textinput.title) ||
-        readChild(scan_, pos, &Scanner::Fnc_IsTagDescription, kDescription, textinput.description) ||
-        readChild(scan_, pos, &Scanner::Fnc_IsTagName, kName, textinput.name) ||
-        readChild(scan_, pos, &Scanner::Fnc_IsTagLink, kLink, textinput.link) ||
-        readDublinCore(pos, textinput.dublinCore);
+    readChild(pos, &Scanner::Fnc_IsTagTitle, kTitle, textinput.title, textinputKept_, kTitleField) ||
+        readChild(pos, &Scanner::Fnc_IsTagDescription, kDescription, textinput.description, textinputKept_,
+                  kDescriptionField) ||
+        readChild(pos, &Scanner::Fnc_IsTagName, kName, textinput.name, textinputKept_, kNameField) ||
+        readChild(pos, &Scanner::Fnc_IsTagLink, kLink, textinput.link, textinputKept_, kLinkField) ||
+        readDublinCore(pos, textinput.dublinCore, &textinputKept_) || keepUnknown(pos, textinputKept_);
 }
 
 // ---- Module readers ------------------------------------------------------------------------------------
@@ -357,13 +433,15 @@ const std::array<std::u16string, 15>& Rss10Parser::dublinCoreNames() {
 // Inside the parse the readers let a failure (memory) reach the scan, which then stops; called on
 // their own, as the Fnc_ members, they trap it.
 
-bool Rss10Parser::readDublinCore(int32_t& pos, Typ_DublinCore& target) {
+bool Rss10Parser::readDublinCore(int32_t& pos, Typ_DublinCore& target, ElementKeeper::Parent* kept) {
     if (!namespaces_.Fnc_IsTagDcPrefix(scan_.bytes(), pos)) return false;
     const int32_t localName = localNameAt(pos, namespaces_.table().dublinCore);
     for (size_t i = 0; i < kDublinCoreElements.size(); ++i) {
         const DublinCoreElement& element = kDublinCoreElements[i];
         if (!(scan_.*element.recognizer)(localName)) continue;
+        if (kept && !nameEndsAt(scan_.bytes(), int64_t{localName} + lengthOf(element.localName))) continue;
         if (element.field) {
+            if (kept) keeper_->held(*kept, kFirstDublinCoreField + i, pos);
             scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames()[i],
                                      target.*element.field, pos);
         } else {

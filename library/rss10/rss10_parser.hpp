@@ -12,6 +12,7 @@
 
 #include "core/records.hpp"
 #include "rss10/prefixes.hpp"
+#include "scan/kept_elements.hpp"
 #include "scan/scanner.hpp"
 
 namespace rssex {
@@ -52,6 +53,7 @@ public:
 
 private:
     enum class Phase { SeekingChannel, InChannel, AfterChannel };
+    using Recognizer = bool (Scanner::*)(const int32_t&) const;
 
     // What the subject reader looks for, found once per parse.
     struct SubjectMarks {
@@ -75,8 +77,13 @@ private:
     void readImageElement(int32_t& pos);
     void startTextinput(int32_t& pos);
     void readTextinputElement(int32_t& pos);
-    bool readItemContent(int32_t& pos, Typ_RSS10Item& item);
-    bool readDublinCore(int32_t& pos, Typ_DublinCore& target);
+    bool readItemContent(int32_t& pos, Typ_RSS10Item& item, ElementKeeper::Parent& kept);
+    bool readDublinCore(int32_t& pos, Typ_DublinCore& target, ElementKeeper::Parent* kept = nullptr);
+    bool readChild(int32_t& pos, Recognizer tag, const std::u16string& name, std::u16string& field,
+                   ElementKeeper::Parent& kept, size_t fieldNumber);
+    bool keepUnknown(int32_t& pos, ElementKeeper::Parent& kept);
+    void closeItem();
+    void closeOpenParents();
     void readSubject(int32_t start, Typ_DublinCoreSubject& subject, int32_t& end);
     void readContentEncoded(int32_t start, std::u16string& text, int32_t& end);
     bool isListedItem(int32_t index) const;
@@ -101,6 +108,11 @@ private:
     bool inTextinput_ = false;
     int32_t itemsSeen_ = 0;
     bool textinputAboutRead_ = false;
+    // What each open parent keeps beyond its fields, and the start tags whose declarations they may use.
+    std::optional<ElementKeeper> keeper_;
+    ElementKeeper::Parent channelKept_, itemKept_, imageKept_, textinputKept_;
+    int32_t rootTag_ = -1;
+    int32_t channelTag_ = -1;
     std::array<std::u16string, 3> syndicationNames_;  // prefix + ":updatePeriod", ...
 
     // Built from the prefixes on first use.

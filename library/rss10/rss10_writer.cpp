@@ -72,16 +72,19 @@ std::u16string Rss10Writer::rootStartTag(bool dublinCoreUsed, bool taxonomyUsed,
     std::u16string text =
         u"<rdf:RDF\n xmlns=\"http://purl.org/rss/1.0/\"\n"
         u" xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"";
-    const auto declare = [&text](const std::u16string& prefix, std::u16string_view uri) {
+    std::vector<std::u16string> declared{u"rdf", u"lang"};
+    const auto declare = [&](const std::u16string& prefix, std::u16string_view uri) {
         text += u"\n xmlns:";
         text += prefix;
         text += u'=';
         text += quoted(uri);
+        declared.push_back(prefix);
     };
     if (dublinCoreUsed) declare(namespaces_.Fnc_GetDublinCorePrefix(), kDublinCoreUri);
     if (taxonomyUsed) declare(namespaces_.Fnc_GetTaxonomyPrefix(), kTaxonomyUri);
     if (syndicationUsed) declare(namespaces_.Fnc_GetSyndicationPrefix(), kSyndicationUri);
     if (contentUsed) declare(namespaces_.Fnc_GetContentPrefix(), kContentUri);
+    text += keptDeclarations(document_.keptNamespaces, declared, u"\n ");
     return text += u"\n xmlns:lang=\"ja\">\n";
 }
 
@@ -104,6 +107,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Channel(bool& BlnPara_Du
         text += itemSequence(indent);
         if (isSet(doc.textinput.title))
             appendLine(text, indent, u"<textinput rdf:resource=" + quoted(doc.textinput.about) + u" />");
+        appendKept(text, indent, doc.kept);
         return text += u"</channel>\n";
     });
 }
@@ -154,10 +158,13 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_Dubl
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<image rdf:about=" + quoted(image.url) + u">\n";
         forEachField(image, [&](const auto& field, const auto& value) {
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>)
+            using Member = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Member, std::u16string>)
                 appendLine(text, indent, element(field.elementName(), value));
-            else
+            else if constexpr (std::is_same_v<Member, Typ_DublinCore>)
                 text += dublinCoreBlock(value, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+            else
+                appendKept(text, indent, value);
         });
         return text += u"</image>\n";
     });
@@ -182,6 +189,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_Dubl
                            element(prefixed(namespaces_.Fnc_GetContentPrefix(), u"encoded"), item.content.encoded));
                 BlnPara_ContentUsed = true;
             }
+            appendKept(text, indent, item.kept);
             text += u"</item>\n";
         }
         return text;
@@ -197,11 +205,14 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10TextInput(bool& BlnPara_
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<textinput rdf:about=" + quoted(textInput.about) + u">\n";
         forEachField(textInput, [&](const auto& field, const auto& value) {
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>) {
+            using Member = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Member, std::u16string>) {
                 if (field.member != &Typ_RSS10TextInput::about)  // already the start tag's rdf:about
                     appendLine(text, indent, element(field.elementName(), value));
-            } else {
+            } else if constexpr (std::is_same_v<Member, Typ_DublinCore>) {
                 text += dublinCoreBlock(value, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
+            } else {
+                appendKept(text, indent, value);
             }
         });
         return text += u"</textinput>\n";

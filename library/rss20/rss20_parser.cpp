@@ -17,6 +17,10 @@
 //     item ends or the walk is over (deferRead / complete...Reads).
 // The result is the same as running every reader at every call, which the tests check on generated
 // files against that plain walk.
+//
+// Comments, CDATA sections and processing instructions are passed over whole wherever the walk meets
+// them. A child of the channel, an item, the image or the text input that no field takes is kept
+// whole (ElementKeeper), and so is an earlier occurrence of an element whose field holds the last.
 #include "rss20/rss20_parser.hpp"
 
 #include <algorithm>
@@ -27,12 +31,15 @@
 #include "rss20/rss20_hour_pairs.hpp"
 #include "rss20/rss20_scan.hpp"
 #include "scan/byte_match.hpp"
+#include "scan/markup.hpp"
 #include "scan/scanner.hpp"
+#include "scan/white_space.hpp"
 
 namespace rssex {
 
 using rss20::kNone;
 using rss20::nextLessThan;
+using rss20::spells;
 
 namespace {
 
@@ -50,6 +57,8 @@ struct ElementRow {
 };
 
 bool isAsciiLetter(uint8_t byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
+
+using markup::kNoPosition;
 
 // The rows of one context in the order they are asked, with the rows indexed by the first letter of
 // their names, so that at a `<` only the rows that could answer are asked (in their order).
@@ -152,6 +161,27 @@ bool mayStart(ByteView bytes, int32_t p, char letter) {
     return p + 1 < bytes.length && asciiMatches(bytes.data[p + 1], static_cast<uint8_t>(letter));
 }
 
+// The name that a recognizer matched ends at `after`: `<title>` and `<title x="">`, not `<titles>`.
+bool nameEndsAt(ByteView bytes, int32_t after) {
+    if (after >= bytes.length) return false;
+    const uint8_t byte = bytes.data[after];
+    return byte == '>' || byte == '/' || isWhiteByte(byte);
+}
+
+// An item start tag: `<item>`, `<item/>`, or `<item` with attributes, `xml:lang="en"` or any other.
+struct ItemStart {
+    bool found = false;
+    bool empty = false;  // `<item/>`: an item without children
+    int32_t tagEnd = kNone;
+};
+
+ItemStart itemStartAt(ByteView bytes, int32_t p) {
+    if (!mayStart(bytes, p, 'i') || !spells(bytes, p, "<item") || !nameEndsAt(bytes, p + 5)) return {};
+    const int32_t tagEnd = markup::startTagEnd(bytes, p);
+    if (tagEnd == kNoPosition) return {};
+    return {true, bytes.data[tagEnd - 1] == '/', tagEnd};
+}
+
 }  // namespace
 
 // ---- State of one walk -------------------------------------------------------------------------------
@@ -167,8 +197,12 @@ struct Rss20Parser::WalkState {
     std::array<int32_t, static_cast<size_t>(Reader::Count)> channelReads;
     std::array<int32_t, static_cast<size_t>(Reader::Count)> itemReads;
     Typ_RSS20Item strayItem;  // takes an item's texts should its number ever lie outside the array
+    ElementKeeper keeper;
+    ElementKeeper::Parent channelKept, itemKept, imageKept, textinputKept;
+    int32_t rootTag = kNone;  // the start tags whose namespace declarations kept elements may need
+    int32_t channelTag = kNone;
 
-    WalkState() {
+    explicit WalkState(const Scanner& scan) : keeper(scan) {
         channelReads.fill(kNone);
         itemReads.fill(kNone);
     }
@@ -182,17 +216,22 @@ Rss20Parser::~Rss20Parser() = default;
 
 bool Rss20Parser::parse() {
     try {
-        walk_ = std::make_unique<WalkState>();
+        walk_ = std::make_unique<WalkState>(scan_);
         hourPairs_.reset();
         walk_->bytes = scan_.bytes();
         const ByteView bytes = walk_->bytes;
 
         Typ_RSS20Info& document = document_;
         document = Typ_RSS20Info{};
-        // Every "<item>" of the file counts, wherever it stands; the walk never grows the array.
+        // Every item start tag of the file counts, wherever it stands outside comments, CDATA sections
+        // and processing instructions; the walk never grows the array.
         int32_t itemStarts = 0;
-        for (int32_t p = nextLessThan(bytes, 0); p != kNone; p = nextLessThan(bytes, p + 1))
-            if (mayStart(bytes, p, 'i') && scan_.Fnc_IsTagItem(p, kExactOpeningTag)) ++itemStarts;
+        for (int32_t p = nextLessThan(bytes, 0); p != kNone; p = nextLessThan(bytes, p + 1)) {
+            if (const int32_t opaque = markup::opaqueEnd(bytes, p); opaque != kNoPosition)
+                p = opaque;
+            else if (itemStartAt(bytes, p).found)
+                ++itemStarts;
+        }
         document.items.resize(static_cast<size_t>(std::max(itemStarts, 1)));
         document.itemCount = itemStarts;
     } catch (...) {
@@ -208,6 +247,7 @@ bool Rss20Parser::parse() {
     try {
         completeItemReads();
         completeChannelReads();
+        closeOpenParents();
     } catch (...) {
         completed = false;
     }
@@ -218,8 +258,12 @@ void Rss20Parser::walk() {
     WalkState& w = *walk_;
     for (int32_t p = nextLessThan(w.bytes, 0); p != kNone;) {
         int32_t last = p;  // the walk goes on after this position
-        if (!w.inChannel) {
+        if (const int32_t opaque = markup::opaqueEnd(w.bytes, p); opaque != kNoPosition) {
+            last = opaque;
+        } else if (!w.inChannel) {
+            if (w.rootTag == kNone && markup::isElementStart(w.bytes, p)) w.rootTag = p;
             w.inChannel = scan_.Fnc_IsTagChannel(p, kOpeningTag);
+            if (w.inChannel) w.channelTag = p;
         } else {
             // Everything after the first channel end tag is ignored.
             if (mayStart(w.bytes, p, '/') && scan_.Fnc_IsTagChannel(p, kClosingTag)) return;
@@ -234,17 +278,17 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
     Typ_RSS20Info& document = document_;
     if (w.inItem) return stepInItem(p);
     const bool endTag = mayStart(w.bytes, p, '/');
-    if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagItem(p, kExactOpeningTag)) {
-        w.inItem = true;
+    if (const ItemStart item = itemStartAt(w.bytes, p); item.found) {
+        w.inItem = !item.empty;
         ++w.itemNumber;
-        return p + 5;
+        return item.tagEnd;
     }
     if (w.inImage) {
         if (endTag && scan_.Fnc_IsTagImage(p, kClosingTag)) {
             w.inImage = false;
             return p + 6;
         }
-        return readElement(p, imageRows(), [&](bool) { return &document.image; });
+        return readElement(p, imageRows(), [&](bool) { return &document.image; }, w.imageKept);
     }
     if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagImage(p, kOpeningTag)) {
         w.inImage = true;
@@ -255,40 +299,78 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
             w.inTextinput = false;
             return p + 9;
         }
-        return readElement(p, textinputRows(), [&](bool) { return &document.textinput; });
+        return readElement(p, textinputRows(), [&](bool) { return &document.textinput; }, w.textinputKept);
     }
     if (mayStart(w.bytes, p, 't') && scan_.Fnc_IsTagTextinput(p, kOpeningTag)) {
         w.inTextinput = true;
         return p + 9;
     }
-    return readElement(p, channelRows(), [&](bool) { return &document; });
+    return readElement(p, channelRows(), [&](bool) { return &document; }, w.channelKept);
 }
 
 int32_t Rss20Parser::stepInItem(int32_t p) {
-    if (mayStart(walk_->bytes, p, '/') && scan_.Fnc_IsTagItem(p, kClosingTag)) {
-        completeItemReads();
-        walk_->inItem = false;
-        return p + 5;
+    if (mayStart(walk_->bytes, p, '/')) {
+        if (const int32_t close = markup::endTagClose(walk_->bytes, p, "item"); close != kNoPosition) {
+            closeItem();
+            return close;
+        }
     }
-    return readElement(p, itemRows(), [this](bool create) -> Typ_RSS20Item* {
+    // An item start inside an item is no child of it; the walk passes it as it always has.
+    if (itemStartAt(walk_->bytes, p).found) return p;
+    return readElement(
+        p, itemRows(),
+        [this](bool create) -> Typ_RSS20Item* {
+            const std::optional<size_t> index = currentItemIndex();
+            if (!index) return &walk_->strayItem;
+            RecordArray<Typ_RSS20Item>& items = document_.items;
+            return create || items.isHeld(*index) ? &items[*index] : nullptr;
+        },
+        walk_->itemKept);
+}
+
+void Rss20Parser::closeItem() {
+    completeItemReads();
+    WalkState& w = *walk_;
+    Typ_KeptElements kept;
+    w.keeper.close(w.itemKept, kept);
+    if (!kept.elements.empty()) {
         const std::optional<size_t> index = currentItemIndex();
-        if (!index) return &walk_->strayItem;
-        RecordArray<Typ_RSS20Item>& items = document_.items;
-        return create || items.isHeld(*index) ? &items[*index] : nullptr;
-    });
+        Typ_RSS20Item& item = index ? document_.items[*index] : w.strayItem;
+        for (std::u16string& element : kept.elements) item.kept.elements.push_back(std::move(element));
+    }
+    w.inItem = false;
+}
+
+// The parents still open when the walk ends close there; then the root's declarations that the
+// kept elements need are noted.
+void Rss20Parser::closeOpenParents() {
+    if (!walk_) return;
+    WalkState& w = *walk_;
+    if (w.inItem) closeItem();
+    Typ_RSS20Info& document = document_;
+    w.keeper.close(w.imageKept, document.imageKept);
+    w.keeper.close(w.textinputKept, document.textinput.kept);
+    w.keeper.close(w.channelKept, document.kept);
+    document.keptNamespaces = w.keeper.namespacesUsed({w.rootTag, w.channelTag});
 }
 
 // The first row whose recognizer answers at p is read; gives the position the walk goes on after (p
 // itself when no row answers). `recordOf(create)` gives the record a text goes to; without `create`
 // it may answer none, as an item without storage does: an empty text changes nothing there, so an
 // item that receives no text keeps its entry without storage.
+//
+// An element that no row takes is kept whole, and the walk goes on after it; so is an earlier
+// occurrence of an element that a row takes.
 template <typename Table, typename RecordOf>
-int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordOf) {
+int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordOf, ElementKeeper::Parent& kept) {
     const ByteView bytes = walk_->bytes;
     if (p + 1 >= bytes.length) return p;
     for (uint32_t rows = table.candidates(bytes.data[p + 1]); rows != 0; rows &= rows - 1) {
-        const auto& row = table.rows[static_cast<size_t>(std::countr_zero(rows))];
+        const auto rowIndex = static_cast<size_t>(std::countr_zero(rows));
+        const auto& row = table.rows[rowIndex];
         if (!(scan_.*row.isTag)(p)) continue;
+        if (!nameEndsAt(bytes, p + 1 + static_cast<int32_t>(row.name.size()))) continue;
+        walk_->keeper.held(kept, rowIndex, p);
         if (row.reader != Reader::Text) {
             deferRead(row.reader, p);
             return readerEnd(row.reader, p);
@@ -299,6 +381,9 @@ int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordO
         scan_.Fnc_GetElementText(p + static_cast<int32_t>(row.name.size()), row.name, text, end);
         if (auto* record = recordOf(!text.empty())) record->*row.text = std::move(text);
         return end;
+    }
+    if (markup::isElementStart(bytes, p)) {
+        if (const int32_t end = walk_->keeper.keep(kept, p); end != kNoPosition) return end;
     }
     return p;
 }
@@ -378,12 +463,12 @@ int32_t Rss20Parser::readerEnd(Reader reader, int32_t start) {
     }
 }
 
-// The byte before the first `<` after the start tag's `>`.
+// The byte before the first `<` after the start tag's `>` that starts no CDATA section.
 int32_t Rss20Parser::contentReaderEnd(int32_t start) {
     const int32_t tagEnd = scan_.nextByte(start, '>');
     if (tagEnd == kNone) return start;
-    const int32_t contentEnd = scan_.nextByte(tagEnd + 1, '<');
-    return contentEnd == kNone ? start : contentEnd - 1;
+    const int32_t end = rss20::contentEnd(walk_->bytes, tagEnd + 1);
+    return end == kNone ? start : end - 1;
 }
 
 int32_t Rss20Parser::startTagReaderEnd(int32_t start) {

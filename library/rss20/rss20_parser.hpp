@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/records.hpp"
+#include "scan/kept_elements.hpp"
 #include "scan/scanner.hpp"
 
 namespace rssex {
@@ -67,7 +68,9 @@ private:
     int32_t stepInChannel(int32_t p);
     int32_t stepInItem(int32_t p);
     template <typename Table, typename RecordOf>
-    int32_t readElement(int32_t p, const Table& table, RecordOf recordOf);
+    int32_t readElement(int32_t p, const Table& table, RecordOf recordOf, ElementKeeper::Parent& kept);
+    void closeItem();
+    void closeOpenParents();
 
     int32_t readerEnd(Reader reader, int32_t start);
     int32_t contentReaderEnd(int32_t start);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <initializer_list>
 
+#include "scan/markup.hpp"
 #include "scan/start_tag.hpp"
 
 namespace rssex::rss20 {
@@ -63,14 +64,35 @@ int32_t scanStartTag(ByteView bytes, int32_t start, std::span<AttributeScan> att
     return kNone;
 }
 
+int32_t contentEnd(ByteView bytes, int32_t from) {
+    for (int32_t p = nextLessThan(bytes, from); p != kNone; p = nextLessThan(bytes, p + 1)) {
+        if (!spells(bytes, p, "<![CDATA[")) return p;
+        p = markup::opaqueEnd(bytes, p);
+    }
+    return kNone;
+}
+
+std::u16string withoutCdataMarkers(std::u16string_view text) {
+    std::u16string result;
+    for (size_t at = 0;;) {
+        const size_t open = text.find(u"<![CDATA[", at);
+        if (open == std::u16string_view::npos) return result.append(text.substr(at));
+        result.append(text.substr(at, open - at));
+        const size_t close = text.find(u"]]>", open + 9);
+        if (close == std::u16string_view::npos) return result.append(text.substr(open + 9));
+        result.append(text.substr(open + 9, close - open - 9));
+        at = close + 3;
+    }
+}
+
 ContentElement scanContentElement(ByteView bytes, int32_t start, std::string_view attributeName) {
     ContentElement element;
     element.attribute.name = attributeName;
     const int32_t tagEnd = scanStartTag(bytes, start, std::span(&element.attribute, 1));
     if (tagEnd != kNone) {
         element.contentStart = tagEnd + 1;
-        const int32_t contentEnd = nextLessThan(bytes, element.contentStart);
-        if (contentEnd != kNone) element.contentEnd = contentEnd - 1;
+        const int32_t end = contentEnd(bytes, element.contentStart);
+        if (end != kNone) element.contentEnd = end - 1;
     }
     return element;
 }

@@ -54,11 +54,18 @@ struct ContentElement {
     int32_t contentEnd = kNone;  // kNone: no `<` after the start tag
 };
 
+// The `<` that ends the content starting at `from`: the first one that starts no CDATA section (a
+// CDATA section is part of the content, `<` and all); kNone when the content runs to the end.
+int32_t contentEnd(ByteView bytes, int32_t from);
+
 ContentElement scanContentElement(ByteView bytes, int32_t start, std::string_view attributeName);
 
 // An attribute's value as text: empty when the attribute was not met or its value never ended.
 std::u16string attributeText(const Scanner& scan, const AttributeScan& attribute);
 
 std::u16string contentText(const Scanner& scan, const ContentElement& element);
+
+// The text a content stands for: CDATA sections give their characters without their markers.
+std::u16string withoutCdataMarkers(std::u16string_view text);
 
 }  // namespace rssex::rss20

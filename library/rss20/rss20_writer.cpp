@@ -87,7 +87,9 @@ std::u16string Rss20Writer::channelText(bool indent) {
     const Typ_RSS20Info& doc = document_;
     const std::u16string unit = writer_text::indentUnit(indent);
     const std::u16string inner = unit + unit;
-    std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\">\n";
+    std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"";
+    text += keptDeclarations(doc.keptNamespaces, {}, u" ");
+    text += u">\n";
     const auto lineIfSet = [&](std::u16string_view name, const std::u16string& value) {
         if (isSet(value)) appendLine(text, inner, element(name, value));
     };
@@ -116,6 +118,8 @@ std::u16string Rss20Writer::channelText(bool indent) {
             text += Fnc_MakeRSS20SkipHours(inner, indent).value();
         } else if constexpr (std::is_same_v<Member, std::array<bool, 7>>) {
             text += Fnc_MakeRSS20SkipDays(inner, indent).value();
+        } else if constexpr (std::is_same_v<Member, Typ_KeptElements>) {
+            if (field.member == &Typ_RSS20Info::kept) appendKept(text, inner, value);  // the image's go inside it
         } else if constexpr (std::is_same_v<Member, RecordArray<Typ_RSS20Item>>) {
             text += Fnc_MakeRSS20Items(inner, indent).value();
         }
@@ -163,6 +167,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Image(const bool& BlnPar
         const TextRoles roles = fieldOf(&Typ_RSS20Info::image).roles;
         const auto texts = textParts(image);
         for (size_t i = 0; i < texts.size(); ++i) appendLine(text, unit, element(roles[i], *texts[i]));
+        appendKept(text, unit, document_.imageKept);
         return text += u"</image>\n";
     });
 }
@@ -173,8 +178,11 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20TextInput(const bool& Bl
         if (textInput.title.empty()) return std::u16string();
         const std::u16string unit = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<textinput>\n";
-        forEachField(textInput, [&](const auto& field, const std::u16string& value) {
-            appendLine(text, unit, element(field.elementName(), value));
+        forEachField(textInput, [&](const auto& field, const auto& value) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>)
+                appendLine(text, unit, element(field.elementName(), value));
+            else
+                appendKept(text, unit, value);
         });
         return text += u"</textinput>\n";
     });
@@ -227,6 +235,8 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Items(const std::u16stri
                     // The category line brings its own line end.
                     if (const std::u16string category = Fnc_MakeRSS20ItemCategory(item, u"").value(); !category.empty())
                         lines += lineIndent + category;
+                } else if constexpr (std::is_same_v<Member, Typ_KeptElements>) {
+                    appendKept(lines, lineIndent, value);
                 }
             });
             if (lines.empty()) continue;

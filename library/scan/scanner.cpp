@@ -105,6 +105,12 @@ std::u16string Scanner::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text) {
     }
 }
 
+std::u16string Scanner::rawText(int32_t start, int32_t end) const {
+    std::u16string text = Fnc_BytesToText(start, end);
+    if (buffer_->newlineFlag() && text.find_first_of(u"\r\n") != std::u16string::npos) text = withCrLfLineBreaks(text);
+    return text;
+}
+
 // The start tag holding LngPara_Start ends at the next `/` (an empty element, wherever the `/`
 // stands) or `>`; the content runs to the first `</` followed by the name, whatever comes after it.
 bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,

@@ -51,6 +51,9 @@ public:
     bool Fnc_IsWhiteByte(const int32_t& LngPara_Pos) const;
     std::u16string Fnc_BytesToText(const int32_t& LngPara_Start, const int32_t& LngPara_End) const;
     static std::u16string Fnc_TrimLineBreaks(const std::u16string& StrPara_Text);
+    // The bytes from `start` to `end` as text, line breaks made CR LF when the buffer asks for that,
+    // as element texts have them: a whole element kept as it stands.
+    std::u16string rawText(int32_t start, int32_t end) const;
     bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
                             std::u16string& StrPara_Text, int32_t& LngPara_End) const;
     bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text, int32_t& LngPara_End) const;

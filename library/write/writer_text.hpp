@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/counted_array.hpp"
+#include "core/records.hpp"
 #include "rules/validation.hpp"
 
 namespace rssex::writer_text {
@@ -51,6 +52,38 @@ inline void appendLine(std::u16string& text, std::u16string_view indent, std::u1
 inline std::u16string decimal(int32_t number) {
     const std::string digits = std::to_string(number);
     return std::u16string(digits.begin(), digits.end());
+}
+
+// The kept elements of a parent, one to a line, as they stood in the file.
+inline void appendKept(std::u16string& text, std::u16string_view indent, const Typ_KeptElements& kept) {
+    for (const std::u16string& keptElement : kept.elements) appendLine(text, indent, keptElement);
+}
+
+// The prefix a namespace declaration `xmlns:p="uri"` binds.
+inline std::u16string_view declaredPrefix(std::u16string_view declaration) {
+    constexpr std::u16string_view kXmlns = u"xmlns:";
+    if (!declaration.starts_with(kXmlns)) return {};
+    declaration.remove_prefix(kXmlns.size());
+    const size_t end = declaration.find_first_of(u" \t\r\n=");
+    return declaration.substr(0, end);
+}
+
+// The declarations that kept elements need, less those whose prefix the writer declares itself;
+// each goes out after `separator`.
+inline std::u16string keptDeclarations(const std::vector<std::u16string>& declarations,
+                                       std::span<const std::u16string> declaredByWriter,
+                                       std::u16string_view separator) {
+    std::u16string text;
+    for (const std::u16string& declaration : declarations) {
+        const std::u16string_view prefix = declaredPrefix(declaration);
+        if (prefix.empty()) continue;
+        bool declared = false;
+        for (const std::u16string& own : declaredByWriter) declared = declared || own == prefix;
+        if (declared) continue;
+        text += separator;
+        text += declaration;
+    }
+    return text;
 }
 
 // One indent unit: a space when indenting, nothing otherwise.

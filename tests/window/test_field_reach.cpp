@@ -1,11 +1,13 @@
 // Every field of every record, as the field tables list them, can be reached in the element browsers:
 // a record with a value of its own in every text is walked through every list, and each value must be
 // shown in Text2 or, for the texts that name entries (namespace prefixes, xml: attribute names), in an
-// entry of a list.
+// entry of a list. Kept elements are shown as they stand, read-only; the root's namespace declarations
+// that they need are the writer's business and not shown.
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <variant>
@@ -24,6 +26,7 @@ using rssex::testing_support::EveryFieldFilled;
 struct Reached {
     std::set<const std::u16string*> texts;
     std::set<const bool*> flags;
+    std::set<std::u16string> shown;  // values shown but not open to change
     QStringList entries;
 };
 
@@ -31,6 +34,7 @@ void walk(ElementBrowser& browser, SelectionPath& path, Reached& reached) {
     const BrowserNode node = browser.resolve(path);
     if (const auto* text = std::get_if<TextField>(&node)) reached.texts.insert(text->text);
     if (const auto* flag = std::get_if<FlagField>(&node)) reached.flags.insert(flag->flag);
+    if (const auto* shown = std::get_if<ShownText>(&node)) reached.shown.insert(shown->text);
     const auto* list = std::get_if<ChildList>(&node);
     if (!list) return;
     for (int row = 0; row < list->entries.size(); ++row) {
@@ -50,12 +54,15 @@ Reached walkAll(ElementBrowser& browser) {
     return reached;
 }
 
-void expectEveryTextReached(const EveryFieldFilled& filled, const Reached& reached) {
+void expectEveryTextReached(const EveryFieldFilled& filled, const Reached& reached,
+                            const std::vector<std::u16string>& notShown = {}) {
     const QString allEntries = reached.entries.join(u'\n');
     ASSERT_FALSE(filled.places().empty());
     for (size_t i = 0; i < filled.places().size(); ++i) {
         const std::u16string& value = filled.values()[i];
-        EXPECT_TRUE(reached.texts.contains(filled.places()[i]) || allEntries.contains(QString::fromStdU16String(value)))
+        if (std::find(notShown.begin(), notShown.end(), value) != notShown.end()) continue;
+        EXPECT_TRUE(reached.texts.contains(filled.places()[i]) || reached.shown.contains(value) ||
+                    allEntries.contains(QString::fromStdU16String(value)))
             << "not reachable: " << QString::fromStdU16String(value).toStdString();
     }
 }
@@ -65,7 +72,7 @@ TEST(FieldReach, everyRss10TextIsShown) {
     EveryFieldFilled filled;
     filled.fill(info);
     Rss10Browser browser(info);
-    expectEveryTextReached(filled, walkAll(browser));
+    expectEveryTextReached(filled, walkAll(browser), info.keptNamespaces);
 }
 
 TEST(FieldReach, everyRss20TextAndFlagIsShown) {
@@ -74,7 +81,7 @@ TEST(FieldReach, everyRss20TextAndFlagIsShown) {
     filled.fill(info);
     Rss20Browser browser(info);
     const Reached reached = walkAll(browser);
-    expectEveryTextReached(filled, reached);
+    expectEveryTextReached(filled, reached, info.keptNamespaces);
     for (const bool& hour : info.skipHours) EXPECT_TRUE(reached.flags.contains(&hour));
     for (const bool& day : info.skipDays) EXPECT_TRUE(reached.flags.contains(&day));
 }

@@ -1,0 +1,53 @@
+#include "scan/kept_elements.hpp"
+
+#include <algorithm>
+
+namespace rssex {
+
+int32_t ElementKeeper::elementEnd(int32_t start) {
+    if (!extents_) extents_ = std::make_unique<markup::ElementExtents>(scan_.bytes());
+    return extents_->endOf(start);
+}
+
+int32_t ElementKeeper::keep(Parent& parent, int32_t start) {
+    const int32_t end = elementEnd(start);
+    if (end != markup::kNoPosition) parent.kept_.emplace_back(start, end);
+    return end;
+}
+
+void ElementKeeper::held(Parent& parent, size_t field, int32_t start) {
+    if (field >= Parent::kFields) return;
+    int32_t& last = parent.lastHeld_[field];
+    if (last != markup::kNoPosition && last != start) keep(parent, last);
+    last = start;
+}
+
+void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
+    std::sort(parent.kept_.begin(), parent.kept_.end());
+    for (const auto& [start, end] : parent.kept_) {
+        std::u16string text = scan_.rawText(start, end);
+        for (std::u16string& prefix : markup::prefixesUsed(text))
+            if (std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) == prefixesUsed_.end())
+                prefixesUsed_.push_back(std::move(prefix));
+        into.elements.push_back(std::move(text));
+    }
+    parent = Parent{};
+}
+
+std::vector<std::u16string> ElementKeeper::namespacesUsed(std::initializer_list<int32_t> declaringTags) const {
+    std::vector<std::u16string> declarations;
+    std::vector<std::u16string> declared;
+    for (const int32_t tag : declaringTags) {
+        if (tag == markup::kNoPosition) continue;
+        for (const markup::NamespaceDeclaration& declaration : markup::namespaceDeclarations(scan_.bytes(), tag)) {
+            const std::u16string prefix(declaration.prefix.begin(), declaration.prefix.end());
+            if (std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) == prefixesUsed_.end()) continue;
+            if (std::find(declared.begin(), declared.end(), prefix) != declared.end()) continue;
+            declared.push_back(prefix);
+            declarations.push_back(scan_.Fnc_BytesToText(declaration.start, declaration.end));
+        }
+    }
+    return declarations;
+}
+
+}  // namespace rssex

@@ -1,0 +1,57 @@
+// What the RSS walks keep of a parent element (channel, item, image, text input) beyond its fields:
+// the children the record has no field for, and the earlier occurrences of the children it holds once.
+// Each is kept whole, from its `<` to the `>` that ends it, and goes into the record's
+// Typ_KeptElements in document order when the parent closes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/records.hpp"
+#include "scan/markup.hpp"
+#include "scan/scanner.hpp"
+
+namespace rssex {
+
+class ElementKeeper {
+public:
+    // The children met so far in one open parent.
+    class Parent {
+    public:
+        Parent() { lastHeld_.fill(markup::kNoPosition); }
+
+    private:
+        friend class ElementKeeper;
+        static constexpr size_t kFields = 64;  // more than any record has fields read from elements
+        std::vector<std::pair<int32_t, int32_t>> kept_;  // first and last byte of each kept element
+        std::array<int32_t, kFields> lastHeld_;           // the start of the field's occurrence held
+    };
+
+    explicit ElementKeeper(const Scanner& scan) : scan_(scan) {}
+
+    // Keeps the element whose `<` is at `start`; its last byte, or kNoPosition when it never ends
+    // (it is then not kept).
+    int32_t keep(Parent& parent, int32_t start);
+    // The record's field number `field` now holds the occurrence at `start`; an earlier occurrence in
+    // the same parent is kept.
+    void held(Parent& parent, size_t field, int32_t start);
+    // Appends what the parent kept to `into`, in document order, and empties the parent.
+    void close(Parent& parent, Typ_KeptElements& into);
+
+    // The declarations, as written on the start tags at `declaringTags` (the root, the channel), of
+    // the prefixes that the elements kept so far use; each prefix once, the first declaration of it.
+    std::vector<std::u16string> namespacesUsed(std::initializer_list<int32_t> declaringTags) const;
+
+private:
+    int32_t elementEnd(int32_t start);
+
+    const Scanner& scan_;
+    std::unique_ptr<markup::ElementExtents> extents_;  // made on first use
+    std::vector<std::u16string> prefixesUsed_;
+};
+
+}  // namespace rssex

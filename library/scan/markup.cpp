@@ -1,0 +1,218 @@
+#include "scan/markup.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "scan/white_space.hpp"
+
+namespace rssex::markup {
+namespace {
+
+std::string_view asChars(ByteView bytes) {
+    return {reinterpret_cast<const char*>(bytes.data), static_cast<size_t>(bytes.length)};
+}
+
+bool spells(ByteView bytes, int32_t p, std::string_view pattern, bool foldLetters = false) {
+    const Spelled match =
+        foldLetters ? compareAt(bytes, p, pattern, IgnoringAsciiCase{}) : compareAt(bytes, p, pattern, Exactly{});
+    return match == Spelled::Yes;
+}
+
+// The last byte of the first `terminator` at or after `from`, or the last byte of the buffer.
+int32_t lastByteOf(ByteView bytes, int32_t from, std::string_view terminator) {
+    const std::string_view text = asChars(bytes);
+    const size_t at = from < bytes.length ? text.find(terminator, static_cast<size_t>(from)) : std::string_view::npos;
+    if (at == std::string_view::npos) return bytes.length - 1;
+    return static_cast<int32_t>(at + terminator.size() - 1);
+}
+
+// `<!DOCTYPE ...>`: the `>` after the internal subset, when there is one.
+int32_t declarationEnd(ByteView bytes, int32_t p) {
+    for (int32_t q = p + 2; q < bytes.length; ++q) {
+        const uint8_t byte = bytes.data[q];
+        if (byte == '>') return q;
+        if (byte == '[') {
+            const int32_t subsetEnd = lastByteOf(bytes, q, "]");
+            const void* close = subsetEnd + 1 < bytes.length
+                                    ? std::memchr(bytes.data + subsetEnd + 1, '>', bytes.length - subsetEnd - 1)
+                                    : nullptr;
+            return close ? static_cast<int32_t>(static_cast<const uint8_t*>(close) - bytes.data) : bytes.length - 1;
+        }
+    }
+    return bytes.length - 1;
+}
+
+}  // namespace
+
+int32_t nameEnd(ByteView bytes, int32_t from) {
+    int32_t q = from;
+    while (q < bytes.length) {
+        const uint8_t byte = bytes.data[q];
+        if (isWhiteByte(byte) || byte == '/' || byte == '>' || byte == '=' || byte == '<') break;
+        ++q;
+    }
+    return q;
+}
+
+int32_t opaqueEnd(ByteView bytes, int32_t p) {
+    if (p < 0 || p + 1 >= bytes.length || bytes.data[p] != '<') return kNoPosition;
+    if (bytes.data[p + 1] == '?') return lastByteOf(bytes, p + 2, "?>");
+    if (bytes.data[p + 1] != '!') return kNoPosition;
+    if (spells(bytes, p, "<!--")) return lastByteOf(bytes, p + 4, "-->");
+    if (spells(bytes, p, "<![CDATA[")) return lastByteOf(bytes, p + 9, "]]>");
+    return declarationEnd(bytes, p);
+}
+
+int32_t startTagEnd(ByteView bytes, int32_t p) {
+    for (int32_t q = p + 1; q < bytes.length; ++q) {
+        const uint8_t byte = bytes.data[q];
+        if (byte == '>') return q;
+        if (byte == '<') return kNoPosition;
+        if (byte == '"' || byte == '\'') {
+            const void* close = std::memchr(bytes.data + q + 1, byte, static_cast<size_t>(bytes.length - q - 1));
+            if (!close) return kNoPosition;
+            q = static_cast<int32_t>(static_cast<const uint8_t*>(close) - bytes.data);
+        }
+    }
+    return kNoPosition;
+}
+
+int32_t endTagClose(ByteView bytes, int32_t p, std::string_view name) {
+    if (!spells(bytes, p, "</") || !spells(bytes, p + 2, name, true)) return kNoPosition;
+    int32_t q = p + 2 + static_cast<int32_t>(name.size());
+    while (q < bytes.length && isWhiteByte(bytes.data[q])) ++q;
+    return q < bytes.length && bytes.data[q] == '>' ? q : kNoPosition;
+}
+
+std::vector<NamespaceDeclaration> namespaceDeclarations(ByteView bytes, int32_t p) {
+    std::vector<NamespaceDeclaration> declarations;
+    const int32_t end = startTagEnd(bytes, p);
+    if (end == kNoPosition) return declarations;
+    for (int32_t q = nameEnd(bytes, p + 1); q < end; ++q) {
+        if (!isWhiteByte(bytes.data[q]) || !spells(bytes, q + 1, "xmlns:")) continue;
+        const int32_t prefixStart = q + 7;
+        const int32_t prefixEnd = nameEnd(bytes, prefixStart);
+        int32_t v = prefixEnd;
+        while (v < end && isWhiteByte(bytes.data[v])) ++v;
+        if (v >= end || bytes.data[v] != '=') continue;
+        ++v;
+        while (v < end && isWhiteByte(bytes.data[v])) ++v;
+        if (v >= end || (bytes.data[v] != '"' && bytes.data[v] != '\'')) continue;
+        const auto* close = static_cast<const uint8_t*>(std::memchr(bytes.data + v + 1, bytes.data[v], end - v - 1));
+        if (!close || prefixEnd == prefixStart) continue;
+        const int32_t valueEnd = static_cast<int32_t>(close - bytes.data);
+        declarations.push_back(
+            {std::string(asChars(bytes).substr(prefixStart, prefixEnd - prefixStart)), q + 1, valueEnd});
+        q = valueEnd;
+    }
+    return declarations;
+}
+
+std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
+    std::vector<std::u16string> prefixes;
+    const auto note = [&](std::u16string_view name) {
+        const size_t colon = name.find(u':');
+        if (colon == std::u16string_view::npos || colon == 0) return;
+        const std::u16string_view prefix = name.substr(0, colon);
+        if (prefix == u"xml" || prefix == u"xmlns") return;
+        if (std::find(prefixes.begin(), prefixes.end(), prefix) == prefixes.end()) prefixes.emplace_back(prefix);
+    };
+    const auto isNameEnd = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'/' || c == u'>' || c == u'=';
+    };
+    size_t at = 0;
+    while ((at = markup.find(u'<', at)) != std::u16string_view::npos) {
+        if (markup.substr(at, 4) == u"<!--") {
+            at = markup.find(u"-->", at);
+            continue;
+        }
+        if (markup.substr(at, 9) == u"<![CDATA[") {
+            at = markup.find(u"]]>", at);
+            continue;
+        }
+        size_t q = at + 1;
+        if (q < markup.size() && markup[q] == u'/') ++q;
+        size_t nameStart = q;
+        while (q < markup.size() && !isNameEnd(markup[q])) ++q;
+        note(markup.substr(nameStart, q - nameStart));
+        // Attribute names up to the tag's end.
+        while (q < markup.size() && markup[q] != u'>' && markup[q] != u'<') {
+            const char16_t c = markup[q];
+            if (c == u'"' || c == u'\'') {
+                const size_t close = markup.find(c, q + 1);
+                if (close == std::u16string_view::npos) return prefixes;
+                q = close + 1;
+            } else if (isNameEnd(c)) {
+                ++q;
+            } else {
+                nameStart = q;
+                while (q < markup.size() && !isNameEnd(markup[q])) ++q;
+                note(markup.substr(nameStart, q - nameStart));
+            }
+        }
+        at = q;
+    }
+    return prefixes;
+}
+
+ElementExtents::ElementExtents(ByteView bytes) {
+    struct Open {
+        int32_t start;
+        std::string_view name;
+    };
+    std::vector<Open> open;
+    std::unordered_map<std::string_view, int32_t> openByName;  // how many of each name are open
+    const std::string_view text = asChars(bytes);
+    const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
+
+    for (int32_t p = 0; p < bytes.length; ++p) {
+        const auto* next = static_cast<const uint8_t*>(std::memchr(bytes.data + p, '<', bytes.length - p));
+        if (!next) break;
+        p = static_cast<int32_t>(next - bytes.data);
+        if (const int32_t end = opaqueEnd(bytes, p); end != kNoPosition) {
+            p = end;
+            continue;
+        }
+        if (p + 1 < bytes.length && bytes.data[p + 1] == '/') {
+            const std::string_view name = nameAt(p + 2);
+            const auto* close = static_cast<const uint8_t*>(std::memchr(bytes.data + p, '>', bytes.length - p));
+            if (!close) break;
+            const int32_t end = static_cast<int32_t>(close - bytes.data);
+            if (auto found = openByName.find(name); found != openByName.end() && found->second > 0) {
+                // Close the nearest element of this name; those opened inside it stay without an end.
+                while (!open.empty()) {
+                    const Open element = open.back();
+                    open.pop_back();
+                    --openByName[element.name];
+                    if (element.name == name) {
+                        extents_.emplace_back(element.start, end);
+                        break;
+                    }
+                }
+            }
+            p = end;
+            continue;
+        }
+        if (!isElementStart(bytes, p)) continue;
+        const int32_t end = startTagEnd(bytes, p);
+        if (end == kNoPosition) continue;
+        if (bytes.data[end - 1] == '/') {
+            extents_.emplace_back(p, end);
+        } else {
+            const std::string_view name = nameAt(p + 1);
+            open.push_back({p, name});
+            ++openByName[name];
+        }
+        p = end;
+    }
+    std::sort(extents_.begin(), extents_.end());
+}
+
+int32_t ElementExtents::endOf(int32_t start) const {
+    const auto found = std::lower_bound(extents_.begin(), extents_.end(), std::pair{start, int32_t{-1}});
+    return found != extents_.end() && found->first == start ? found->second : kNoPosition;
+}
+
+}  // namespace rssex::markup

@@ -1,0 +1,77 @@
+// What the feed walks need to know of XML beyond single keywords: where a comment, CDATA section,
+// processing instruction or declaration ends (its content is text to them, never markup), where an
+// element ends as a whole, and the namespace declarations of a start tag. Positions are byte indices
+// into the buffer; kNoPosition stands for "none".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "scan/byte_match.hpp"
+
+namespace rssex::markup {
+
+inline constexpr int32_t kNoPosition = -1;
+
+// A byte that may start an element name: an ASCII letter, `_`, `:` or any byte of a multi-byte
+// character.
+constexpr bool isNameStart(uint8_t byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte == ':' || byte >= 0x80;
+}
+
+// The position after the name that starts at `from`: the first white byte, `/`, `>` or `=` (or the
+// end of the buffer).
+int32_t nameEnd(ByteView bytes, int32_t from);
+
+// The last byte of the comment (`<!--` .. `-->`), CDATA section (`<![CDATA[` .. `]]>`), processing
+// instruction (`<?` .. `?>`) or declaration (`<!DOCTYPE ...>`, internal subset included) whose `<` is
+// at `p`; the last byte of the buffer when it is not closed; kNoPosition when none starts at `p`.
+int32_t opaqueEnd(ByteView bytes, int32_t p);
+
+// The `>` that ends the start tag whose `<` is at `p`, passing over quoted attribute values;
+// kNoPosition when the tag is not closed before the next `<` or the end of the buffer.
+int32_t startTagEnd(ByteView bytes, int32_t p);
+
+// The element whose start tag's `<` is at `p` is an element start: `<` and a name start.
+inline bool isElementStart(ByteView bytes, int32_t p) {
+    return p >= 0 && p + 1 < bytes.length && bytes.data[p] == '<' && isNameStart(bytes.data[p + 1]);
+}
+
+// One `xmlns:prefix="uri"` attribute of a start tag: its prefix, and its first and last byte.
+struct NamespaceDeclaration {
+    std::string prefix;
+    int32_t start = kNoPosition;
+    int32_t end = kNoPosition;
+};
+
+// The `>` of the end tag `</name>` (letters in either case, white space allowed before the `>`) whose
+// `<` is at `p`; kNoPosition when there is none there.
+int32_t endTagClose(ByteView bytes, int32_t p, std::string_view name);
+
+// The prefixed namespace declarations of the start tag whose `<` is at `p`, in their order.
+std::vector<NamespaceDeclaration> namespaceDeclarations(ByteView bytes, int32_t p);
+
+// The prefixes that the element and attribute names in a stretch of markup use (`itunes` for
+// `<itunes:image href=""/>`), each once; `xml` and `xmlns` are bound by XML itself and left out.
+std::vector<std::u16string> prefixesUsed(std::u16string_view markup);
+
+// Where each element of a buffer ends, found in one pass that pairs start and end tags by name
+// (comments, CDATA sections and processing instructions passed over). An end tag closes the nearest
+// open element of its name and leaves the elements opened inside that one without an end; an end tag
+// that closes nothing is passed over.
+class ElementExtents {
+public:
+    explicit ElementExtents(ByteView bytes);
+
+    // The last byte of the element whose start tag's `<` is at `start` (its end tag's `>`, or the `>`
+    // of an empty-element tag); kNoPosition when it has no end.
+    int32_t endOf(int32_t start) const;
+
+private:
+    std::vector<std::pair<int32_t, int32_t>> extents_;  // (start, end), by start
+};
+
+}  // namespace rssex::markup
