@@ -36,9 +36,9 @@ TEST_P(W3cdtfDate, PassesOrFailsAsTheFieldRulesSay) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, W3cdtfDate,
     ::testing::Values(DateCase{u"2004", true}, DateCase{u"2004-05-06", true}, DateCase{u"2004/05/06", true},
-                      DateCase{u"2004-05-06T07:08", true}, DateCase{u"2004-05-06T07:08Z", true},
+                      DateCase{u"2004-05-06T07:08", false}, DateCase{u"2004-05-06T07:08Z", true},
                       DateCase{u"2004-05-06T07:08:09+09:00", true}, DateCase{u"2004-05-06T07:08:09.5Z", true},
-                      DateCase{u"2004-05-06T07:08:61Z", true}, DateCase{u"2004-13", false},
+                      DateCase{u"2004-05-06T07:08:61Z", false}, DateCase{u"2004-13", false},
                       DateCase{u"04-05-06", false}, DateCase{u"2004-13-01", false},
                       DateCase{u"2004-02-30T00:00", false}, DateCase{u"2004-02-30", false},
                       DateCase{u"2004-05-06T07:08:09+09:75", false}, DateCase{u"2004-05-06T07", false},
@@ -56,16 +56,33 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{u"2004-05-06T24:00", false}, DateCase{u"2004-05-06T23:60", false},
         // A field ended before any digit fails; a field that receives nothing at the end is not given.
         DateCase{u"2004--06", false}, DateCase{u"2004-05-06T", true}, DateCase{u"2004-05-06T07:", false},
-        DateCase{u" 2004", false},
-        // The second is one decimal number from 0 to 99.99.
-        DateCase{u"2004-05-06T07:08:99.99Z", true}, DateCase{u"2004-05-06T07:08:99.991Z", false},
+        DateCase{u"2004-", true},
+        // The second is one decimal number below 61.
+        DateCase{u"2004-05-06T07:08:60.999Z", true}, DateCase{u"2004-05-06T07:08:99.99Z", false},
         DateCase{u"2004-05-06T07:08:100", false}, DateCase{u"2004-05-06T07:08:9.9.9", false},
         DateCase{u"2004-05-06T07:08:.", false}, DateCase{u"2004-05-06T07:08:+09:00", false},
-        // Zones: only a signed zone is examined, and its minute is needed.
+        // Zones: "Z" or a signed hour and minute, the last thing in the date.
         DateCase{u"2004-05-06T07:08:09z", true}, DateCase{u"2004-05-06T07:08:09-23:59", true},
         DateCase{u"2004-05-06T07:08:09+24:00", false}, DateCase{u"2004-05-06T07:08:09+09", false},
-        DateCase{u"2004-05-06T07:08:09+09:", false}, DateCase{u"2004-05-06T07:08:09JST", true},
-        DateCase{u"2004-05-06T07:08:09 +09:00", true}),
+        DateCase{u"2004-05-06T07:08:09+09:", false}, DateCase{u"2004-05-06T07:08:09JST", false},
+        DateCase{u"2004-05-06T07:08:09 +09:00", true}, DateCase{u"2004-05-06T07:08:09+09:00x", false},
+        DateCase{u"2004-05-06T07:08:09Z 1", false}),
+    dateName);
+
+// Every W3CDTF form, white space around it, and values no date can have.
+INSTANTIATE_TEST_SUITE_P(
+    W3cdtfForms, W3cdtfDate,
+    ::testing::Values(DateCase{u"2004-05", true}, DateCase{u"2004-05-06T07:08-05:00", true},
+                      DateCase{u"2004-05-06T07:08:09.123456789+09:00", true}, DateCase{u"2004-05-06T23:59:60Z", true},
+                      DateCase{u"\n  2004-05-06T07:08:09Z\r\n  ", true}, DateCase{u"\t2004-05\t", true},
+                      DateCase{u" 2004", true}, DateCase{u"", true},
+                      // A time without its zone.
+                      DateCase{u"2004-05-06T07:08:09", false}, DateCase{u"2004-05-06T07:08:09.5", false},
+                      DateCase{u"2004-05-06T07:08:09 ", false},
+                      // Impossible values, and white space only.
+                      DateCase{u"2004-13-01T07:08Z", false}, DateCase{u"2004-05-06T24:00Z", false},
+                      DateCase{u"2004-05-06T07:60Z", false}, DateCase{u"2004-05-06T07:08:61Z", false},
+                      DateCase{u"2004-05-06T07:08+09:60", false}, DateCase{u"\r\n", false}),
     dateName);
 
 // ---- Subjects ------------------------------------------------------------------------------------

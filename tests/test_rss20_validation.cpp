@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{u"2005/01/02", u"Sun, 02 Jan 2005 00:00:00 +0900"},
                       DateCase{u"Wed, 02 Jan 2005 10:20:30 +0000", u"Sun, 02 Jan 2005 10:20:30 +0000"},
                       DateCase{u"Sun, 02 Jan 2005 24:00:00 +0900", nullptr},
-                      DateCase{u"Sun, 31 Feb 2005 10:00:00 +0900", nullptr},
-                      DateCase{u"02 Jan 2005 10:00:00 +0900", nullptr}, DateCase{u"abc", nullptr}),
+                      DateCase{u"Sun, 31 Feb 2005 10:00:00 +0900", nullptr}, DateCase{u"abc", nullptr}),
     dateName);
 
 INSTANTIATE_TEST_SUITE_P(Edges, Rfc822Date,
@@ -62,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, Rfc822Date,
                              DateCase{u"2005/1/2 7:05", u"Sun, 02 Jan 2005 07:05:00 +0900"},
                              DateCase{u" 2004/02/29 ", u"Sun, 29 Feb 2004 00:00:00 +0900"},
                              DateCase{u"2005/02/29", nullptr}, DateCase{u"2005/01/02 24:00", nullptr},
-                             // Seconds run to 99; a leap day, a two-digit year and any zone label are carried along.
-                             DateCase{u"Sat, 29 Feb 2004 23:59:99 JST", u"Sun, 29 Feb 2004 23:59:99 JST"},
+                             // A leap day, a leap second, a two-digit year and one-digit time parts.
+                             DateCase{u"Sat, 29 Feb 2004 23:59:60 GMT", u"Sun, 29 Feb 2004 23:59:60 GMT"},
                              DateCase{u"Fri, 02 Jan 99 1:2:3 -0500", u"Sat, 02 Jan 1999 01:02:03 -0500"},
                              DateCase{u"Sun, 02 Jan 05", u"Sun, 02 Jan 2005 00:00:00 +0900"},
                              // The character that ends the minute or the second starts the zone unless it is a space.
@@ -77,6 +76,44 @@ INSTANTIATE_TEST_SUITE_P(Edges, Rfc822Date,
                              DateCase{u"Sun, 0 Jan 2005", nullptr}, DateCase{u"Sun, 99999999999 Jan 2005", nullptr},
                              DateCase{u"Sun, 02 Jan 2005 99999999999:00", nullptr}, DateCase{u"2005-13-40", nullptr}),
                          dateName);
+
+// What feeds write: every form RFC 822 (with RFC 1123's years) allows, white space around the date
+// and between its parts.
+INSTANTIATE_TEST_SUITE_P(
+    Rfc822Forms, Rfc822Date,
+    ::testing::Values(DateCase{u"02 Jan 2005 10:00:00 +0900", u"Sun, 02 Jan 2005 10:00:00 +0900"},
+                      DateCase{u"2 Jan 05 10:20 EST", u"Sun, 02 Jan 2005 10:20:00 EST"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 UT", u"Sun, 02 Jan 2005 10:20:00 UT"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 EDT", u"Sun, 02 Jan 2005 10:20:00 EDT"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 CST", u"Sun, 02 Jan 2005 10:20:00 CST"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 CDT", u"Sun, 02 Jan 2005 10:20:00 CDT"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 MST", u"Sun, 02 Jan 2005 10:20:00 MST"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 MDT", u"Sun, 02 Jan 2005 10:20:00 MDT"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 PST", u"Sun, 02 Jan 2005 10:20:00 PST"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 pdt", u"Sun, 02 Jan 2005 10:20:00 pdt"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 A", u"Sun, 02 Jan 2005 10:20:00 A"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 K", u"Sun, 02 Jan 2005 10:20:00 K"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 y", u"Sun, 02 Jan 2005 10:20:00 y"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20 -1130", u"Sun, 02 Jan 2005 10:20:00 -1130"},
+                      DateCase{u"\n  Sun, 02 Jan 2005 10:20:30 +0900\r\n  ", u"Sun, 02 Jan 2005 10:20:30 +0900"},
+                      DateCase{u"\t2 Jan 2005 10:20 GMT ", u"Sun, 02 Jan 2005 10:20:00 GMT"},
+                      DateCase{u"Sun ,  2   Jan\t2005  10:20:30   GMT", u"Sun, 02 Jan 2005 10:20:30 GMT"},
+                      DateCase{u"\r\n2005/01/02\t", u"Sun, 02 Jan 2005 00:00:00 +0900"},
+                      // Accepted as before but not read in full: written exactly as given, white space and all.
+                      DateCase{u"Mon, 02 Jan 2005 8:56 am PST", u"Mon, 02 Jan 2005 8:56 am PST"},
+                      DateCase{u" Mon, 02 Jan 2005 8:56 am PST\n", u" Mon, 02 Jan 2005 8:56 am PST\n"},
+                      DateCase{u"Sun, 02 Jan 2005 GMT", u"Sun, 02 Jan 2005 GMT"},
+                      DateCase{u"Sun, 02 Jan 2005 10h20", u"Sun, 02 Jan 2005 10h20"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20:30 +09:00", u"Sun, 02 Jan 2005 10:20:30 +09:00"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20:30 J", u"Sun, 02 Jan 2005 10:20:30 J"},
+                      DateCase{u"Sun, 02 Jan 2005 10:20:30 +0900 (JST)", u"Sun, 02 Jan 2005 10:20:30 +0900 (JST)"},
+                      DateCase{u"Sunday, 02 Jan 2005 10:20 GMT", u"Sunday, 02 Jan 2005 10:20 GMT"},
+                      DateCase{u"Sat, 29 Feb 2004 23:59:99 JST", u"Sat, 29 Feb 2004 23:59:99 JST"},
+                      // Without the day name nothing but a date read in full passes.
+                      DateCase{u"2 Jan 2005 8:56 am PST", nullptr}, DateCase{u"02 Jan 205 10:20 GMT", nullptr},
+                      DateCase{u"02 Jan 2005 10:20 XYZ", nullptr}, DateCase{u"02 Jan 2005 25:00 GMT", nullptr},
+                      DateCase{u"32 Jan 2005", nullptr}, DateCase{u"02Jan 2005", nullptr}, DateCase{u"\n \t", nullptr}),
+    dateName);
 
 TEST(Rfc822Date, TheGivenZoneLabelsADateWithoutOne) {
     std::u16string normal;

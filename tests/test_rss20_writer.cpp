@@ -136,6 +136,26 @@ TEST_F(Rss20Writing, writingLeavesTheDocumentUnchanged) {
     EXPECT_EQ(lib.Fnc_GetRSS20Info(), doc);
 }
 
+// Dates as feeds write them (the golden feed rss20_dates.xml): the feed passes the check; the channel
+// date with white space and a line break around it goes out in the normal form, the one the check
+// cannot read in full goes out as held, and item dates are never rewritten.
+TEST_F(Rss20Writing, writesFeedDatesOfEveryForm) {
+    int32_t format = 0;
+    const fs::path feed = fs::path(RSSEX_TEST_DATA) / "golden" / "rss20_dates.xml";
+    ASSERT_TRUE(lib.Fnc_ReadFeedFile(u16path(feed), format, 0, true));
+    ASSERT_EQ(format, kFormatRss20);
+    ASSERT_TRUE(lib.Fnc_WriteRSS20File(u16path(target()), true));
+    const std::string text = readFile(target());
+    EXPECT_TRUE(contains(text, "\n  <pubDate>Tue, 11 Jun 2024 07:00:00 +0100</pubDate>\n"));
+    EXPECT_TRUE(contains(text, "\n  <lastBuildDate>Tue, 11 Jun 2024 8:56 am PST</lastBuildDate>\n"));
+    const Typ_RSS20Info doc = lib.Fnc_GetRSS20Info();
+    ASSERT_EQ(doc.itemCount, 16);
+    for (const Typ_RSS20Item& item : doc.items) {
+        const std::string date(item.pubDate.begin(), item.pubDate.end());  // ASCII
+        EXPECT_TRUE(contains(text, "\n   <pubDate>" + date + "</pubDate>\n")) << date;
+    }
+}
+
 TEST_F(Rss20Writing, writesTheExampleDocument) {
     Typ_RSS20Info doc = minimalDocument();
     doc.skipDays[6] = true;

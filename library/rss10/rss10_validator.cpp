@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,16 +27,9 @@ RuleBroken failWith(Rule code) { return RuleBroken{code, std::nullopt, std::null
 
 // ---- W3CDTF ------------------------------------------------------------------------------------
 
-// A field of at most `maxDigits` digits (at least one) whose value lies in [low, high].
-std::optional<int> fieldValue(std::u16string_view digits, size_t maxDigits, int low, int high) {
-    if (digits.empty() || digits.size() > maxDigits) return std::nullopt;
-    int value = 0;
-    for (char16_t c : digits) value = value * 10 + (c - u'0');
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
+using date_rules::DateReader;
 
-// The second: digits and "." read as one decimal number from 0 to 99.99.
+// The second: digits and "." read as one decimal number below 61 (60 is a leap second).
 bool secondHolds(std::u16string_view text) {
     const std::string ascii(text.begin(), text.end());  // digits and "." only
     if (std::count(ascii.begin(), ascii.end(), '.') > 1 || ascii.find_first_of("0123456789") == std::string::npos)
@@ -45,111 +37,54 @@ bool secondHolds(std::u16string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error != std::errc{} || end != ascii.data() + ascii.size()) return false;
-    return value >= 0 && value <= 99.99;
+    return value >= 0 && value < 61;
 }
 
-// The fields of the date, each checked when it ends: year to minute are ended by any non-digit,
-// the second (digits and ".") by anything else.
-class W3cdtfFields {
-public:
-    enum Field { Year, Month, Day, Hour, Minute, Second };
+bool startsZone(char16_t c) { return c == u'Z' || c == u'z' || c == u'+' || c == u'-'; }
 
-    bool end(Field field, std::u16string_view digits) {
-        switch (field) {
-            case Year:
-                if (digits.size() != 4) return false;
-                year_ = fieldValue(digits, 4, 0, 9999);
-                return year_.has_value();
-            case Month: month_ = fieldValue(digits, 2, 1, 12); return month_.has_value();
-            case Day: {
-                const std::optional<int> day = fieldValue(digits, 2, 1, 31);
-                if (!day || !year_ || !month_) return false;
-                using namespace std::chrono;
-                return year_month_day{year{*year_}, month{static_cast<unsigned>(*month_)},
-                                      std::chrono::day{static_cast<unsigned>(*day)}}
-                    .ok();
-            }
-            case Hour: hourGiven_ = fieldValue(digits, 2, 0, 23).has_value(); return hourGiven_;
-            case Minute: minuteGiven_ = fieldValue(digits, 2, 0, 59).has_value(); return minuteGiven_;
-            case Second: return secondHolds(digits);
-        }
-        return false;
-    }
-
-    bool hourWithoutMinute() const { return hourGiven_ && !minuteGiven_; }
-
-private:
-    std::optional<int> year_;
-    std::optional<int> month_;
-    bool hourGiven_ = false;
-    bool minuteGiven_ = false;
-};
-
-// The zone after the second: empty, "Z", "z", or a sign with hour and minute. Zone text that starts
-// with anything else is not examined.
+// "Z", or a sign, the hour, a separator and the minute, with nothing after it.
 bool zoneHolds(std::u16string_view zone) {
-    if (zone.empty() || zone == u"Z" || zone == u"z") return true;
-    if (zone.front() != u'+' && zone.front() != u'-') return true;
-    std::u16string hour;
-    std::u16string minute;
-    bool inMinute = false;
-    bool hourGiven = false;
-    bool minuteGiven = false;
-    for (char16_t c : zone.substr(1)) {
-        if (!inMinute) {
-            if (isAsciiDigit(c)) {
-                hour.push_back(c);
-                continue;
-            }
-            if (!fieldValue(hour, 2, 0, 23)) return false;
-            hourGiven = true;
-            inMinute = true;
-        } else {
-            // The minute is not ended by what follows it: each non-digit checks it again.
-            if (isAsciiDigit(c)) {
-                minute.push_back(c);
-                continue;
-            }
-            if (!fieldValue(minute, 2, 0, 59)) return false;
-            minuteGiven = true;
-        }
-    }
-    if (inMinute && !minute.empty()) {
-        if (!fieldValue(minute, 2, 0, 59)) return false;
-        minuteGiven = true;
-    } else if (!inMinute && !hour.empty()) {
-        if (!fieldValue(hour, 2, 0, 23)) return false;
-        hourGiven = true;
-    }
-    return !hourGiven || minuteGiven;
+    if (zone == u"Z" || zone == u"z") return true;
+    DateReader in(zone);
+    if (!in.take(u'+') && !in.take(u'-')) return false;
+    const std::optional<int> hour = in.number(1, 2);
+    if (!hour || *hour > 23 || !in.takeNonDigit()) return false;
+    const std::optional<int> minute = in.number(1, 2);
+    return minute && *minute <= 59 && in.atEnd();
 }
 
+// hh:mm[:ss[.s]] and then the zone, which a time cannot go without. The zone may follow the minute
+// directly, and the second directly or after a separator.
+bool timeHolds(DateReader& in) {
+    const std::optional<int> hour = in.number(1, 2);
+    if (!hour || *hour > 23 || !in.takeNonDigit()) return false;
+    const std::optional<int> minute = in.number(1, 2);
+    if (!minute || *minute > 59) return false;
+    if (startsZone(in.next())) return zoneHolds(in.rest());
+    if (!in.takeNonDigit() || !secondHolds(in.secondDigits())) return false;
+    if (!startsZone(in.next()) && !in.takeNonDigit()) return false;
+    return zoneHolds(in.rest());
+}
+
+// True when the reader is at the end, or reaches it with one separator; the fields not reached are
+// not given.
+bool endsAfterSeparator(DateReader& in) { return in.atEnd() || (in.takeNonDigit() && in.atEnd()); }
+
+// YYYY[-MM[-DD[Thh:mm[:ss[.s]]TZD]]] with white space around it, or no text at all. Which character
+// separates two fields is not checked, and month, day, hour and minute may have one digit.
 bool w3cdtfHolds(std::u16string_view text) {
-    W3cdtfFields fields;
-    auto field = W3cdtfFields::Year;
-    std::u16string current;
-    std::u16string_view zone;
-    bool inZone = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        const bool belongs = isAsciiDigit(c) || (field == W3cdtfFields::Second && c == u'.');
-        if (belongs) {
-            current.push_back(c);
-            continue;
-        }
-        if (!fields.end(field, current)) return false;
-        current.clear();
-        if (field == W3cdtfFields::Second) {
-            zone = text.substr(i);
-            inZone = true;
-            break;
-        }
-        field = static_cast<W3cdtfFields::Field>(field + 1);
-    }
-    // A field that received nothing before the end of the text counts as not given.
-    if (!inZone && !current.empty() && !fields.end(field, current)) return false;
-    if (!zoneHolds(zone)) return false;
-    return !fields.hourWithoutMinute();
+    if (text.empty()) return true;
+    DateReader in(date_rules::trimWhiteSpace(text));
+    const std::optional<int> year = in.number(4, 4);
+    if (!year) return false;
+    if (endsAfterSeparator(in)) return true;
+    const std::optional<int> month = in.number(1, 2);
+    if (!month || *month < 1 || *month > 12) return false;
+    if (endsAfterSeparator(in)) return true;
+    const std::optional<int> day = in.number(1, 2);
+    if (!day || !date_rules::calendarDate(*year, *month, *day)) return false;
+    if (endsAfterSeparator(in)) return true;
+    return timeHolds(in);
 }
 
 // ---- The document rules ------------------------------------------------------------------------
@@ -168,8 +103,6 @@ bool countsFitArrays(const Typ_RSS10Info& doc) {
     return true;
 }
 
-bool dateHolds(const std::u16string& date) { return date.empty() || w3cdtfHolds(date); }
-
 std::optional<RuleBroken> subjectFailure(const Typ_DublinCore& dc, Rule code) {
     int32_t subjectNo = 0;
     if (Rss10Validator::Fnc_CheckDublinCoreSubjects(dc, subjectNo)) return std::nullopt;
@@ -184,7 +117,7 @@ std::optional<RuleBroken> channelFailure(const Typ_RSS10Info& doc) {
     if (isBlank(doc.link)) return failWith(Rule::Rss10ChannelLinkMissing);
     if (isBlank(doc.description)) return failWith(Rule::Rss10ChannelDescriptionMissing);
     if (auto failure = subjectFailure(doc.dublinCore, Rule::Rss10ChannelSubjectInvalid)) return failure;
-    if (!dateHolds(doc.dublinCore.date)) return failWith(Rule::Rss10ChannelDateInvalid);
+    if (!w3cdtfHolds(doc.dublinCore.date)) return failWith(Rule::Rss10ChannelDateInvalid);
     const Typ_Syndication& sy = doc.syndication;
     if (!isBlank(sy.updatePeriod)) {
         bool allowed = false;
@@ -203,7 +136,7 @@ std::optional<RuleBroken> itemFailure(const Typ_RSS10Item& item) {
     if (isBlank(item.title)) return failWith(Rule::Rss10ItemTitleMissing);
     if (isBlank(item.link)) return failWith(Rule::Rss10ItemLinkMissing);
     if (auto failure = subjectFailure(item.dublinCore, Rule::Rss10ItemSubjectInvalid)) return failure;
-    if (!dateHolds(item.dublinCore.date)) return failWith(Rule::Rss10ItemDateInvalid);
+    if (!w3cdtfHolds(item.dublinCore.date)) return failWith(Rule::Rss10ItemDateInvalid);
     return std::nullopt;
 }
 
@@ -236,14 +169,14 @@ std::optional<RuleBroken> firstFailure(const Typ_RSS10Info& doc) {
     }
     const Typ_RSS10Image& image = doc.image;
     if (auto failure = subjectFailure(image.dublinCore, Rule::Rss10ImageSubjectInvalid)) return failure;
-    if (!dateHolds(image.dublinCore.date)) return failWith(Rule::Rss10ImageDateInvalid);
+    if (!w3cdtfHolds(image.dublinCore.date)) return failWith(Rule::Rss10ImageDateInvalid);
     if (auto failure = partlySetFailure<3>(
             {&image.title, &image.url, &image.link},
             {Rule::Rss10ImageTitleMissing, Rule::Rss10ImageUrlMissing, Rule::Rss10ImageLinkMissing}))
         return failure;
     const Typ_RSS10TextInput& input = doc.textinput;
     if (auto failure = subjectFailure(input.dublinCore, Rule::Rss10TextInputSubjectInvalid)) return failure;
-    if (!dateHolds(input.dublinCore.date)) return failWith(Rule::Rss10TextInputDateInvalid);
+    if (!w3cdtfHolds(input.dublinCore.date)) return failWith(Rule::Rss10TextInputDateInvalid);
     return partlySetFailure<4>({&input.title, &input.description, &input.name, &input.link},
                                {Rule::Rss10TextInputTitleMissing, Rule::Rss10TextInputDescriptionMissing,
                                 Rule::Rss10TextInputNameMissing, Rule::Rss10TextInputLinkMissing});

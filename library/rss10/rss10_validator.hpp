@@ -23,7 +23,8 @@ public:
     // first subject it does not hold.
     static bool Fnc_CheckDublinCoreSubjects(const Typ_DublinCore& TypPara_DublinCore, int32_t& LngPara_SubjectNo);
 
-    // The W3CDTF date test used for every dc:date; separators are not checked.
+    // The W3CDTF date test used for every dc:date: white space around the date is ignored, a time needs
+    // its zone, and which characters separate the fields is not checked.
     static bool Fnc_CheckW3CDTFDate(const std::u16string& StrPara_Date);
 };
 

@@ -20,19 +20,25 @@ using text_rules::isBlank;
 
 // ---- Dates -------------------------------------------------------------------------------------
 
+using date_rules::calendarDate;
+using date_rules::DateReader;
+
 constexpr std::array<std::u16string_view, 7> kDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
 constexpr std::array<std::u16string_view, 12> kMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                                              u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+constexpr std::array<std::u16string_view, 10> kZoneNames = {u"UT",  u"GMT", u"EST", u"EDT", u"CST",
+                                                            u"CDT", u"MST", u"MDT", u"PST", u"PDT"};
+
+char16_t asciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
 // Index of `text` among `names`, compared in ASCII upper case.
 template <size_t N>
 std::optional<size_t> nameIndex(std::u16string_view text, const std::array<std::u16string_view, N>& names) {
-    auto upper = [](char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; };
     for (size_t i = 0; i < N; ++i) {
         const std::u16string_view name = names[i];
         if (text.size() != name.size()) continue;
         bool same = true;
-        for (size_t k = 0; k < name.size() && same; ++k) same = upper(text[k]) == upper(name[k]);
+        for (size_t k = 0; k < name.size() && same; ++k) same = asciiUpper(text[k]) == asciiUpper(name[k]);
         if (same) return i;
     }
     return std::nullopt;
@@ -78,68 +84,113 @@ std::u16string rfc822Form(const DateTime& when, std::u16string_view zone) {
     return text;
 }
 
-std::optional<std::chrono::year_month_day> calendarDate(int year, int month, int day) {
-    using namespace std::chrono;
-    const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                              std::chrono::day{static_cast<unsigned>(day)}};
-    if (month < 1 || day < 1 || !date.ok()) return std::nullopt;
-    return date;
-}
-
-// A numeric date as the regional date recognition reads it: year/month/day (or with "-"), four-digit
-// year, with an optional hour:minute[:second]; surrounding spaces allowed. Nothing with a zone.
-std::optional<DateTime> readLocaleDate(std::u16string_view text) {
-    text = text_rules::trimSpaces(text);
-    size_t at = 0;
-    auto number = [&](size_t minDigits, size_t maxDigits) -> std::optional<int> {
-        const size_t start = at;
-        while (at < text.size() && isAsciiDigit(text[at]) && at - start < maxDigits) ++at;
-        if (at - start < minDigits || (at < text.size() && isAsciiDigit(text[at]))) return std::nullopt;
-        return digitsValue(text.substr(start, at - start));
-    };
-    auto take = [&](char16_t c) {
-        if (at >= text.size() || text[at] != c) return false;
-        ++at;
-        return true;
-    };
-    const std::optional<int> year = number(4, 4);
-    if (!year || at >= text.size() || (text[at] != u'/' && text[at] != u'-')) return std::nullopt;
-    const char16_t separator = text[at++];
-    const std::optional<int> month = number(1, 2);
-    if (!month || !take(separator)) return std::nullopt;
-    const std::optional<int> day = number(1, 2);
-    if (!day) return std::nullopt;
-    DateTime when;
-    const auto date = calendarDate(*year, *month, *day);
-    if (!date) return std::nullopt;
-    when.date = *date;
-    if (at == text.size()) return when;
-    if (!take(u' ')) return std::nullopt;
-    while (take(u' ')) {
-    }
-    const std::optional<int> hour = number(1, 2);
-    if (!hour || !take(u':')) return std::nullopt;
-    const std::optional<int> minute = number(1, 2);
-    if (!minute) return std::nullopt;
+// hh:mm[:ss], each part of one or two digits; the second may be a leap second.
+std::optional<DateTime> readTime(DateReader& in, DateTime when) {
+    const std::optional<int> hour = in.number(1, 2);
+    if (!hour || *hour > 23 || !in.take(u':')) return std::nullopt;
+    const std::optional<int> minute = in.number(1, 2);
+    if (!minute || *minute > 59) return std::nullopt;
     std::optional<int> second = 0;
-    if (take(u':')) second = number(1, 2);
-    if (!second || at != text.size() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    if (in.take(u':')) second = in.number(1, 2);
+    if (!second || *second > 60) return std::nullopt;
     when.hour = *hour;
     when.minute = *minute;
     when.second = *second;
     return when;
 }
 
-// The parts of an RFC 822 date as read character by character.
-struct Rfc822Reading {
-    bool dayNameFound = false;
-    std::optional<size_t> month;
-    std::u16string day, year, hour, minute, second, zone;
+// A numeric date as the regional date recognition reads it: year/month/day (or with "-"), four-digit
+// year, with an optional hour:minute[:second] after white space. Nothing with a zone.
+std::optional<DateTime> readLocaleDate(std::u16string_view text) {
+    DateReader in(text);
+    const std::optional<int> year = in.number(4, 4);
+    const char16_t separator = in.next();
+    if (!year || (separator != u'/' && separator != u'-')) return std::nullopt;
+    in.take(separator);
+    const std::optional<int> month = in.number(1, 2);
+    if (!month || !in.take(separator)) return std::nullopt;
+    const std::optional<int> day = in.number(1, 2);
+    if (!day) return std::nullopt;
+    const auto date = calendarDate(*year, *month, *day);
+    if (!date) return std::nullopt;
+    if (in.atEnd()) return DateTime{*date};
+    if (!in.skipWhiteSpace()) return std::nullopt;
+    const std::optional<DateTime> when = readTime(in, DateTime{*date});
+    if (!when || !in.atEnd()) return std::nullopt;
+    return when;
+}
+
+// A year of two digits falls in 1930 to 2029; longer years stand as written, from 100 to 9999.
+std::optional<int> fullYear(std::u16string_view digits) {
+    const std::optional<int32_t> value = digitsValue(digits);
+    if (!value) return std::nullopt;
+    if (digits.size() <= 2) return *value < 30 ? 2000 + *value : 1900 + *value;
+    if (*value < 100 || *value > 9999) return std::nullopt;
+    return *value;
+}
+
+// UT, GMT, the six North American zones, a military letter (any but J), or +hhmm / -hhmm.
+bool isRfc822Zone(std::u16string_view zone) {
+    if (nameIndex(zone, kZoneNames)) return true;
+    if (zone.size() == 1) {
+        const char16_t letter = asciiUpper(zone.front());
+        return letter >= u'A' && letter <= u'Z' && letter != u'J';
+    }
+    DateReader in(zone);
+    if (!in.take(u'+') && !in.take(u'-')) return false;
+    const std::optional<int> offset = in.number(4, 4);
+    return offset && *offset / 100 <= 23 && *offset % 100 <= 59;
+}
+
+struct Rfc822Date {
+    DateTime when;
+    std::u16string_view zone;  // empty when the date has none
 };
 
-Rfc822Reading readRfc822(std::u16string_view text) {
+// A date in full as RFC 822 (with RFC 1123's four-digit years) writes it: [day-name ","] day month
+// year [hh:mm[:ss] [zone]], names in any case, parts apart by any run of white space. Beyond the
+// standard, the time may come without its zone, its parts with one digit, and the zone may follow it
+// without a space; the day name may be wrong (the normal form names the right one).
+std::optional<Rfc822Date> readRfc822(std::u16string_view text) {
+    DateReader in(text);
+    if (const std::u16string_view dayName = in.letters(); !dayName.empty()) {
+        const bool spaced = in.skipWhiteSpace();
+        if (!nameIndex(dayName, kDayNames) || !(in.take(u',') || spaced)) return std::nullopt;
+        in.skipWhiteSpace();
+    }
+    const std::optional<int> day = in.number(1, 2);
+    if (!day || !in.skipWhiteSpace()) return std::nullopt;
+    const std::optional<size_t> month = nameIndex(in.letters(), kMonthNames);
+    if (!month || !in.skipWhiteSpace()) return std::nullopt;
+    const std::optional<std::u16string_view> yearDigits = in.digits(2, 4);
+    if (!yearDigits || yearDigits->size() == 3) return std::nullopt;
+    const std::optional<int> year = fullYear(*yearDigits);
+    const auto date = year ? calendarDate(*year, static_cast<int>(*month) + 1, *day) : std::nullopt;
+    if (!date) return std::nullopt;
+    if (in.atEnd()) return Rfc822Date{DateTime{*date}, {}};
+    if (!in.skipWhiteSpace()) return std::nullopt;
+    const std::optional<DateTime> when = readTime(in, DateTime{*date});
+    if (!when) return std::nullopt;
+    in.skipWhiteSpace();
+    const std::u16string_view zone = in.rest();
+    if (!zone.empty() && !isRfc822Zone(zone)) return std::nullopt;
+    return Rfc822Date{*when, zone};
+}
+
+// ---- Dates the check has always let through --------------------------------------------------------
+// The first reading of RFC 822 dates: it requires a day name and skips whatever precedes a number,
+// so it lets through texts such as "Mon, 02 Jan 2005 8:56 am PST" that readRfc822 does not read in
+// full. They stay accepted (a feed that could be written still can) but are written as they are.
+
+struct LooseReading {
+    bool dayNameFound = false;
+    std::optional<size_t> month;
+    std::u16string day, year, hour, minute, second;
+};
+
+LooseReading readLoosely(std::u16string_view text) {
     enum class State { DayName, Day, MonthName, Year, Hour, Minute, Second, Zone };
-    Rfc822Reading reading;
+    LooseReading reading;
     State state = State::DayName;
     std::u16string collected;
     auto numberOf = [&](State s) -> std::u16string& {
@@ -169,7 +220,7 @@ Rfc822Reading readRfc822(std::u16string_view text) {
                 collected.clear();
                 state = State::Year;
                 break;
-            case State::Zone: reading.zone.push_back(c); break;
+            case State::Zone: return reading;  // the zone is never looked at
             default: {
                 // A number: anything before its first digit is skipped; the first non-digit after the
                 // digits ends it.
@@ -183,18 +234,8 @@ Rfc822Reading readRfc822(std::u16string_view text) {
                     case State::Day: state = State::MonthName; break;
                     case State::Year: state = State::Hour; break;
                     case State::Hour: state = State::Minute; break;
-                    case State::Minute:
-                        if (c == u':') {
-                            state = State::Second;
-                        } else {
-                            state = State::Zone;
-                            if (c != u' ') reading.zone.push_back(c);
-                        }
-                        break;
-                    default:
-                        state = State::Zone;
-                        if (c != u' ') reading.zone.push_back(c);
-                        break;
+                    case State::Minute: state = c == u':' ? State::Second : State::Zone; break;
+                    default: state = State::Zone; break;
                 }
             }
         }
@@ -210,44 +251,30 @@ std::optional<int> timePart(std::u16string_view digits, int high) {
     return *value;
 }
 
-// A year of one or two digits falls in 1930 to 2029; longer years stand as written, up to 9999.
-std::optional<int> fullYear(std::u16string_view digits) {
-    const std::optional<int32_t> value = digitsValue(digits);
-    if (!value) return std::nullopt;
-    if (digits.size() <= 2) return *value < 30 ? 2000 + *value : 1900 + *value;
-    if (*value < 100 || *value > 9999) return std::nullopt;
-    return *value;
+bool passesLooseReading(std::u16string_view text) {
+    const LooseReading reading = readLoosely(text);
+    if (!reading.dayNameFound || reading.day.empty() || !reading.month || reading.year.empty()) return false;
+    const std::optional<int32_t> day = digitsValue(reading.day);
+    const std::optional<int> year = fullYear(reading.year);
+    return timePart(reading.second, 99) && timePart(reading.minute, 59) && timePart(reading.hour, 23) && year && day &&
+           *day <= 31 && calendarDate(*year, static_cast<int>(*reading.month) + 1, *day);
 }
 
-std::optional<DateTime> rfc822DateTime(const Rfc822Reading& reading) {
-    if (!reading.dayNameFound || reading.day.empty() || !reading.month || reading.year.empty()) return std::nullopt;
-    DateTime when;
-    const std::optional<int> second = timePart(reading.second, 99);
-    const std::optional<int> minute = timePart(reading.minute, 59);
-    const std::optional<int> hour = timePart(reading.hour, 23);
-    const std::optional<int> year = fullYear(reading.year);
-    const std::optional<int32_t> day = digitsValue(reading.day);
-    if (!second || !minute || !hour || !year || !day || *day > 31) return std::nullopt;
-    const auto date = calendarDate(*year, static_cast<int>(*reading.month) + 1, *day);
-    if (!date) return std::nullopt;
-    when.date = *date;
-    when.hour = *hour;
-    when.minute = *minute;
-    when.second = *second;
-    return when;
-}
+// ---- The date check ------------------------------------------------------------------------------
 
 std::u16string_view zoneOr(std::u16string_view zone, std::u16string_view fallback) {
     if (!zone.empty()) return zone;
     return fallback.empty() ? std::u16string_view(u"+0900") : fallback;
 }
 
+// What the writer stores for an accepted date: the normal form of a date read in full, else the text
+// exactly as given, so that no part it could not read is changed or lost. nullopt: the date fails.
 std::optional<std::u16string> normalisedDate(std::u16string_view date, std::u16string_view defaultZone) {
-    if (const auto local = readLocaleDate(date)) return rfc822Form(*local, zoneOr({}, defaultZone));
-    const Rfc822Reading reading = readRfc822(date);
-    const auto when = rfc822DateTime(reading);
-    if (!when) return std::nullopt;
-    return rfc822Form(*when, zoneOr(reading.zone, defaultZone));
+    const std::u16string_view trimmed = date_rules::trimWhiteSpace(date);
+    if (const auto local = readLocaleDate(trimmed)) return rfc822Form(*local, zoneOr({}, defaultZone));
+    if (const auto rfc822 = readRfc822(trimmed)) return rfc822Form(rfc822->when, zoneOr(rfc822->zone, defaultZone));
+    if (passesLooseReading(trimmed)) return std::u16string(date);
+    return std::nullopt;
 }
 
 bool dateHolds(const std::u16string& date) {

@@ -17,9 +17,10 @@ public:
     // code of the first rule it breaks and the item concerned.
     static bool check(const Typ_RSS20Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo);
 
-    // Checks a locale date ("2005/01/02 10:20:30") or an RFC 822 date and, on success only, puts its
-    // normalised form ("Sun, 02 Jan 2005 10:20:30 +0900") into StrPara_NormalDate. StrPara_Zone labels
-    // a date that carries no zone; empty means "+0900".
+    // Checks a locale date ("2005/01/02 10:20:30") or an RFC 822 date, white space around it ignored,
+    // and on success only puts into StrPara_NormalDate its normalised form ("Sun, 02 Jan 2005 10:20:30
+    // +0900") or, for an accepted date not read in full ("Mon, 02 Jan 2005 8:56 am PST"), the text
+    // exactly as given. StrPara_Zone labels a date that carries no zone; empty means "+0900".
     static bool Fnc_CheckRFC822Date(const std::u16string& StrPara_Date, std::u16string& StrPara_NormalDate,
                                     const std::u16string& StrPara_Zone);
 

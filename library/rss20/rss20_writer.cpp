@@ -128,7 +128,8 @@ std::u16string Rss20Writer::channelText(bool indent) {
     return text += u"</rss>";
 }
 
-// The channel's dates are the only values rewritten: into their RFC 822 form.
+// The channel's dates are the only values rewritten: into their RFC 822 normal form, when the check
+// could read them in full.
 std::u16string Rss20Writer::channelDateLine(std::u16string_view name, const std::u16string& date,
                                             const std::u16string& indent) const {
     std::u16string normalDate;
