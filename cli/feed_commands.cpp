@@ -10,7 +10,9 @@ LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool
     LoadOutcome outcome;
     const int32_t defaultFormat = kFormatNone;
     outcome.result = library.Fnc_ReadFeedFile(fromUtf8(path), outcome.format, defaultFormat, crLf);
-    if (!outcome.result) outcome.failure = toUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
+    // The library reads a file that is no feed without failing; to the tool's user it is a failed read.
+    if (!outcome.result || library.lastFailure() == Failure::NotAFeed)
+        outcome.failure = toUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
     return outcome;
 }
 
@@ -91,12 +93,8 @@ struct WritableDocument {
 
 WritableDocument loadWritable(Mdl_Rss_Ex& library, const std::string& path) {
     const LoadOutcome loaded = loadLikeTheWindow(library, path, true);
-    WritableDocument document{loaded.format, writableFormat(loaded.format), {}};
-    if (!loaded.result ||
-        (document.format != kFormatRss10 && document.format != kFormatRss20 && document.format != kFormatAtom))
-        document.error = toUtf8(messages::withReason(messages::kReadFailed, library.lastFailure()));
-    else if (document.format == kFormatAtom)
-        document.error = toUtf8(messages::kAtomNotWritable);
+    WritableDocument document{loaded.format, writableFormat(loaded.format), loaded.failure};
+    if (document.error.empty() && document.format == kFormatAtom) document.error = toUtf8(messages::kAtomNotWritable);
     return document;
 }
 

@@ -14,12 +14,14 @@ namespace rssex {
 struct LoadOutcome {
     bool result = false;
     int32_t format = kFormatNone;
-    std::string failure;  // UTF-8, one line: why the load failed; empty after a success
+    // UTF-8, one line: why no feed was loaded, also when the file was read but is no feed (result stays the
+    // library's true then); empty after a success.
+    std::string failure;
 };
 LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool crLf);
 
 // {"result", "format", "encoding", "bufferLength"}: the encoding kind is that of the raw file.
-// `failure`, when given, receives why the load failed (empty after a success).
+// `failure`, when given, receives why no feed was loaded (empty after a success).
 nlohmann::ordered_json infoJson(const std::string& path, std::string* failure = nullptr);
 // {"result", "format", "document"}: the current document of the format that was parsed, or null.
 nlohmann::ordered_json dumpJson(const std::string& path, bool crLf);

@@ -19,18 +19,20 @@ constexpr std::string_view kUsage =
     "                        write the document of FILE's format to OUT (RSS 1.0 or RSS 2.0, UTF-8)\n"
     "  help                  print this text\n"
     "\n"
-    "Exit status: info and dump: 0 when the load succeeded, 2 otherwise. check and write: 0 valid\n"
-    "(written), 1 a rule failed, 2 not loaded, not checkable or not written. Wrong usage: 2.\n";
+    "Exit status: info and dump: 0 when a feed was loaded, 2 otherwise (also for a file that is no\n"
+    "feed). check and write: 0 valid (written), 1 a rule failed, 2 not loaded, no feed, not checkable\n"
+    "or not written. Wrong usage: 2.\n";
 
 int usageError() {
     std::cerr << kUsage;
     return 2;
 }
 
-int printLoadAnswer(const nlohmann::ordered_json& answer, const std::string& failure) {
-    std::cout << answer.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!failure.empty()) std::cerr << failure << '\n';
-    return answer["result"].get<bool>() ? 0 : 2;
+// info and dump: why no feed was loaded goes to standard error, and is the exit status.
+int exitAfterLoad(const std::string& failure) {
+    if (failure.empty()) return 0;
+    std::cerr << failure << '\n';
+    return 2;
 }
 
 // Errors (exit status 2) go to standard error, results to standard output.
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
         if (command == "info" && args.size() == 2) {
             std::string failure;
             const auto answer = rssex::infoJson(args[1], &failure);
-            return printLoadAnswer(answer, failure);
+            std::cout << answer.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            return exitAfterLoad(failure);
         }
         if (command == "dump") {
             bool crLf = true;
@@ -68,9 +71,8 @@ int main(int argc, char** argv) {
             }
             if (path.empty()) return usageError();
             std::string failure;
-            const bool loaded = rssex::printDump(std::cout, path, crLf, &failure);
-            if (!failure.empty()) std::cerr << failure << '\n';
-            return loaded ? 0 : 2;
+            rssex::printDump(std::cout, path, crLf, &failure);
+            return exitAfterLoad(failure);
         }
         if (command == "check" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
             const rssex::CheckOutcome outcome = rssex::checkFeed(args[1]);

@@ -406,9 +406,9 @@ TEST(AtomParser, upperCaseMarkupIsRecognised) {
 }
 
 TEST(AtomParser, entryDocumentReadsOneEntryAndStopsAtItsEndTag) {
-    const Typ_AtomInfo info =
-        parseAtom(R"(<title>Before</title><entry xmlns="http://www.w3.org/2005/Atom" xml:lang="en"><title>E</title>)"
-                  R"(<edit href="e"/><published>p</published></entry><title>After</title><id>after</id>)");
+    const Typ_AtomInfo info = parseAtom(
+        R"(<!-- <title>Before</title> --><entry xmlns="http://www.w3.org/2005/Atom" xml:lang="en"><title>E</title>)"
+        R"(<edit href="e"/><published>p</published></entry><title>After</title><id>after</id>)");
     EXPECT_EQ(info.entryCount, 1);
     ASSERT_EQ(info.entry.size(), 1u);
     EXPECT_FALSE(info.headPresent);
@@ -417,7 +417,8 @@ TEST(AtomParser, entryDocumentReadsOneEntryAndStopsAtItsEndTag) {
     EXPECT_EQ(info.entry[0].title.text2, u"E");
     EXPECT_EQ(info.entry[0].edit.text1, u"e");
     EXPECT_EQ(info.entry[0].published, u"p");
-    // Before the entry start tag everything is the head's; after its end tag nothing is read.
+    // Before the entry start tag everything is the head's, even a comment, which detection passes over
+    // (the root element names the document an entry); after its end tag nothing is read.
     EXPECT_EQ(info.head.title.text2, u"Before");
     EXPECT_EQ(info.head.id.text1, u"");
     EXPECT_EQ(info.feed, Typ_AtomAttributes{});

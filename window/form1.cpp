@@ -308,6 +308,11 @@ void Form1::readFeed() {
             inform(messages::withReason(messages::kReadFailed, library_.lastFailure()));
             return;
         }
+        if (library_.lastFailure() == Failure::NotAFeed) {
+            inform(messages::withReason(messages::kReadFailed, Failure::NotAFeed));
+            forgetDocuments();
+            return;
+        }
         switch (currentFormat) {
             case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
             // An RSS 0.9x feed is read into the RSS 2.0 document, so it is shown as RSS 2.0. Left at 99 the
@@ -318,6 +323,23 @@ void Form1::readFeed() {
             default: break;
         }
     });
+}
+
+// The window as it starts: no format chosen, nothing shown and the library's three documents blank. The
+// file box keeps naming the file that is no feed, so no document read before may stay for a write.
+void Form1::forgetDocuments() {
+    library_.Fnc_SetRSS10Info(Typ_RSS10Info{});
+    library_.Fnc_SetRSS20Info(Typ_RSS20Info{});
+    library_.Fnc_ClearAtomInfo();
+    rss10Copy = {};
+    rss20Copy = {};
+    atomCopy = {};
+    currentFormat = kFormatNone;
+    {
+        const QSignalBlocker quiet(combo1_);
+        combo1_->setCurrentIndex(-1);
+    }
+    clearListsFrom(1);
 }
 
 void Form1::takeDroppedFile(const QString& path) {

@@ -87,6 +87,7 @@ private:
     void addSubject();      // Command8
     void deleteSubject();   // Command9
     void takeDroppedFile(const QString& path);
+    void forgetDocuments();  // after a read of a file that is no feed
     struct CategoryCommand;
     void runCategoryCommand(const CategoryCommand& command);
     void refreshRss10Copy();

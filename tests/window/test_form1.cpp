@@ -205,23 +205,48 @@ TEST_F(Frame, rss09xFeedIsShownAndWrittenAsRss20) {
     EXPECT_THAT(readFile(written), testing::HasSubstr("<title>Harbour Notes</title>"));
 }
 
-TEST_F(Frame, unrecognisedFileReshowsTheShownFormatFromTheLibrary) {
+// A file that is no feed is a failed read, and the feed read before it is gone: the file box now names
+// that file, so a write must find nothing to put over it.
+TEST_F(Frame, fileThatIsNoFeedSaysSoAndLeavesNothingToWrite) {
+    const Box notAFeed = message("ファイルの読み込みに失敗しました。（RSS・Atomのフィードではありません）");
     const fs::path note = scratch.write("note.xml", kNotAFeed);
     read(note);
-    EXPECT_THAT(boxes.shown, IsEmpty());
+    EXPECT_THAT(boxes.shown, ElementsAre(notAFeed));
     EXPECT_EQ(form.currentFormat, 0);
     EXPECT_EQ(filledLists(), 0);
 
-    read(golden("rss10.xml"));
-    walk({"item", "Item1", "Dubin Core", "creator"});
-    form.rss10Copy.title = u"only in the window's copy";
-    read(note);
-    EXPECT_THAT(boxes.shown, IsEmpty());
-    EXPECT_EQ(form.currentFormat, 100);
-    EXPECT_EQ(form.rss10Copy.title, u"Example News (サンプル)") << "the copy is taken afresh";
-    EXPECT_EQ(entries(2), kRss10Channel);
-    EXPECT_EQ(filledLists(), 2);
-    EXPECT_EQ(data(), "http://news.example.jp/rss10.rdf");
+    const std::string html = "<!DOCTYPE html>\n<html><head><title>our feed </title></head><body>entry</body></html>\n";
+    const fs::path page = scratch.write("page.html", html);
+    for (const char* feed : {"rss10.xml", "rss20.xml", "atom10.xml"}) {
+        SCOPED_TRACE(feed);
+        read(golden(feed));
+        ASSERT_GT(filledLists(), 0);
+        boxes.shown.clear();
+        read(page);
+        EXPECT_THAT(boxes.shown, ElementsAre(notAFeed));
+        EXPECT_EQ(form.currentFormat, 0);
+        EXPECT_EQ(combo1()->currentIndex(), -1);
+        EXPECT_EQ(filledLists(), 0);
+        EXPECT_EQ(data(), "");
+
+        boxes.setNextAnswer(true);
+        press(2);
+        EXPECT_EQ(readFile(page), html);
+    }
+
+    // Every format shows a blank document now; writing one breaks a rule and writes nothing.
+    chooseFormat("Version 2.0");
+    EXPECT_EQ(walk({"channel", "title"}), "");
+    chooseFormat("Atom");
+    EXPECT_EQ(form.library().Fnc_GetAtomInfo(), Typ_AtomInfo{});
+    chooseFormat("Version 1.0");
+    EXPECT_EQ(walk({"channel", "title"}), "");
+    boxes.shown.clear();
+    boxes.setNextAnswer(true);
+    press(2);
+    EXPECT_THAT(boxes.shown, testing::SizeIs(2));
+    EXPECT_NE(boxes.shown.back(), message("書き込みました。"));
+    EXPECT_EQ(readFile(page), html);
 }
 
 TEST_F(Frame, comboShowsTheLibrarysDocumentOfEachFormat) {
