@@ -3,6 +3,7 @@
 
 #include "feed_commands.hpp"
 #include "test_support.hpp"
+#include "xml_parse.hpp"
 
 namespace {
 
@@ -50,11 +51,13 @@ TEST(WriteCommand, writesTheDocumentOfItsFormat) {
     rssex::WriteOutcome outcome = rssex::writeFeed(golden("rss091.xml"), out.string(), true);
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.message, "書き込みました。");
+    EXPECT_EQ(xmlParseError(readFile(out)), "");
     EXPECT_NE(readFile(out).find("<rss version=\"2.0\""), std::string::npos) << "RSS 0.9x is written as RSS 2.0";
     EXPECT_EQ(rssex::dumpJson(out.string(), true)["format"], 200);
 
     outcome = rssex::writeFeed(golden("rss10_prefixes.xml"), out.string(), false);
     EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(xmlParseError(readFile(out)), "");
     EXPECT_EQ(rssex::dumpJson(out.string(), true)["format"], 100);
 
     const std::string before = readFile(out);

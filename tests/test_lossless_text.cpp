@@ -8,6 +8,7 @@
 #include <span>
 
 #include "test_support.hpp"
+#include "xml_parse.hpp"
 
 namespace {
 
@@ -62,6 +63,7 @@ protected:
         const fs::path output = scratch.root() / "out.xml";
         if (!lib.Fnc_WriteRSS20File(u16path(output), true)) return "write failed";
         const std::string written = readFile(output);
+        if (const std::string error = xmlParseError(written); !error.empty()) return "written file: " + error;
         const std::string expected = "<title>" + host::utf16ToUtf8(title) + "</title>";
         if (written.find(expected) == std::string::npos) return "written file lacks " + expected;
         return {};
@@ -141,6 +143,7 @@ TEST_F(LosslessText, typedTextIsWrittenAsTyped) {
     ASSERT_TRUE(lib.Fnc_SetRSS20Info(doc));
     const fs::path output = scratch.root() / "typed.xml";
     ASSERT_TRUE(lib.Fnc_WriteRSS20File(u16path(output), true));
+    EXPECT_EQ(xmlParseError(readFile(output)), "");
     EXPECT_NE(readFile(output).find("<title>" + host::utf16ToUtf8(doc.title) + "</title>"), std::string::npos);
 }
 

@@ -1,8 +1,8 @@
 // Read, write, read: every RSS fixture feed that passes its check (the golden corpus and the writer's
-// expected files) gives the same record after being written and read again, apart from what the
-// writer rewrites by design: channel dates in their RFC 822 form, the rounded updateFrequency, the
-// quotes around the channel's about, category names trimmed and joined, and values that are written
-// only when set (blank ones come back empty).
+// expected files) is written as a well-formed file and gives the same record after being written and read again, apart
+// from what the writer rewrites by design: channel dates in their RFC 822 form, the rounded updateFrequency, the quotes
+// around the channel's about, category names trimmed and joined, and values that are written only when set (blank ones
+// come back empty).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "rss10/rss10_writer.hpp"
 #include "rss20/rss20_validator.hpp"
 #include "test_support.hpp"
+#include "xml_parse.hpp"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST_P(RoundTrip, writtenFeedReadsBackAsTheSameRecord) {
     }
     // Written once, a record is written the same way again.
     const std::string bytes = readFile(written);
+    EXPECT_EQ(xmlParseError(bytes), "");
     const bool rewritten = GetParam().format == kFormatRss10 ? second.Fnc_WriteRSS10File(u16path(written), true)
                                                              : second.Fnc_WriteRSS20File(u16path(written), true);
     ASSERT_TRUE(rewritten);

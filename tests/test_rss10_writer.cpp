@@ -11,6 +11,7 @@
 #include "rss10/rss10_writer.hpp"
 #include "test_support.hpp"
 #include "workbench.hpp"
+#include "xml_parse.hpp"
 
 namespace {
 
@@ -84,9 +85,14 @@ protected:
 
     fs::path target() const { return scratch.root() / "out.rdf"; }
 
+    // A file that is written must be well-formed.
     bool write(const Typ_RSS10Info& doc, bool indent = true) {
         EXPECT_TRUE(lib.Fnc_SetRSS10Info(doc));
-        return lib.Fnc_WriteRSS10File(u16path(target()), indent);
+        const bool stored = lib.Fnc_WriteRSS10File(u16path(target()), indent);
+        if (stored) {
+            EXPECT_EQ(xmlParseError(readFile(target())), "");
+        }
+        return stored;
     }
 
     std::vector<std::string> namesInRoot() const {
@@ -203,11 +209,43 @@ TEST_F(Rss10Writing, updateFrequencyIsWrittenAsItsRoundedWholeNumber) {
     }
 }
 
+// ---- Well-formed files ---------------------------------------------------------------------------
+
+// Texts typed in the window go into the record as typed. Wherever the writer puts one, in an element
+// or in an attribute built from it, the file stays well-formed (write() parses every file).
+TEST_F(Rss10Writing, typedTextIsEscapedWhereverItGoes) {
+    const std::u16string typed = u"Tom & Jerry <3";
+    Typ_RSS10Info doc = fullDocument();
+    doc.about = u"\"http://example.jp/?a=1&b=\"2\"\"";
+    doc.title = typed;
+    doc.dublinCore.subjects[0] = subject(typed, u"http://example.jp/t?a=1&b=2");
+    doc.image.url = u"http://example.jp/logo.png?s=1&t=2";
+    doc.items[0].link = u"http://example.jp/a?x=1&y=2";
+    doc.items[0].content.encoded = u"<p>Tom & Jerry</p> <3 &uuml;";
+    doc.textinput.about = u"http://example.jp/search?q=<&>";
+    ASSERT_TRUE(write(doc));
+    const std::string text = readFile(target());
+    for (const char* expected : {
+             "<channel rdf:about=\"http://example.jp/?a=1&amp;b=&quot;2&quot;\">",
+             "<title>Tom &amp; Jerry &lt;3</title>",
+             "<taxo:topic rdf:resource=\"http://example.jp/t?a=1&amp;b=2\" />",
+             "<rdf:value>Tom &amp; Jerry &lt;3</rdf:value>",
+             "<image rdf:resource=\"http://example.jp/logo.png?s=1&amp;t=2\" />",
+             "<rdf:li rdf:resource=\"http://example.jp/a?x=1&amp;y=2\"/>",
+             "<item rdf:about=\"http://example.jp/a?x=1&amp;y=2\">",
+             "<link>http://example.jp/a?x=1&amp;y=2</link>",
+             "<content:encoded><p>Tom &amp; Jerry</p> &lt;3 &#252;</content:encoded>",
+             "<textinput rdf:about=\"http://example.jp/search?q=&lt;&amp;>\">",
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(lib.Fnc_GetRSS10Info(), doc);
+}
+
 // ---- Builders --------------------------------------------------------------------------------------
 
 TEST_F(Rss10Writing, elementAndStripQuotesForms) {
     EXPECT_EQ(Rss10Writer::Fnc_MakeElement(u"title", u""), u"<title/>");
-    EXPECT_EQ(Rss10Writer::Fnc_MakeElement(u"dc:title", u" a &amp; <b> "), u"<dc:title> a &amp; <b> </dc:title>");
+    EXPECT_EQ(Rss10Writer::Fnc_MakeElement(u"dc:title", u" a &amp; <b> "), u"<dc:title> a &amp; &lt;b> </dc:title>");
     EXPECT_EQ(Rss10Writer::Fnc_MakeElement(u"t", u" "), u"<t> </t>");
 
     const std::pair<std::u16string, std::u16string> rows[] = {

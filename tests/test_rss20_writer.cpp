@@ -11,6 +11,7 @@
 #include "rss20/rss20_writer.hpp"
 #include "test_support.hpp"
 #include "workbench.hpp"
+#include "xml_parse.hpp"
 
 namespace {
 
@@ -87,9 +88,14 @@ protected:
 
     fs::path target() const { return scratch.root() / "out.xml"; }
 
+    // A file that is written must be well-formed.
     bool write(const Typ_RSS20Info& doc, bool indent = true) {
         EXPECT_TRUE(lib.Fnc_SetRSS20Info(doc));
-        return lib.Fnc_WriteRSS20File(u16path(target()), indent);
+        const bool stored = lib.Fnc_WriteRSS20File(u16path(target()), indent);
+        if (stored) {
+            EXPECT_EQ(xmlParseError(readFile(target())), "");
+        }
+        return stored;
     }
 
     std::string written(const Typ_RSS20Info& doc, bool indent = true) {
@@ -169,7 +175,7 @@ TEST_F(Rss20Writing, writesTheExampleDocument) {
 }
 
 // Which channel texts are written: a blank optional element is left out, the three required ones
-// are written as held even when blank, and the texts are never escaped.
+// are written as held even when blank, and only what would break the file is escaped.
 TEST_F(Rss20Writing, channelTextsAreWrittenAsHeld) {
     Typ_RSS20Info doc = minimalDocument();
     doc.title = u" ";
@@ -179,7 +185,7 @@ TEST_F(Rss20Writing, channelTextsAreWrittenAsHeld) {
     doc.rating = u"\t";  // only spaces count as blank
     const std::string text = written(doc);
     EXPECT_TRUE(contains(text, "\n  <title> </title>\n"));
-    EXPECT_TRUE(contains(text, "\n  <description>A & B <i></description>\n"));
+    EXPECT_TRUE(contains(text, "\n  <description>A &amp; B &lt;i></description>\n"));
     EXPECT_FALSE(contains(text, "language"));
     EXPECT_TRUE(contains(text, "\n  <ttl> 60 </ttl>\n"));
     EXPECT_TRUE(contains(text, "\n  <rating>\t</rating>\n"));
@@ -201,6 +207,59 @@ TEST_F(Rss20Writing, itemsWriteOnlyTheirHeldElements) {
                  "<item>\n<title> </title>\n<link>http://l/</link>\n</item>\n<item>\n<title>t</title>\n</item>\n"
                  "</channel>\n</rss>"));
     EXPECT_FALSE(contains(readFile(target()), "not in use"));
+}
+
+// ---- Well-formed files ---------------------------------------------------------------------------
+
+// Texts typed in the window go into the record as typed. Wherever the writer puts one, in an element
+// or in an attribute, the file stays well-formed (write() parses every file) and the record unchanged.
+TEST_F(Rss20Writing, typedTextIsEscapedWhereverItGoes) {
+    const std::u16string typed = u"Tom & Jerry <3";
+    Typ_RSS20Info doc = fullDocument();
+    doc.title = typed;
+    doc.description = u"<b>bold</b> & <i>open";
+    doc.category = category({typed, u"x"}, u"say \"d\"");
+    doc.textinput.description = typed;
+    doc.items[0].enclosure.text1 = u"http://example.jp/a.mp3?x=1&y=2";
+    doc.items[0].guid = {typed, u"false"};
+    doc.items[0].source = {typed, u"http://example.jp/?a=1&b=2"};
+    const std::string text = written(doc);
+    for (const char* expected : {
+             "<title>Tom &amp; Jerry &lt;3</title>",
+             "<description><b>bold</b> &amp; &lt;i>open</description>",
+             "<category domain=\"say &quot;d&quot;\">Tom &amp; Jerry &lt;3/x/</category>",
+             "<description>Tom &amp; Jerry &lt;3</description>",
+             "<enclosure url=\"http://example.jp/a.mp3?x=1&amp;y=2\"",
+             "<guid isPermaLink=\"false\">Tom &amp; Jerry &lt;3</guid>",
+             "<source url=\"http://example.jp/?a=1&amp;b=2\">Tom &amp; Jerry &lt;3</source>",
+         })
+        EXPECT_TRUE(contains(text, expected)) << expected;
+    EXPECT_EQ(lib.Fnc_GetRSS20Info(), doc);
+}
+
+// An RSS 0.91 feed may use HTML's entities through the Netscape DTD. The record keeps the references as
+// they stand; the DTD is not written, so each goes out as the character reference of its entity.
+TEST_F(Rss20Writing, htmlEntitiesOfADtdFeedBecomeCharacterReferences) {
+    const fs::path feed = scratch.write(
+        "netscape.xml",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+        "<!DOCTYPE rss PUBLIC \"-//Netscape Communications//DTD RSS 0.91//EN\"\n"
+        "  \"http://my.netscape.com/publish/formats/rss-0.91.dtd\">\n"
+        "<rss version=\"0.91\"><channel><title>M&uuml;nchen &amp; mehr</title><link>http://example.de/</link>\n"
+        "<description>Stra&szlig;en &amp; Pl&auml;tze&hellip;</description><language>de</language>\n"
+        "<item><title>Caf&eacute; &lt;3</title><link>http://example.de/1</link></item></channel></rss>\n");
+    int32_t format = 0;
+    ASSERT_TRUE(lib.Fnc_ReadFeedFile(u16path(feed), format, 0, true));
+    ASSERT_EQ(format, kFormatRss09x);
+    ASSERT_EQ(lib.Fnc_GetRSS20Info().title, u"M&uuml;nchen &amp; mehr");
+    ASSERT_TRUE(lib.Fnc_WriteRSS20File(u16path(target()), true));
+    const std::string text = readFile(target());
+    EXPECT_EQ(xmlParseError(text), "");
+    EXPECT_FALSE(contains(text, "DOCTYPE"));
+    for (const char* expected :
+         {"<title>M&#252;nchen &amp; mehr</title>", "<description>Stra&#223;en &amp; Pl&#228;tze&#8230;</description>",
+          "<title>Caf&#233; &lt;3</title>"})
+        EXPECT_TRUE(contains(text, expected)) << expected;
 }
 
 // ---- Builders --------------------------------------------------------------------------------------

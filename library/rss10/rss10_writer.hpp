@@ -4,7 +4,8 @@
 //
 // The builders are public so each can be exercised on its own. A builder answers its text, or
 // nothing (nullopt) when it failed at run time, for example on a count larger than its array; the
-// write then fails without storing anything. Every text is written as held, without escaping.
+// write then fails without storing anything. Every text is written as held, its entity references and
+// markup included, with only what would break the file repaired (write/well_formed.hpp).
 #pragma once
 
 #include <optional>

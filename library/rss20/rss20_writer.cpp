@@ -11,6 +11,7 @@
 #include "core/fields.hpp"
 #include "rss20/rss20_validator.hpp"
 #include "write/output_stage.hpp"
+#include "write/well_formed.hpp"
 #include "write/writer_text.hpp"
 
 namespace rssex {
@@ -43,7 +44,7 @@ std::u16string categoryLine(const Typ_RSS20CategoryList& category, std::u16strin
     if (written >= 2) names += u'/';
     std::u16string line(indent);
     line += isSet(category.domain) ? u"<category" + attribute(u"domain", category.domain) + u">" : u"<category>";
-    line += names;
+    line += wellFormedText(names);
     return line += u"</category>\n";
 }
 
@@ -269,7 +270,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Guid(const Typ_Text2& Ty
         if (guid.text1.empty()) return std::u16string();
         const std::u16string start =
             guid.text2.empty() ? std::u16string(u"<guid>") : u"<guid" + attribute(u"isPermaLink", guid.text2) + u">";
-        return start + guid.text1 + u"</guid>";
+        return start + wellFormedText(guid.text1) + u"</guid>";
     });
 }
 
@@ -277,7 +278,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Source(const Typ_Text2& 
     return guarded([&] {
         const Typ_Text2& source = TypPara_Source;  // 1 the element's text (name), 2 url
         if (source.text2.empty()) return std::u16string();
-        return u"<source" + attribute(u"url", source.text2) + u">" + source.text1 + u"</source>";
+        return u"<source" + attribute(u"url", source.text2) + u">" + wellFormedText(source.text1) + u"</source>";
     });
 }
 

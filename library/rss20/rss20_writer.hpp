@@ -5,7 +5,8 @@
 // The builders are public so each can be exercised on its own. A builder answers its text, empty when
 // there is nothing to write, or nothing (nullopt) when it failed at run time, for example on a count
 // larger than its array; the write then fails without storing anything. Texts are written as held,
-// without escaping; only the channel's two dates are rewritten, into their RFC 822 form.
+// with only what would break the file repaired (write/well_formed.hpp); the channel's two dates alone
+// are rewritten, into their RFC 822 form.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,6 @@
-// What the two writers share when they build a file's text: the element emitter, the test for a value
-// worth writing, and the guard that turns a run-time failure of a builder into "no text". Internal to
-// the library.
+// What the two writers share when they build a file's text: the element and attribute emitters, the
+// test for a value worth writing, and the guard that turns a run-time failure of a builder into "no
+// text". Internal to the library.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,14 @@
 #include "core/counted_array.hpp"
 #include "core/records.hpp"
 #include "rules/validation.hpp"
+#include "write/well_formed.hpp"
 
 namespace rssex::writer_text {
 
 inline constexpr char16_t kLineEnd = u'\n';  // the only line end a writer produces
 
-// "<name>value</name>", or "<name/>" for an empty value. The value goes out as held: untrimmed and
-// unescaped, since texts keep their entity references and CDATA sections undecoded.
+// "<name>value</name>", or "<name/>" for an empty value. The value goes out untrimmed and as held,
+// entity references and CDATA sections included, with only what would break the file repaired.
 inline std::u16string element(std::u16string_view name, std::u16string_view value) {
     std::u16string text;
     text.reserve(2 * name.size() + value.size() + 5);
@@ -27,7 +28,7 @@ inline std::u16string element(std::u16string_view name, std::u16string_view valu
     text += name;
     if (value.empty()) return text += u"/>";
     text += u'>';
-    text += value;
+    appendWellFormedText(text, value);
     text += u"</";
     text += name;
     return text += u'>';
@@ -36,9 +37,10 @@ inline std::u16string element(std::u16string_view name, std::u16string_view valu
 // A value is set when something other than spaces (U+0020) remains after trimming.
 inline bool isSet(std::u16string_view text) { return !text_rules::isBlank(text); }
 
+// An attribute value between double quotes.
 inline std::u16string quoted(std::u16string_view text) {
     std::u16string result(1, u'"');
-    result += text;
+    appendWellFormedAttribute(result, text);
     return result += u'"';
 }
 

@@ -2,6 +2,7 @@
 #include "core/messages.hpp"
 #include "window_fixtures.hpp"
 #include "window_test_support.hpp"
+#include "xml_parse.hpp"
 
 namespace {
 
@@ -18,12 +19,16 @@ protected:
     std::string confirmation() {
         return "ファイル:\r\n'" + output().string() + "'\r\nを作成します。\r\nよろしいですか？";
     }
-    // Presses write with the output path in the file box, answering the confirmation.
+    // Presses write with the output path in the file box, answering the confirmation. A file that is
+    // written must be well-formed.
     void write(bool yes) {
         setPath(output());
         boxes.shown.clear();
         boxes.setNextAnswer(yes);
         press(2);
+        if (fs::exists(output())) {
+            EXPECT_EQ(rssex::testing_support::xmlParseError(readFile(output())), "");
+        }
     }
     void showRss20(const Typ_RSS20Info& info) {
         ASSERT_TRUE(form.library().Fnc_SetRSS20Info(info));
@@ -79,6 +84,17 @@ TEST_F(Commands, writeAfterADataChangeWritesTheChangedValue) {
     press(3);
     write(true);
     EXPECT_THAT(readFile(output()), HasSubstr("<description>登山口の天気だけをお知らせします。</description>"));
+}
+
+// The record holds the text as typed; the file holds it escaped.
+TEST_F(Commands, typedMarkupCharactersAreWrittenEscaped) {
+    read(golden("rss20_sjis.xml"));
+    walk({"channel", "title"});
+    typeData("Tom & Jerry <3");
+    press(3);
+    write(true);
+    EXPECT_EQ(rss20().title, u"Tom & Jerry <3");
+    EXPECT_THAT(readFile(output()), HasSubstr("<title>Tom &amp; Jerry &lt;3</title>"));
 }
 
 TEST_F(Commands, failedCheckShowsTheRuleMessageAndWritesNothing) {
