@@ -417,9 +417,8 @@ TEST(AtomParser, entryDocumentReadsOneEntryAndStopsAtItsEndTag) {
     EXPECT_EQ(info.entry[0].title.text2, u"E");
     EXPECT_EQ(info.entry[0].edit.text1, u"e");
     EXPECT_EQ(info.entry[0].published, u"p");
-    // Before the entry start tag everything is the head's, even a comment, which detection passes over
-    // (the root element names the document an entry); after its end tag nothing is read.
-    EXPECT_EQ(info.head.title.text2, u"Before");
+    // A comment before the root is no markup; after the entry's end tag nothing is read.
+    EXPECT_EQ(info.head.title.text2, u"");
     EXPECT_EQ(info.head.id.text1, u"");
     EXPECT_EQ(info.feed, Typ_AtomAttributes{});
 }

@@ -56,9 +56,14 @@ inline std::u16string decimal(int32_t number) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-// The kept elements of a parent, one to a line, as they stood in the file.
+// The kept elements of a parent, one to a line, as they stood in the file (only what would break the
+// file repaired, such as an entity that no written file declares).
 inline void appendKept(std::u16string& text, std::u16string_view indent, const Typ_KeptElements& kept) {
-    for (const std::u16string& keptElement : kept.elements) appendLine(text, indent, keptElement);
+    for (const std::u16string& keptElement : kept.elements) {
+        text += indent;
+        appendWellFormedText(text, keptElement);
+        text += kLineEnd;
+    }
 }
 
 // The prefix a namespace declaration `xmlns:p="uri"` binds.
