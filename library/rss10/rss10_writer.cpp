@@ -98,6 +98,8 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Channel(bool& BlnPara_Du
         // The channel refers to its image, items and text input, the items before the text input, unlike
         // the record's field order, so its layout is written out.
         std::u16string text = u"<channel rdf:about=" + quoted(Fnc_StripQuotes(doc.about).value()) + u">\n";
+        const std::vector<std::u16string> names = keptFieldNames({u"title", u"link", u"description"}, true);
+        appendKept(text, indent, doc.kept, KeptPart::Repeats, names);
         appendLine(text, indent, element(u"title", doc.title));
         appendLine(text, indent, element(u"link", doc.link));
         appendLine(text, indent, element(u"description", doc.description));
@@ -107,9 +109,24 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Channel(bool& BlnPara_Du
         text += itemSequence(indent);
         if (isSet(doc.textinput.title))
             appendLine(text, indent, u"<textinput rdf:resource=" + quoted(doc.textinput.about) + u" />");
-        appendKept(text, indent, doc.kept);
+        appendKept(text, indent, doc.kept, KeptPart::Others, names);
         return text += u"</channel>\n";
     });
+}
+
+// The names of the elements a parent's fields are written as: the plain ones given, the Dublin Core
+// elements, and with `syndication` the Syndication ones, under the prefixes in use.
+std::vector<std::u16string> Rss10Writer::keptFieldNames(std::initializer_list<std::u16string_view> plain,
+                                                        bool syndication) const {
+    std::vector<std::u16string> names(plain.begin(), plain.end());
+    forEachFieldOf<Typ_DublinCore>([&](const auto& field) {
+        names.push_back(prefixed(namespaces_.Fnc_GetDublinCorePrefix(), field.elementName()));
+    });
+    if (syndication)
+        forEachFieldOf<Typ_Syndication>([&](const auto& field) {
+            names.push_back(prefixed(namespaces_.Fnc_GetSyndicationPrefix(), field.elementName()));
+        });
+    return names;
 }
 
 // A block that is not empty puts the Dublin Core namespace on the root.
@@ -157,6 +174,8 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_Dubl
         if (!isSet(image.title)) return std::u16string();
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<image rdf:about=" + quoted(image.url) + u">\n";
+        const std::vector<std::u16string> names = keptFieldNames({u"title", u"url", u"link"});
+        appendKept(text, indent, image.kept, KeptPart::Repeats, names);
         forEachField(image, [&](const auto& field, const auto& value) {
             using Member = std::remove_cvref_t<decltype(value)>;
             if constexpr (std::is_same_v<Member, std::u16string>)
@@ -164,7 +183,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Image(bool& BlnPara_Dubl
             else if constexpr (std::is_same_v<Member, Typ_DublinCore>)
                 text += dublinCoreBlock(value, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
             else
-                appendKept(text, indent, value);
+                appendKept(text, indent, value, KeptPart::Others, names);
         });
         return text += u"</image>\n";
     });
@@ -176,10 +195,13 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_Dubl
         const Typ_RSS10Info& doc = document_;
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text;
+        std::vector<std::u16string> names = keptFieldNames({u"title", u"link", u"description"});
+        names.push_back(prefixed(namespaces_.Fnc_GetContentPrefix(), u"encoded"));
         for (const Typ_RSS10Item& item : inUse(doc.items, doc.itemCount)) {
             // The Dublin Core comes before the content here, unlike in the record, so the item's layout is
             // written out.
             text += u"<item rdf:about=" + quoted(item.link) + u">\n";
+            appendKept(text, indent, item.kept, KeptPart::Repeats, names);
             appendLine(text, indent, element(u"title", item.title));
             appendLine(text, indent, element(u"link", item.link));
             appendLine(text, indent, element(u"description", item.description));
@@ -189,7 +211,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10Items(bool& BlnPara_Dubl
                            element(prefixed(namespaces_.Fnc_GetContentPrefix(), u"encoded"), item.content.encoded));
                 BlnPara_ContentUsed = true;
             }
-            appendKept(text, indent, item.kept);
+            appendKept(text, indent, item.kept, KeptPart::Others, names);
             text += u"</item>\n";
         }
         return text;
@@ -204,6 +226,8 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10TextInput(bool& BlnPara_
         if (!isSet(textInput.title)) return std::u16string();
         const std::u16string indent = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<textinput rdf:about=" + quoted(textInput.about) + u">\n";
+        const std::vector<std::u16string> names = keptFieldNames({u"title", u"description", u"name", u"link"});
+        appendKept(text, indent, textInput.kept, KeptPart::Repeats, names);
         forEachField(textInput, [&](const auto& field, const auto& value) {
             using Member = std::remove_cvref_t<decltype(value)>;
             if constexpr (std::is_same_v<Member, std::u16string>) {
@@ -212,7 +236,7 @@ std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10TextInput(bool& BlnPara_
             } else if constexpr (std::is_same_v<Member, Typ_DublinCore>) {
                 text += dublinCoreBlock(value, BlnPara_DublinCoreUsed, BlnPara_TaxonomyUsed, indent);
             } else {
-                appendKept(text, indent, value);
+                appendKept(text, indent, value, KeptPart::Others, names);
             }
         });
         return text += u"</textinput>\n";

@@ -8,8 +8,11 @@
 // markup included, with only what would break the file repaired (write/well_formed.hpp).
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/failure.hpp"
 #include "core/records.hpp"
@@ -60,6 +63,8 @@ private:
                                    const std::u16string& indent);
     std::u16string syndicationLines(bool& syndicationUsed, const std::u16string& indent);
     std::u16string itemSequence(const std::u16string& indent) const;
+    std::vector<std::u16string> keptFieldNames(std::initializer_list<std::u16string_view> plain,
+                                               bool syndication = false) const;
 
     bool fail(Failure failure) {
         failure_ = failure;

@@ -95,6 +95,8 @@ std::u16string Rss20Writer::channelText(bool indent) {
         if (isSet(value)) appendLine(text, inner, element(name, value));
     };
     appendLine(text, unit, u"<channel>");
+    const std::vector<std::u16string> channelNames = fieldElementNames<Typ_RSS20Info>();
+    appendKept(text, inner, doc.kept, KeptPart::Repeats, channelNames);
     // The channel's children in field order: title, link and description always, other texts when set.
     forEachField(doc, [&](const auto& field, const auto& value) {
         using Member = std::remove_cvref_t<decltype(value)>;
@@ -120,7 +122,8 @@ std::u16string Rss20Writer::channelText(bool indent) {
         } else if constexpr (std::is_same_v<Member, std::array<bool, 7>>) {
             text += Fnc_MakeRSS20SkipDays(inner, indent).value();
         } else if constexpr (std::is_same_v<Member, Typ_KeptElements>) {
-            if (field.member == &Typ_RSS20Info::kept) appendKept(text, inner, value);  // the image's go inside it
+            if (field.member == &Typ_RSS20Info::kept)  // the image's go inside it
+                appendKept(text, inner, value, KeptPart::Others, channelNames);
         } else if constexpr (std::is_same_v<Member, RecordArray<Typ_RSS20Item>>) {
             text += Fnc_MakeRSS20Items(inner, indent).value();
         }
@@ -167,9 +170,11 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Image(const bool& BlnPar
         const std::u16string unit = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<image>\n";
         const TextRoles roles = fieldOf(&Typ_RSS20Info::image).roles;
+        const std::vector<std::u16string> names(roles.begin(), roles.end());
+        appendKept(text, unit, document_.imageKept, KeptPart::Repeats, names);
         const auto texts = textParts(image);
         for (size_t i = 0; i < texts.size(); ++i) appendLine(text, unit, element(roles[i], *texts[i]));
-        appendKept(text, unit, document_.imageKept);
+        appendKept(text, unit, document_.imageKept, KeptPart::Others, names);
         return text += u"</image>\n";
     });
 }
@@ -180,11 +185,13 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20TextInput(const bool& Bl
         if (textInput.title.empty()) return std::u16string();
         const std::u16string unit = writer_text::indentUnit(BlnPara_Indent);
         std::u16string text = u"<textinput>\n";
+        const std::vector<std::u16string> names = fieldElementNames<Typ_RSS20TextInput>();
+        appendKept(text, unit, textInput.kept, KeptPart::Repeats, names);
         forEachField(textInput, [&](const auto& field, const auto& value) {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>)
                 appendLine(text, unit, element(field.elementName(), value));
             else
-                appendKept(text, unit, value);
+                appendKept(text, unit, value, KeptPart::Others, names);
         });
         return text += u"</textinput>\n";
     });
@@ -214,8 +221,10 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Items(const std::u16stri
         const Typ_RSS20Info& doc = document_;
         const std::u16string lineIndent = StrPara_Indent + writer_text::indentUnit(BlnPara_Indent);
         std::u16string text;
+        const std::vector<std::u16string> itemNames = fieldElementNames<Typ_RSS20Item>();
         for (const Typ_RSS20Item& item : inUse(doc.items, doc.itemCount)) {
             std::u16string lines;
+            appendKept(lines, lineIndent, item.kept, KeptPart::Repeats, itemNames);
             const auto lineIfHeld = [&](const std::u16string& content) {
                 if (!content.empty()) appendLine(lines, lineIndent, content);
             };
@@ -238,7 +247,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Items(const std::u16stri
                     if (const std::u16string category = Fnc_MakeRSS20ItemCategory(item, u"").value(); !category.empty())
                         lines += lineIndent + category;
                 } else if constexpr (std::is_same_v<Member, Typ_KeptElements>) {
-                    appendKept(lines, lineIndent, value);
+                    appendKept(lines, lineIndent, value, KeptPart::Others, itemNames);
                 }
             });
             if (lines.empty()) continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/counted_array.hpp"
+#include "core/fields.hpp"
 #include "core/records.hpp"
 #include "rules/validation.hpp"
 #include "write/well_formed.hpp"
@@ -56,14 +57,49 @@ inline std::u16string decimal(int32_t number) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+// The name in a kept element's start tag (`itunes:author` for `<itunes:author>`).
+inline std::u16string_view keptElementName(std::u16string_view element) {
+    if (element.empty()) return {};
+    const size_t end = element.find_first_of(u" \t\r\n/>", 1);
+    return element.substr(1, (end == std::u16string_view::npos ? element.size() : end) - 1);
+}
+
+// ASCII letters in either case, as the parsers match element names.
+inline bool sameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? a[i] + 32 : a[i];
+        const char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? b[i] + 32 : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Which of a parent's kept elements go out: the earlier occurrences of an element the record holds
+// (named as one of `fieldNames`), or the elements it has no field for.
+enum class KeptPart { Repeats, Others };
+
 // The kept elements of a parent, one to a line, as they stood in the file (only what would break the
-// file repaired, such as an entity that no written file declares).
-inline void appendKept(std::u16string& text, std::u16string_view indent, const Typ_KeptElements& kept) {
+// file repaired, such as an entity that no written file declares). The repeats go before the known
+// children, so that the written file read again holds the same value; the others after them.
+inline void appendKept(std::u16string& text, std::u16string_view indent, const Typ_KeptElements& kept,
+                       KeptPart part, std::span<const std::u16string> fieldNames) {
     for (const std::u16string& keptElement : kept.elements) {
+        bool repeat = false;
+        for (const std::u16string& name : fieldNames) repeat = repeat || sameName(keptElementName(keptElement), name);
+        if (repeat != (part == KeptPart::Repeats)) continue;
         text += indent;
         appendWellFormedText(text, keptElement);
         text += kLineEnd;
     }
+}
+
+// The element names a record's field table writes, for telling repeats among its kept elements.
+template <typename Record>
+std::vector<std::u16string> fieldElementNames() {
+    std::vector<std::u16string> names;
+    forEachFieldOf<Record>([&](const auto& field) { names.emplace_back(field.elementName()); });
+    return names;
 }
 
 // The prefix a namespace declaration `xmlns:p="uri"` binds.

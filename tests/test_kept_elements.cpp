@@ -1,0 +1,191 @@
+// What a save keeps beyond the records' fields: the markup rules the walks share (opaque sections,
+// element extents, namespace declarations), the elements each RSS parser keeps whole, and their way
+// back out through the writers into a well-formed file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Mdl_Rss_Ex.hpp"
+#include "core/unicode.hpp"
+#include "scan/markup.hpp"
+#include "test_support.hpp"
+#include "xml_parse.hpp"
+
+namespace {
+
+using namespace rssex;
+using namespace rssex::testing_support;
+
+std::string utf8(const std::u16string& text) { return toUtf8(text); }
+
+ByteView view(std::string_view text) { return {reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size())}; }
+
+std::vector<std::string> utf8s(const std::vector<std::u16string>& texts) {
+    std::vector<std::string> result;
+    for (const std::u16string& text : texts) result.push_back(utf8(text));
+    return result;
+}
+
+// ---- Markup ------------------------------------------------------------------------------------------
+
+TEST(Markup, opaqueSectionsEndWhereTheirTerminatorEnds) {
+    struct Case {
+        std::string_view text;
+        int32_t end;
+    };
+    const Case cases[] = {
+        {"<!-- <item> -->x", 14},
+        {"<![CDATA[<entry>]]>x", 18},
+        {"<?pi <channel>?>x", 15},
+        {"<!DOCTYPE rss [<!ENTITY a \"<b>\">]>x", 33},
+        {"<!-- never closed <item>", 23},  // to the end of the buffer
+        {"<item>", markup::kNoPosition},
+        {"</item>", markup::kNoPosition},
+    };
+    for (const Case& c : cases) EXPECT_EQ(markup::opaqueEnd(view(c.text), 0), c.end) << c.text;
+}
+
+TEST(Markup, elementsEndAtTheirOwnEndTagPassingOverWhatIsNoMarkup) {
+    const std::string_view text =
+        R"(<a x="1>2"><a/><b><!-- </a> --><![CDATA[</a>]]></b></a>)"  // 0: a, 11: empty a, 15: b
+        R"(<c><d></c>)"                                                // 55: c closes, d (58) has no end
+        R"(<e></f>)";                                                  // 65: e never ends
+    const markup::ElementExtents extents(view(text));
+    EXPECT_EQ(extents.endOf(0), 54);
+    EXPECT_EQ(extents.endOf(11), 14);
+    EXPECT_EQ(extents.endOf(15), 50);
+    EXPECT_EQ(extents.endOf(55), 64);
+    EXPECT_EQ(extents.endOf(58), markup::kNoPosition);
+    EXPECT_EQ(extents.endOf(65), markup::kNoPosition);
+    EXPECT_EQ(extents.endOf(1), markup::kNoPosition);  // no element starts there
+}
+
+TEST(Markup, prefixesOfKeptMarkupAndTheDeclarationsOfAStartTag) {
+    EXPECT_EQ(utf8s(markup::prefixesUsed(
+                  uR"(<itunes:image href="x" xml:lang="en"/><media:group m:a='1' b="<c:d>"><x>y</x></media:group>)")),
+              (std::vector<std::string>{"itunes", "media", "m"}));
+    const std::string_view tag = R"(<rss version="2.0" xmlns:itunes = 'http://i/' xmlns="d" xmlns:a="http://a/">)";
+    const auto declarations = markup::namespaceDeclarations(view(tag), 0);
+    ASSERT_EQ(declarations.size(), 2u);
+    EXPECT_EQ(declarations[0].prefix, "itunes");
+    EXPECT_EQ(tag.substr(declarations[0].start, declarations[0].end - declarations[0].start + 1),
+              "xmlns:itunes = 'http://i/'");
+    EXPECT_EQ(declarations[1].prefix, "a");
+}
+
+// ---- RSS 2.0 --------------------------------------------------------------------------------------------
+
+constexpr std::string_view kPodcast = R"(<?xml version="1.0"?>
+<!-- <item> in a comment is no item -->
+<rss version="2.0" xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd" xmlns:media="http://search.yahoo.com/mrss/" xmlns:unused="http://u/">
+<channel>
+<title>Pod</title><link>http://p/</link><description>Cast</description>
+<itunes:owner><itunes:name>Ann</itunes:name><title>not the channel's</title></itunes:owner>
+<titles>kept, not a title</titles>
+<image><url>http://p/i.png</url><title>Pod</title><link>http://p/</link><itunes:x a="1"/></image>
+<item xml:lang="en">
+<title>First</title><description><![CDATA[<item>not an item</item>]]></description>
+<category>Old</category><media:content url="http://p/1.mp4"><media:title>M</media:title></media:content>
+<category><![CDATA[News & Views]]></category>
+</item>
+<textinput><title>S</title><description>D</description><name>q</name><link>http://p/s</link><itunes:y/></textinput>
+</channel>
+</rss>)";
+
+TEST(KeptElements, rss20ParentsKeepWhatTheyHaveNoFieldForInDocumentOrder) {
+    Mdl_Rss_Ex lib;
+    lib.setBuffer(bytesOf(kPodcast), false);
+    lib.Fnc_ParseRSS20();
+    const Typ_RSS20Info doc = lib.Fnc_GetRSS20Info();
+    EXPECT_EQ(utf8(doc.title), "Pod");
+    EXPECT_EQ(utf8s(doc.kept.elements),
+              (std::vector<std::string>{
+                  "<itunes:owner><itunes:name>Ann</itunes:name><title>not the channel's</title></itunes:owner>",
+                  "<titles>kept, not a title</titles>"}));
+    EXPECT_EQ(utf8s(doc.imageKept.elements), (std::vector<std::string>{R"(<itunes:x a="1"/>)"}));
+    EXPECT_EQ(utf8s(doc.textinput.kept.elements), (std::vector<std::string>{"<itunes:y/>"}));
+    ASSERT_EQ(doc.itemCount, 1);
+    const Typ_RSS20Item& item = doc.items.at(0);
+    EXPECT_EQ(utf8(item.title), "First");
+    EXPECT_EQ(utf8(item.description), "<![CDATA[<item>not an item</item>]]>");
+    // The last category is the field's, read as its text; the earlier one is kept as it stands.
+    EXPECT_EQ(utf8s(item.category.names), (std::vector<std::string>{"News & Views"}));
+    EXPECT_EQ(utf8s(item.kept.elements),
+              (std::vector<std::string>{
+                  "<category>Old</category>",
+                  R"(<media:content url="http://p/1.mp4"><media:title>M</media:title></media:content>)"}));
+    // Only the declarations that kept elements use.
+    EXPECT_EQ(utf8s(doc.keptNamespaces),
+              (std::vector<std::string>{R"(xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd")",
+                                        R"(xmlns:media="http://search.yahoo.com/mrss/")"}));
+}
+
+// Written and read again, the feed keeps every element; the file is well-formed with its namespaces
+// declared, and the checks let it through although the kept elements are no RSS 2.0.
+TEST(KeptElements, rss20KeptElementsComeBackFromASave) {
+    const ScratchFolder scratch;
+    Mdl_Rss_Ex lib;
+    lib.setBuffer(bytesOf(kPodcast), false);
+    lib.Fnc_ParseRSS20();
+    const Typ_RSS20Info before = lib.Fnc_GetRSS20Info();
+    const fs::path written = scratch.root() / "out.xml";
+    ASSERT_TRUE(lib.Fnc_WriteRSS20File(u16path(written), true));
+    const std::string text = readFile(written);
+    EXPECT_EQ(xmlParseError(text), "") << text;
+    EXPECT_NE(text.find(R"(<rss version="2.0" xmlns:itunes=)"), std::string::npos) << text;
+    EXPECT_NE(text.find("<category>News &amp; Views</category>"), std::string::npos) << text;
+
+    lib.setBuffer(bytesOf(text), false);
+    lib.Fnc_ParseRSS20();
+    const Typ_RSS20Info after = lib.Fnc_GetRSS20Info();
+    EXPECT_EQ(after.kept, before.kept);
+    EXPECT_EQ(after.imageKept, before.imageKept);
+    EXPECT_EQ(after.textinput.kept, before.textinput.kept);
+    EXPECT_EQ(after.items.at(0).kept, before.items.at(0).kept);
+    EXPECT_EQ(after.keptNamespaces, before.keptNamespaces);
+}
+
+// ---- RSS 1.0 --------------------------------------------------------------------------------------------
+
+constexpr std::string_view kRss10 = R"(<?xml version="1.0"?>
+<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns="http://purl.org/rss/1.0/"
+ xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:admin="http://webns.net/mvcb/" xmlns:slash="http://purl.org/rss/1.0/modules/slash/">
+<channel rdf:about="http://e/">
+<title>T</title><link>http://e/</link><description>D</description>
+<admin:generatorAgent rdf:resource="http://gen/"/>
+<items><rdf:Seq><rdf:li rdf:resource="http://e/1"/><rdf:li rdf:resource="http://e/2"/></rdf:Seq></items>
+</channel>
+<!-- <item rdf:about="x"><title>not an item</title></item> -->
+<item rdf:about="http://e/1"><title>One</title><link>http://e/1</link>
+<dc:creator>First</dc:creator><dc:subject>a</dc:subject><dc:creator>Second</dc:creator><slash:comments>5</slash:comments>
+</item>
+<item><title>Two</title><link>http://e/2</link></item>
+</rdf:RDF>)";
+
+TEST(KeptElements, rss10ParentsKeepWhatTheyHaveNoFieldForAndSurviveASave) {
+    const ScratchFolder scratch;
+    Mdl_Rss_Ex lib;
+    lib.setBuffer(bytesOf(kRss10), false);
+    lib.Fnc_ParseRSS10();
+    const Typ_RSS10Info doc = lib.Fnc_GetRSS10Info();
+    EXPECT_EQ(utf8s(doc.kept.elements), (std::vector<std::string>{R"(<admin:generatorAgent rdf:resource="http://gen/"/>)"}));
+    ASSERT_EQ(doc.itemCount, 2);
+    EXPECT_EQ(utf8(doc.items.at(0).dublinCore.creator), "Second");
+    EXPECT_EQ(utf8s(doc.items.at(0).kept.elements),
+              (std::vector<std::string>{"<dc:creator>First</dc:creator>", "<slash:comments>5</slash:comments>"}));
+    EXPECT_EQ(utf8(doc.items.at(1).title), "Two");  // a bare item start tag opens an item too
+
+    const fs::path written = scratch.root() / "out.rdf";
+    ASSERT_TRUE(lib.Fnc_WriteRSS10File(u16path(written), true));
+    const std::string text = readFile(written);
+    EXPECT_EQ(xmlParseError(text), "") << text;
+    lib.setBuffer(bytesOf(text), false);
+    lib.Fnc_ParseRSS10();
+    const Typ_RSS10Info after = lib.Fnc_GetRSS10Info();
+    EXPECT_EQ(after.kept, doc.kept);
+    EXPECT_EQ(after.items.at(0).kept, doc.items.at(0).kept);
+}
+
+}  // namespace
