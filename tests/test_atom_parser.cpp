@@ -339,13 +339,13 @@ TEST(AtomParser, sourceChildrenLandInTheEntryAndContentMarkupIsNotExamined) {
     EXPECT_EQ(entry.summary.text2, u"S");
 }
 
-TEST(AtomParser, typedElementsSurviveASlashInTheirTypeButDirectReadsDoNot) {
+TEST(AtomParser, elementsSurviveASlashInTheirAttributes) {
     const Typ_AtomInfo info = parseFeed(
         R"(<title type="text/plain">A</title><tagline type="text/plain">B</tagline>)"
         R"(<copyright type="text/plain">C</copyright><generator uri="http://g/" version="1">G</generator>)"
         R"(<entry><summary type="text/plain">D</summary><content type="text/html" src="http://c/">E</content></entry>)");
     EXPECT_EQ(info.head.title, (Typ_Text2{u"text/plain", u"A"}));
-    EXPECT_EQ(info.head.tagline.text1, u"");
+    EXPECT_EQ(info.head.tagline.text1, u"B");
     EXPECT_EQ(info.head.copyright, (Typ_Text2{u"text/plain", u"C"}));
     EXPECT_EQ(info.head.generator, (Typ_Text3{u"http://g/", u"1", u"G"}));
     EXPECT_EQ(info.entry.at(0).summary, (Typ_Text2{u"text/plain", u"D"}));

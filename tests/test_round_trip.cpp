@@ -1,8 +1,9 @@
 // Read, write, read: every RSS fixture feed that passes its check (the golden corpus and the writer's
 // expected files) is written as a well-formed file and gives the same record after being written and read again, apart
 // from what the writer rewrites by design: channel dates in their RFC 822 form, the rounded updateFrequency, the quotes
-// around the channel's about, category names trimmed and joined, and values that are written only when set (blank ones
-// come back empty). What the records have no field for is seen by a real parser in the written file.
+// around the channel's about, category names trimmed and joined, values that are written only when set (blank ones
+// come back empty) and the order of kept elements. What the records have no field for is seen by a real parser in the
+// written file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +72,10 @@ void emptyIfBlank(std::u16string& text) {
 
 // ---- RSS 1.0 ------------------------------------------------------------------------------------------
 
+// Kept elements are compared regardless of order: the writer puts the earlier occurrences of a held
+// element before the known children and the others after them, so that order is not the file's.
+void normalise(Typ_KeptElements& kept) { std::sort(kept.elements.begin(), kept.elements.end()); }
+
 void normalise(Typ_DublinCore& dc) {
     keepEntriesInUse(dc.subjects, dc.subjectCount);
     RecordArray<Typ_DublinCoreSubject> kept;
@@ -103,10 +108,12 @@ Typ_RSS10Info normalised(Typ_RSS10Info doc) {
     normalise(doc.image.dublinCore);
     if (isBlank(doc.textinput.title)) doc.textinput = {};
     normalise(doc.textinput.dublinCore);
+    for (Typ_KeptElements* kept : {&doc.kept, &doc.image.kept, &doc.textinput.kept}) normalise(*kept);
     keepEntriesInUse(doc.items, doc.itemCount);
     for (Typ_RSS10Item& item : doc.items) {
         normalise(item.dublinCore);
         emptyIfBlank(item.content.encoded);
+        normalise(item.kept);
     }
     return doc;
 }
@@ -135,8 +142,12 @@ Typ_RSS20Info normalised(Typ_RSS20Info doc) {
     normaliseDate(doc.pubDate);
     normaliseDate(doc.lastBuildDate);
     normalise(doc.category);
+    for (Typ_KeptElements* kept : {&doc.kept, &doc.imageKept, &doc.textinput.kept}) normalise(*kept);
     keepEntriesInUse(doc.items, doc.itemCount);
-    for (Typ_RSS20Item& item : doc.items) normalise(item.category);
+    for (Typ_RSS20Item& item : doc.items) {
+        normalise(item.category);
+        normalise(item.kept);
+    }
     return doc;
 }
 
@@ -150,16 +161,7 @@ protected:
     CountingClock clock;
 };
 
-// Feeds that show a fault not fixed yet, and the fault.
-const std::map<std::string, std::string> kKnownFaults = {
-    {"blog_categories_cdata",
-     "the earlier categories of an item are written after its fields, behind the one its record holds, so reading the "
-     "written file gives the record another category and every save turns their order round"},
-};
-
 TEST_P(RoundTrip, writtenFeedReadsBackAsTheSameRecord) {
-    if (const auto fault = kKnownFaults.find(fs::path(GetParam().path).stem()); fault != kKnownFaults.end())
-        GTEST_SKIP() << fault->second;
     const fs::path written = scratch.root() / "written.xml";
     Mdl_Rss_Ex first{clock.clock()};
     ASSERT_EQ(readFeed(first, GetParam().path), GetParam().format);

@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                     at(kMixedBreaks, "</")},
         ElementCase{"breaksLeftWithoutFlag", kMixedBreaks, 5, u"title", false, true, u"a\nb\rc\r\nd",
                     at(kMixedBreaks, "</")},
-        ElementCase{"slashInAttributeEmpties", "<link href=\"a/b\">x</link>", 4, u"link", false, true, u"", 13},
+        ElementCase{"slashInAttributeValueIsNoEmptyElement", "<link href=\"a/b\">x</link>", 4, u"link", false, true, u"x",
+                    18},
+        ElementCase{"emptyElementWithAttributes", "<link href=\"a/b\" />x</link>", 4, u"link", false, true, u"", 17},
         ElementCase{"missingEndTag", "<title>abc</b> more", 5, u"title", false, true, u"", 5},
         ElementCase{"startTagNeverClosed", "<link rel=\"x\"", 4, u"link", false, true, u"", 4},
         ElementCase{"startPastTheBuffer", "<title>", 40, u"title", false, true, u"", 40},
@@ -337,7 +339,28 @@ PlainResult plainElementText(const std::string& buf, int32_t start, const std::s
         std::optional<int32_t> contentStart;
         int32_t contentEnd = 0;
         int32_t end = start;
-        for (int32_t p = start; p <= length - 1; ++p) {
+        // The start tag's `>`, quoted values passed over; none when a `<` or the end comes first.
+        std::optional<int32_t> tagEnd;
+        for (int32_t p = start + 1; start >= 0 && p < length; ++p) {
+            const char c = buf[static_cast<size_t>(p)];
+            if (c == '<') break;
+            if (c == '>') {
+                tagEnd = p;
+                break;
+            }
+            if (c == '"' || c == '\'') {
+                const size_t close = buf.find(c, static_cast<size_t>(p) + 1);
+                if (close == std::string::npos) break;
+                p = static_cast<int32_t>(close);
+            }
+        }
+        int32_t from = start;
+        if (tagEnd && buf[static_cast<size_t>(*tagEnd - 1)] == '/') return {true, "", *tagEnd - 1};
+        if (tagEnd) {
+            contentStart = *tagEnd + 1;
+            from = *tagEnd + 1;
+        }
+        for (int32_t p = from; p <= length - 1; ++p) {
             if (!contentStart) {
                 if (byteAt(p) == '/') {
                     end = p;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "load/host.hpp"
+#include "scan/markup.hpp"
 #include "scan/scanner.hpp"
 #include "scan/white_space.hpp"
 
@@ -111,8 +112,8 @@ std::u16string Scanner::rawText(int32_t start, int32_t end) const {
     return text;
 }
 
-// The start tag holding LngPara_Start ends at the next `/` (an empty element, wherever the `/`
-// stands) or `>`; the content runs to the first `</` followed by the name, whatever comes after it.
+// The content runs from the start tag holding LngPara_Start to the first `</` followed by the name,
+// whatever comes after it.
 bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
                                  std::u16string& StrPara_Text, int32_t& LngPara_End) const {
     const int32_t start = LngPara_Start;  // the out-parameters may be the same variables
@@ -121,7 +122,12 @@ bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16str
     try {
         const ByteView bytes = this->bytes();
         if (start < 0) return false;
-        const int32_t tagEnd = index().nextSlashOrGreater(bytes, start);
+        // The start tag ends at its `>`, quoted attribute values passed over (a `/` in
+        // `xmlns:dc="http://..."` ends nothing); `/>` makes it an empty element. A tag that a `<` cuts
+        // short ends at its first `/` or `>`, as the markup stands.
+        int32_t tagEnd = markup::startTagEnd(bytes, start);
+        if (tagEnd != markup::kNoPosition && bytes.data[tagEnd - 1] == '/') --tagEnd;
+        if (tagEnd == markup::kNoPosition) tagEnd = index().nextSlashOrGreater(bytes, start);
         if (tagEnd < 0) return true;
         if (bytes.data[tagEnd] == '/') {
             LngPara_End = tagEnd;
