@@ -147,6 +147,24 @@ TEST(KeptElements, rss20KeptElementsComeBackFromASave) {
     EXPECT_EQ(after.keptNamespaces, before.keptNamespaces);
 }
 
+// A feed that uses well-known prefixes without declaring them still gets a namespace-well-formed file.
+TEST(KeptElements, undeclaredWellKnownPrefixesAreDeclaredOnTheRoot) {
+    const ScratchFolder scratch;
+    Mdl_Rss_Ex lib;
+    lib.setBuffer(bytesOf("<rss version=\"2.0\"><channel><title>T</title><link>http://e/</link><description>D</description>"
+                          "<item><title>I</title><content:encoded><![CDATA[<p>x</p>]]></content:encoded>"
+                          "<x:unknown>kept</x:unknown></item></channel></rss>"),
+                  false);
+    lib.Fnc_ParseRSS20();
+    EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().keptNamespaces),
+              (std::vector<std::string>{R"(xmlns:content="http://purl.org/rss/1.0/modules/content/")"}));
+    const fs::path written = scratch.root() / "out.xml";
+    ASSERT_TRUE(lib.Fnc_WriteRSS20File(u16path(written), false));
+    const std::string text = readFile(written);
+    EXPECT_NE(text.find("<content:encoded><![CDATA[<p>x</p>]]></content:encoded>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<x:unknown>kept</x:unknown>"), std::string::npos) << text;  // as the feed had it
+}
+
 // ---- RSS 1.0 --------------------------------------------------------------------------------------------
 
 constexpr std::string_view kRss10 = R"(<?xml version="1.0"?>

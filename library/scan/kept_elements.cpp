@@ -1,6 +1,8 @@
 #include "scan/kept_elements.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace rssex {
 
@@ -34,6 +36,30 @@ void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
     parent = Parent{};
 }
 
+namespace {
+
+// Feeds now and then use these prefixes without declaring them; a written file declares them with the
+// namespace they always stand for, so that it stays namespace-well-formed.
+constexpr std::pair<std::u16string_view, std::u16string_view> kWellKnownNamespaces[] = {
+    {u"admin", u"http://webns.net/mvcb/"},
+    {u"atom", u"http://www.w3.org/2005/Atom"},
+    {u"content", u"http://purl.org/rss/1.0/modules/content/"},
+    {u"dc", u"http://purl.org/dc/elements/1.1/"},
+    {u"dcterms", u"http://purl.org/dc/terms/"},
+    {u"feedburner", u"http://rssnamespace.org/feedburner/ext/1.0"},
+    {u"georss", u"http://www.georss.org/georss"},
+    {u"googleplay", u"http://www.google.com/schemas/play-podcasts/1.0"},
+    {u"itunes", u"http://www.itunes.com/dtds/podcast-1.0.dtd"},
+    {u"media", u"http://search.yahoo.com/mrss/"},
+    {u"podcast", u"https://podcastindex.org/namespace/1.0"},
+    {u"rdf", u"http://www.w3.org/1999/02/22-rdf-syntax-ns#"},
+    {u"slash", u"http://purl.org/rss/1.0/modules/slash/"},
+    {u"sy", u"http://purl.org/rss/1.0/modules/syndication/"},
+    {u"wfw", u"http://wellformedweb.org/CommentAPI/"},
+};
+
+}  // namespace
+
 std::vector<std::u16string> ElementKeeper::namespacesUsed(std::initializer_list<int32_t> declaringTags) const {
     std::vector<std::u16string> declarations;
     std::vector<std::u16string> declared;
@@ -46,6 +72,15 @@ std::vector<std::u16string> ElementKeeper::namespacesUsed(std::initializer_list<
             declared.push_back(prefix);
             declarations.push_back(scan_.Fnc_BytesToText(declaration.start, declaration.end));
         }
+    }
+    for (const auto& [prefix, uri] : kWellKnownNamespaces) {
+        if (std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) == prefixesUsed_.end()) continue;
+        if (std::find(declared.begin(), declared.end(), prefix) != declared.end()) continue;
+        std::u16string declaration = u"xmlns:";
+        declaration += prefix;
+        declaration += u"=\"";
+        declaration += uri;
+        declarations.push_back(declaration += u'"');
     }
     return declarations;
 }

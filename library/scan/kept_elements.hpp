@@ -43,7 +43,8 @@ public:
     void close(Parent& parent, Typ_KeptElements& into);
 
     // The declarations, as written on the start tags at `declaringTags` (the root, the channel), of
-    // the prefixes that the elements kept so far use; each prefix once, the first declaration of it.
+    // the prefixes that the elements kept so far use; each prefix once, the first declaration of it. A
+    // well-known prefix that no such tag declares (`content`, `itunes`, ...) gets its usual namespace.
     std::vector<std::u16string> namespacesUsed(std::initializer_list<int32_t> declaringTags) const;
 
 private:
