@@ -147,17 +147,20 @@ TEST(KeptElements, rss20KeptElementsComeBackFromASave) {
     EXPECT_EQ(after.keptNamespaces, before.keptNamespaces);
 }
 
-// A feed that uses well-known prefixes without declaring them still gets a namespace-well-formed file.
-TEST(KeptElements, undeclaredWellKnownPrefixesAreDeclaredOnTheRoot) {
+// Declarations on an item's start tag move to the written root, and well-known prefixes that a feed
+// uses without declaring them get their namespace there, so the file stays namespace-well-formed.
+TEST(KeptElements, declarationsKeptElementsNeedGoOnTheRoot) {
     const ScratchFolder scratch;
     Mdl_Rss_Ex lib;
     lib.setBuffer(bytesOf("<rss version=\"2.0\"><channel><title>T</title><link>http://e/</link><description>D</description>"
-                          "<item><title>I</title><content:encoded><![CDATA[<p>x</p>]]></content:encoded>"
+                          "<item xmlns:f=\"http://f/\"><title>I</title><f:g/>"
+                          "<content:encoded><![CDATA[<p>x</p>]]></content:encoded>"
                           "<x:unknown>kept</x:unknown></item></channel></rss>"),
                   false);
     lib.Fnc_ParseRSS20();
     EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().keptNamespaces),
-              (std::vector<std::string>{R"(xmlns:content="http://purl.org/rss/1.0/modules/content/")"}));
+              (std::vector<std::string>{R"(xmlns:f="http://f/")",
+                                        R"(xmlns:content="http://purl.org/rss/1.0/modules/content/")"}));
     const fs::path written = scratch.root() / "out.xml";
     ASSERT_TRUE(lib.Fnc_WriteRSS20File(u16path(written), false));
     const std::string text = readFile(written);

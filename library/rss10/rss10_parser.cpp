@@ -122,7 +122,10 @@ bool Rss10Parser::parse() {
                     pos = opaque;
                     continue;
                 }
-                if (rootTag_ < 0 && markup::isElementStart(scan_.bytes(), pos)) rootTag_ = pos;
+                if (!rootSeen_ && markup::isElementStart(scan_.bytes(), pos)) {
+                    rootSeen_ = true;
+                    keeper_->noteDeclarations(pos);
+                }
             }
             if (!step(pos)) {
                 closeOpenParents();
@@ -149,7 +152,7 @@ void Rss10Parser::resetScan() {
     itemsSeen_ = 0;
     textinputAboutRead_ = false;
     channelKept_ = itemKept_ = imageKept_ = textinputKept_ = ElementKeeper::Parent{};
-    rootTag_ = channelTag_ = -1;
+    rootSeen_ = false;
     dublinCoreNames_.reset();
     subjectMarks_.reset();
     contentEndTags_.reset();
@@ -161,7 +164,7 @@ bool Rss10Parser::step(int32_t& pos) {
             if (scan_.Fnc_IsTagChannel(pos, kOpeningTag)) {
                 phase_ = Phase::InChannel;
                 channelTagOpen_ = true;
-                channelTag_ = pos;
+                keeper_->noteDeclarations(pos);
                 pos += 7;
             }
             return true;
@@ -298,6 +301,7 @@ void Rss10Parser::readAfterChannel(int32_t& pos) {
     } else if (spellsAt(scan_.bytes(), pos, "<item") == Spelled::Yes && nameEndsAt(scan_.bytes(), int64_t{pos} + 5)) {
         // `<item rdf:about="...">`, and also a bare `<item>`
         const int32_t tagEnd = markup::startTagEnd(scan_.bytes(), pos);
+        keeper_->noteDeclarations(pos);
         ++itemsSeen_;
         inItem_ = tagEnd == kNoPosition || scan_.bytes().data[tagEnd - 1] != '/';
         pos += 4;
@@ -357,7 +361,7 @@ void Rss10Parser::closeOpenParents() {
     if (phase_ == Phase::InChannel) keeper_->close(channelKept_, document_.kept);
     keeper_->close(imageKept_, document_.image.kept);
     keeper_->close(textinputKept_, document_.textinput.kept);
-    document_.keptNamespaces = keeper_->namespacesUsed({rootTag_, channelTag_});
+    document_.keptNamespaces = keeper_->namespacesUsed();
 }
 
 // Only a start tag written exactly as `<` prefix `:encoded>` is recognised.

@@ -108,11 +108,10 @@ private:
     bool inTextinput_ = false;
     int32_t itemsSeen_ = 0;
     bool textinputAboutRead_ = false;
-    // What each open parent keeps beyond its fields, and the start tags whose declarations they may use.
+    // What each open parent keeps beyond its fields.
     std::optional<ElementKeeper> keeper_;
     ElementKeeper::Parent channelKept_, itemKept_, imageKept_, textinputKept_;
-    int32_t rootTag_ = -1;
-    int32_t channelTag_ = -1;
+    bool rootSeen_ = false;
     std::array<std::u16string, 3> syndicationNames_;  // prefix + ":updatePeriod", ...
 
     // Built from the prefixes on first use.

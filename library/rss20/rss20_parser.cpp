@@ -199,8 +199,7 @@ struct Rss20Parser::WalkState {
     Typ_RSS20Item strayItem;  // takes an item's texts should its number ever lie outside the array
     ElementKeeper keeper;
     ElementKeeper::Parent channelKept, itemKept, imageKept, textinputKept;
-    int32_t rootTag = kNone;  // the start tags whose namespace declarations kept elements may need
-    int32_t channelTag = kNone;
+    bool rootSeen = false;
 
     explicit WalkState(const Scanner& scan) : keeper(scan) {
         channelReads.fill(kNone);
@@ -261,9 +260,13 @@ void Rss20Parser::walk() {
         if (const int32_t opaque = markup::opaqueEnd(w.bytes, p); opaque != kNoPosition) {
             last = opaque;
         } else if (!w.inChannel) {
-            if (w.rootTag == kNone && markup::isElementStart(w.bytes, p)) w.rootTag = p;
+            // The root's and the channel's namespace declarations may be what kept elements use.
+            if (!w.rootSeen && markup::isElementStart(w.bytes, p)) {
+                w.rootSeen = true;
+                w.keeper.noteDeclarations(p);
+            }
             w.inChannel = scan_.Fnc_IsTagChannel(p, kOpeningTag);
-            if (w.inChannel) w.channelTag = p;
+            if (w.inChannel) w.keeper.noteDeclarations(p);
         } else {
             // Everything after the first channel end tag is ignored.
             if (mayStart(w.bytes, p, '/') && scan_.Fnc_IsTagChannel(p, kClosingTag)) return;
@@ -279,6 +282,7 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
     if (w.inItem) return stepInItem(p);
     const bool endTag = mayStart(w.bytes, p, '/');
     if (const ItemStart item = itemStartAt(w.bytes, p); item.found) {
+        if (item.tagEnd > p + 6) w.keeper.noteDeclarations(p);  // an item start tag with attributes
         w.inItem = !item.empty;
         ++w.itemNumber;
         return item.tagEnd;
@@ -351,7 +355,7 @@ void Rss20Parser::closeOpenParents() {
     w.keeper.close(w.imageKept, document.imageKept);
     w.keeper.close(w.textinputKept, document.textinput.kept);
     w.keeper.close(w.channelKept, document.kept);
-    document.keptNamespaces = w.keeper.namespacesUsed({w.rootTag, w.channelTag});
+    document.keptNamespaces = w.keeper.namespacesUsed();
 }
 
 // The first row whose recognizer answers at p is read; gives the position the walk goes on after (p

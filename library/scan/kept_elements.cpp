@@ -60,22 +60,29 @@ constexpr std::pair<std::u16string_view, std::u16string_view> kWellKnownNamespac
 
 }  // namespace
 
-std::vector<std::u16string> ElementKeeper::namespacesUsed(std::initializer_list<int32_t> declaringTags) const {
+void ElementKeeper::noteDeclarations(int32_t tag) {
+    if (tag == markup::kNoPosition) return;
+    for (const markup::NamespaceDeclaration& declaration : markup::namespaceDeclarations(scan_.bytes(), tag)) {
+        std::u16string prefix(declaration.prefix.begin(), declaration.prefix.end());
+        const bool known = std::any_of(declarations_.begin(), declarations_.end(),
+                                       [&](const auto& noted) { return noted.first == prefix; });
+        if (!known) declarations_.emplace_back(std::move(prefix), scan_.Fnc_BytesToText(declaration.start, declaration.end));
+    }
+}
+
+std::vector<std::u16string> ElementKeeper::namespacesUsed() const {
+    const auto used = [&](std::u16string_view prefix) {
+        return std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) != prefixesUsed_.end();
+    };
     std::vector<std::u16string> declarations;
-    std::vector<std::u16string> declared;
-    for (const int32_t tag : declaringTags) {
-        if (tag == markup::kNoPosition) continue;
-        for (const markup::NamespaceDeclaration& declaration : markup::namespaceDeclarations(scan_.bytes(), tag)) {
-            const std::u16string prefix(declaration.prefix.begin(), declaration.prefix.end());
-            if (std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) == prefixesUsed_.end()) continue;
-            if (std::find(declared.begin(), declared.end(), prefix) != declared.end()) continue;
-            declared.push_back(prefix);
-            declarations.push_back(scan_.Fnc_BytesToText(declaration.start, declaration.end));
-        }
+    std::vector<std::u16string_view> declared;
+    for (const auto& [prefix, declaration] : declarations_) {
+        if (!used(prefix)) continue;
+        declared.push_back(prefix);
+        declarations.push_back(declaration);
     }
     for (const auto& [prefix, uri] : kWellKnownNamespaces) {
-        if (std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) == prefixesUsed_.end()) continue;
-        if (std::find(declared.begin(), declared.end(), prefix) != declared.end()) continue;
+        if (!used(prefix) || std::find(declared.begin(), declared.end(), prefix) != declared.end()) continue;
         std::u16string declaration = u"xmlns:";
         declaration += prefix;
         declaration += u"=\"";

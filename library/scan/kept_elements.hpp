@@ -42,10 +42,12 @@ public:
     // Appends what the parent kept to `into`, in document order, and empties the parent.
     void close(Parent& parent, Typ_KeptElements& into);
 
-    // The declarations, as written on the start tags at `declaringTags` (the root, the channel), of
-    // the prefixes that the elements kept so far use; each prefix once, the first declaration of it. A
-    // well-known prefix that no such tag declares (`content`, `itunes`, ...) gets its usual namespace.
-    std::vector<std::u16string> namespacesUsed(std::initializer_list<int32_t> declaringTags) const;
+    // Notes the namespace declarations of the start tag at `tag` (the root, the channel, an item, ...);
+    // the first declaration of a prefix holds.
+    void noteDeclarations(int32_t tag);
+    // The noted declarations, as written, of the prefixes that the elements kept so far use. A
+    // well-known prefix that no noted tag declares (`content`, `itunes`, ...) gets its usual namespace.
+    std::vector<std::u16string> namespacesUsed() const;
 
 private:
     int32_t elementEnd(int32_t start);
@@ -53,6 +55,7 @@ private:
     const Scanner& scan_;
     std::unique_ptr<markup::ElementExtents> extents_;  // made on first use
     std::vector<std::u16string> prefixesUsed_;
+    std::vector<std::pair<std::u16string, std::u16string>> declarations_;  // prefix, declaration as written
 };
 
 }  // namespace rssex
