@@ -296,9 +296,8 @@ TEST(AtomParser, feedWithHeadReadsOnlyInsideIt) {
 
 TEST(AtomParser, entryStartTagsWithAttributesOpenEntries) {
     // Blogger-style entries: their children stay in the entry, and the attributes go to its record.
-    Typ_AtomInfo info = parseFeed(
-        R"(<title>Feed</title><entry xml:lang="en"><title>Child</title></entry>)"
-        R"(<entry xmlns="http://www.w3.org/2005/Atom"><title>Other</title></entry><entry/>)");
+    Typ_AtomInfo info = parseFeed(R"(<title>Feed</title><entry xml:lang="en"><title>Child</title></entry>)"
+                                  R"(<entry xmlns="http://www.w3.org/2005/Atom"><title>Other</title></entry><entry/>)");
     EXPECT_EQ(info.entryCount, 3);
     EXPECT_EQ(info.head.title.text2, u"Feed");
     EXPECT_EQ(info.entry.at(0).title.text2, u"Child");

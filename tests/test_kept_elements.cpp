@@ -36,13 +36,10 @@ TEST(Markup, opaqueSectionsEndWhereTheirTerminatorEnds) {
         int32_t end;
     };
     const Case cases[] = {
-        {"<!-- <item> -->x", 14},
-        {"<![CDATA[<entry>]]>x", 18},
-        {"<?pi <channel>?>x", 15},
-        {"<!DOCTYPE rss [<!ENTITY a \"<b>\">]>x", 33},
+        {"<!-- <item> -->x", 14},         {"<![CDATA[<entry>]]>x", 18},
+        {"<?pi <channel>?>x", 15},        {"<!DOCTYPE rss [<!ENTITY a \"<b>\">]>x", 33},
         {"<!-- never closed <item>", 23},  // to the end of the buffer
-        {"<item>", markup::kNoPosition},
-        {"</item>", markup::kNoPosition},
+        {"<item>", markup::kNoPosition},  {"</item>", markup::kNoPosition},
     };
     for (const Case& c : cases) EXPECT_EQ(markup::opaqueEnd(view(c.text), 0), c.end) << c.text;
 }
@@ -50,8 +47,8 @@ TEST(Markup, opaqueSectionsEndWhereTheirTerminatorEnds) {
 TEST(Markup, elementsEndAtTheirOwnEndTagPassingOverWhatIsNoMarkup) {
     const std::string_view text =
         R"(<a x="1>2"><a/><b><!-- </a> --><![CDATA[</a>]]></b></a>)"  // 0: a, 11: empty a, 15: b
-        R"(<c><d></c>)"                                                // 55: c closes, d (58) has no end
-        R"(<e></f>)";                                                  // 65: e never ends
+        R"(<c><d></c>)"                                               // 55: c closes, d (58) has no end
+        R"(<e></f>)";                                                 // 65: e never ends
     const markup::ElementExtents extents(view(text));
     EXPECT_EQ(extents.endOf(0), 54);
     EXPECT_EQ(extents.endOf(11), 14);
@@ -152,11 +149,12 @@ TEST(KeptElements, rss20KeptElementsComeBackFromASave) {
 TEST(KeptElements, declarationsKeptElementsNeedGoOnTheRoot) {
     const ScratchFolder scratch;
     Mdl_Rss_Ex lib;
-    lib.setBuffer(bytesOf("<rss version=\"2.0\"><channel><title>T</title><link>http://e/</link><description>D</description>"
-                          "<item xmlns:f=\"http://f/\"><title>I</title><f:g/>"
-                          "<content:encoded><![CDATA[<p>x</p>]]></content:encoded>"
-                          "<x:unknown>kept</x:unknown></item></channel></rss>"),
-                  false);
+    lib.setBuffer(
+        bytesOf("<rss version=\"2.0\"><channel><title>T</title><link>http://e/</link><description>D</description>"
+                "<item xmlns:f=\"http://f/\"><title>I</title><f:g/>"
+                "<content:encoded><![CDATA[<p>x</p>]]></content:encoded>"
+                "<x:unknown>kept</x:unknown></item></channel></rss>"),
+        false);
     lib.Fnc_ParseRSS20();
     EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().keptNamespaces),
               (std::vector<std::string>{R"(xmlns:f="http://f/")",
@@ -191,7 +189,8 @@ TEST(KeptElements, rss10ParentsKeepWhatTheyHaveNoFieldForAndSurviveASave) {
     lib.setBuffer(bytesOf(kRss10), false);
     lib.Fnc_ParseRSS10();
     const Typ_RSS10Info doc = lib.Fnc_GetRSS10Info();
-    EXPECT_EQ(utf8s(doc.kept.elements), (std::vector<std::string>{R"(<admin:generatorAgent rdf:resource="http://gen/"/>)"}));
+    EXPECT_EQ(utf8s(doc.kept.elements),
+              (std::vector<std::string>{R"(<admin:generatorAgent rdf:resource="http://gen/"/>)"}));
     ASSERT_EQ(doc.itemCount, 2);
     EXPECT_EQ(utf8(doc.items.at(0).dublinCore.creator), "Second");
     EXPECT_EQ(utf8s(doc.items.at(0).kept.elements),

@@ -88,7 +88,8 @@ BrowserNode showFieldRow(RecordAccess&& record, int row, Show&& show, FieldNames
     });
     // The rows after the fields show the kept elements as they stand; they cannot be changed.
     if (row >= listed) {
-        if (const Typ_KeptElements* kept = keptOf(record()); kept && static_cast<size_t>(row - listed) < kept->elements.size())
+        if (const Typ_KeptElements* kept = keptOf(record());
+            kept && static_cast<size_t>(row - listed) < kept->elements.size())
             return ShownText{kept->elements[static_cast<size_t>(row - listed)]};
     }
     return node;

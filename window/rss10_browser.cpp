@@ -90,8 +90,7 @@ BrowserNode Rss10Browser::resolve(const SelectionPath& path) {
 BrowserNode Rss10Browser::item(PathCursor& at) {
     if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("Item"), copy_.itemCount), true};
     const int index = at.next();
-    if (at.atEnd())
-        return ChildList{fieldEntries<Typ_RSS10Item>() + keptEntriesAt(copy_.items, index), true};
+    if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS10Item>() + keptEntriesAt(copy_.items, index), true};
     return fieldRow<Typ_RSS10Item>(
         [&]() -> auto& { return element(copy_.items, index); }, at);
 }

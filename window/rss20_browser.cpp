@@ -115,8 +115,7 @@ BrowserNode Rss20Browser::categoryName(Typ_RSS20CategoryList& category, PathCurs
 BrowserNode Rss20Browser::item(PathCursor& at) {
     if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("item"), copy_.itemCount), true};
     const int index = at.next();
-    if (at.atEnd())
-        return ChildList{fieldEntries<Typ_RSS20Item>() + keptEntriesAt(copy_.items, index), true};
+    if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20Item>() + keptEntriesAt(copy_.items, index), true};
     Typ_RSS20Item& item = element(copy_.items, index);
     return showFieldRow<Typ_RSS20Item>(
         [&]() -> auto& { return item; }, at.next(),

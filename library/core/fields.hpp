@@ -251,9 +251,9 @@ struct FieldTable<Typ_Syndication> {
 template <>
 struct FieldTable<Typ_RSS10Image> {
     using R = Typ_RSS10Image;
-    static constexpr auto fields = std::tuple{field("title", &R::title), field("url", &R::url), field("link", &R::link),
-                                              field("dublinCore", &R::dublinCore).listedAs(kDublinCoreEntry),
-                                              keptField(&R::kept)};
+    static constexpr auto fields =
+        std::tuple{field("title", &R::title), field("url", &R::url), field("link", &R::link),
+                   field("dublinCore", &R::dublinCore).listedAs(kDublinCoreEntry), keptField(&R::kept)};
 };
 
 template <>

@@ -292,7 +292,8 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
             w.inImage = false;
             return p + 6;
         }
-        return readElement(p, imageRows(), [&](bool) { return &document.image; }, w.imageKept);
+        return readElement(
+            p, imageRows(), [&](bool) { return &document.image; }, w.imageKept);
     }
     if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagImage(p, kOpeningTag)) {
         w.inImage = true;
@@ -303,13 +304,15 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
             w.inTextinput = false;
             return p + 9;
         }
-        return readElement(p, textinputRows(), [&](bool) { return &document.textinput; }, w.textinputKept);
+        return readElement(
+            p, textinputRows(), [&](bool) { return &document.textinput; }, w.textinputKept);
     }
     if (mayStart(w.bytes, p, 't') && scan_.Fnc_IsTagTextinput(p, kOpeningTag)) {
         w.inTextinput = true;
         return p + 9;
     }
-    return readElement(p, channelRows(), [&](bool) { return &document; }, w.channelKept);
+    return readElement(
+        p, channelRows(), [&](bool) { return &document; }, w.channelKept);
 }
 
 int32_t Rss20Parser::stepInItem(int32_t p) {

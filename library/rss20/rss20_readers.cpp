@@ -151,8 +151,8 @@ bool Rss20Parser::Fnc_ReadRSS20Category(const int32_t& LngPara_Start, Typ_RSS20C
     const int32_t start = LngPara_Start;
     return readFromTag(start, LngPara_End, [&] {
         const ContentElement element = scanContentElement(scan_.bytes(), start, "domain");
-        const std::u16string value = Scanner::Fnc_TrimLineBreaks(
-            std::u16string(trimSpaces(withoutCdataMarkers(contentText(scan_, element)))));
+        const std::u16string value =
+            Scanner::Fnc_TrimLineBreaks(std::u16string(trimSpaces(withoutCdataMarkers(contentText(scan_, element)))));
 
         Typ_RSS20CategoryList category;
         category.domain = attributeText(scan_, element.attribute);

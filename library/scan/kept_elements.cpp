@@ -66,7 +66,8 @@ void ElementKeeper::noteDeclarations(int32_t tag) {
         std::u16string prefix(declaration.prefix.begin(), declaration.prefix.end());
         const bool known = std::any_of(declarations_.begin(), declarations_.end(),
                                        [&](const auto& noted) { return noted.first == prefix; });
-        if (!known) declarations_.emplace_back(std::move(prefix), scan_.Fnc_BytesToText(declaration.start, declaration.end));
+        if (!known)
+            declarations_.emplace_back(std::move(prefix), scan_.Fnc_BytesToText(declaration.start, declaration.end));
     }
 }
 

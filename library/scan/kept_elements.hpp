@@ -26,9 +26,9 @@ public:
 
     private:
         friend class ElementKeeper;
-        static constexpr size_t kFields = 64;  // more than any record has fields read from elements
+        static constexpr size_t kFields = 64;            // more than any record has fields read from elements
         std::vector<std::pair<int32_t, int32_t>> kept_;  // first and last byte of each kept element
-        std::array<int32_t, kFields> lastHeld_;           // the start of the field's occurrence held
+        std::array<int32_t, kFields> lastHeld_;          // the start of the field's occurrence held
     };
 
     explicit ElementKeeper(const Scanner& scan) : scan_(scan) {}

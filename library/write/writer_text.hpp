@@ -82,8 +82,8 @@ enum class KeptPart { Repeats, Others };
 // The kept elements of a parent, one to a line, as they stood in the file (only what would break the
 // file repaired, such as an entity that no written file declares). The repeats go before the known
 // children, so that the written file read again holds the same value; the others after them.
-inline void appendKept(std::u16string& text, std::u16string_view indent, const Typ_KeptElements& kept,
-                       KeptPart part, std::span<const std::u16string> fieldNames) {
+inline void appendKept(std::u16string& text, std::u16string_view indent, const Typ_KeptElements& kept, KeptPart part,
+                       std::span<const std::u16string> fieldNames) {
     for (const std::u16string& keptElement : kept.elements) {
         bool repeat = false;
         for (const std::u16string& name : fieldNames) repeat = repeat || sameName(keptElementName(keptElement), name);
