@@ -40,15 +40,10 @@ const Typ_KeptElements* keptOf(const Record& record) {
     return kept;
 }
 
-// A kept element is listed under its name as it stands in its start tag (`itunes:author`).
-inline QString keptElementName(std::u16string_view element) {
-    const size_t end = element.find_first_of(u" \t\r\n/>", 1);
-    return qtText(element.substr(1, end == std::u16string_view::npos ? element.size() - 1 : end - 1));
-}
-
 inline QStringList keptEntries(const Typ_KeptElements& kept) {
     QStringList entries;
-    for (const std::u16string& element : kept.elements) entries.push_back(keptElementName(element));
+    // Each is listed under the name in its start tag (`itunes:author`).
+    for (const std::u16string& element : kept.elements) entries.push_back(qtText(keptElementName(element)));
     return entries;
 }
 

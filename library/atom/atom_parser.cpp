@@ -41,9 +41,7 @@ struct EntryStart {
 };
 
 EntryStart entryStartAt(ByteView bytes, int32_t p) {
-    if (spellsAt(bytes, p, "<entry") != Spelled::Yes || p + 6 >= bytes.length) return {};
-    const uint8_t next = bytes.data[p + 6];
-    if (next != '>' && next != '/' && next != ' ' && next != '\t' && next != '\r' && next != '\n') return {};
+    if (spellsAt(bytes, p, "<entry") != Spelled::Yes || !markup::nameEndsAt(bytes, p + 6)) return {};
     const int32_t tagEnd = markup::startTagEnd(bytes, p);
     if (tagEnd == kNoPosition) return {};
     const bool empty = bytes.data[tagEnd - 1] == '/';

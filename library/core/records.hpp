@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/record_array.hpp"
@@ -64,6 +65,13 @@ struct Typ_KeptElements {
     std::vector<std::u16string> elements;
     bool operator==(const Typ_KeptElements&) const = default;
 };
+
+// The name in a kept element's start tag (`itunes:author` for `<itunes:author>X</itunes:author>`).
+inline std::u16string_view keptElementName(std::u16string_view element) {
+    if (element.empty()) return {};
+    const size_t end = element.find_first_of(u" \t\r\n/>", 1);
+    return element.substr(1, (end == std::u16string_view::npos ? element.size() : end) - 1);
+}
 
 // ---- RSS 1.0 -----------------------------------------------------------------------------------
 

@@ -20,12 +20,7 @@ using markup::kNoPosition;
 constexpr size_t kTitleField = 0, kLinkField = 1, kDescriptionField = 2, kUrlField = 3, kNameField = 4,
                  kContentField = 5, kFirstDublinCoreField = 6, kFirstSyndicationField = 21;
 
-// The name a recognizer matched ends at `after`: `<title>` and `<title x="">`, not `<titles>`.
-bool nameEndsAt(ByteView bytes, int64_t after) {
-    if (after >= bytes.length) return false;
-    const uint8_t byte = bytes.data[after];
-    return byte == '>' || byte == '/' || byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
-}
+using markup::nameEndsAt;
 
 const std::u16string kTitle(u"title");
 const std::u16string kLink(u"link");

@@ -33,7 +33,6 @@
 #include "scan/byte_match.hpp"
 #include "scan/markup.hpp"
 #include "scan/scanner.hpp"
-#include "scan/white_space.hpp"
 
 namespace rssex {
 
@@ -161,12 +160,7 @@ bool mayStart(ByteView bytes, int32_t p, char letter) {
     return p + 1 < bytes.length && asciiMatches(bytes.data[p + 1], static_cast<uint8_t>(letter));
 }
 
-// The name that a recognizer matched ends at `after`: `<title>` and `<title x="">`, not `<titles>`.
-bool nameEndsAt(ByteView bytes, int32_t after) {
-    if (after >= bytes.length) return false;
-    const uint8_t byte = bytes.data[after];
-    return byte == '>' || byte == '/' || isWhiteByte(byte);
-}
+using markup::nameEndsAt;
 
 // An item start tag: `<item>`, `<item/>`, or `<item` with attributes, `xml:lang="en"` or any other.
 struct ItemStart {

@@ -22,6 +22,14 @@ constexpr bool isNameStart(uint8_t byte) {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte == ':' || byte >= 0x80;
 }
 
+// A name that a keyword matched ends at `after`: `<title>`, `<title/>` and `<title x="">`, not
+// `<titles>`.
+inline bool nameEndsAt(ByteView bytes, int64_t after) {
+    if (after < 0 || after >= bytes.length) return false;
+    const uint8_t byte = bytes.data[after];
+    return byte == '>' || byte == '/' || byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+
 // The position after the name that starts at `from`: the first white byte, `/`, `>` or `=` (or the
 // end of the buffer).
 int32_t nameEnd(ByteView bytes, int32_t from);

@@ -57,13 +57,6 @@ inline std::u16string decimal(int32_t number) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-// The name in a kept element's start tag (`itunes:author` for `<itunes:author>`).
-inline std::u16string_view keptElementName(std::u16string_view element) {
-    if (element.empty()) return {};
-    const size_t end = element.find_first_of(u" \t\r\n/>", 1);
-    return element.substr(1, (end == std::u16string_view::npos ? element.size() : end) - 1);
-}
-
 // ASCII letters in either case, as the parsers match element names.
 inline bool sameName(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
