@@ -152,8 +152,7 @@ TEST(KeptElements, declarationsKeptElementsNeedGoOnTheRoot) {
     lib.setBuffer(
         bytesOf("<rss version=\"2.0\"><channel><title>T</title><link>http://e/</link><description>D</description>"
                 "<item xmlns:f=\"http://f/\"><title>I</title><f:g/>"
-                "<content:encoded><![CDATA[<p>x</p>]]></content:encoded>"
-                "<x:unknown>kept</x:unknown></item></channel></rss>"),
+                "<content:encoded><![CDATA[<p>x</p>]]></content:encoded></item></channel></rss>"),
         false);
     lib.Fnc_ParseRSS20();
     EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().keptNamespaces),
@@ -162,8 +161,8 @@ TEST(KeptElements, declarationsKeptElementsNeedGoOnTheRoot) {
     const fs::path written = scratch.root() / "out.xml";
     ASSERT_TRUE(lib.Fnc_WriteRSS20File(u16path(written), false));
     const std::string text = readFile(written);
+    EXPECT_EQ(xmlParseError(text), "") << text;
     EXPECT_NE(text.find("<content:encoded><![CDATA[<p>x</p>]]></content:encoded>"), std::string::npos) << text;
-    EXPECT_NE(text.find("<x:unknown>kept</x:unknown>"), std::string::npos) << text;  // as the feed had it
 }
 
 // ---- RSS 1.0 --------------------------------------------------------------------------------------------
