@@ -6,6 +6,18 @@
 
 namespace rssex {
 
+namespace {
+
+// The window's load pauses after each deletion of its temporary files; the tool does not: nothing
+// waits on those files, and a script that runs it over many feeds should not wait either.
+HostClock commandClock() {
+    HostClock clock = HostClock::real();
+    clock.pause = [](int) {};
+    return clock;
+}
+
+}  // namespace
+
 LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool crLf) {
     LoadOutcome outcome;
     const int32_t defaultFormat = kFormatNone;
@@ -17,7 +29,7 @@ LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool
 }
 
 nlohmann::ordered_json infoJson(const std::string& path, std::string* failure) {
-    Mdl_Rss_Ex library;
+    Mdl_Rss_Ex library{commandClock()};
     const LoadOutcome outcome = loadLikeTheWindow(library, path, true);
     if (failure) *failure = outcome.failure;
     nlohmann::ordered_json answer;
@@ -29,7 +41,7 @@ nlohmann::ordered_json infoJson(const std::string& path, std::string* failure) {
 }
 
 nlohmann::ordered_json dumpJson(const std::string& path, bool crLf) {
-    Mdl_Rss_Ex library;
+    Mdl_Rss_Ex library{commandClock()};
     const LoadOutcome outcome = loadLikeTheWindow(library, path, crLf);
     nlohmann::ordered_json answer;
     answer["result"] = outcome.result;
@@ -45,7 +57,7 @@ nlohmann::ordered_json dumpJson(const std::string& path, bool crLf) {
 }
 
 bool printDump(std::ostream& out, const std::string& path, bool crLf, std::string* failure) {
-    Mdl_Rss_Ex library;
+    Mdl_Rss_Ex library{commandClock()};
     const LoadOutcome outcome = loadLikeTheWindow(library, path, crLf);
     if (failure) *failure = outcome.failure;
     out << "{\n  \"result\": " << (outcome.result ? "true" : "false") << ",\n  \"format\": " << outcome.format
@@ -101,7 +113,7 @@ WritableDocument loadWritable(Mdl_Rss_Ex& library, const std::string& path) {
 }  // namespace
 
 CheckOutcome checkFeed(const std::string& path) {
-    Mdl_Rss_Ex library;
+    Mdl_Rss_Ex library{commandClock()};
     const WritableDocument document = loadWritable(library, path);
     CheckOutcome outcome;
     if (!document.error.empty()) {
@@ -121,7 +133,7 @@ CheckOutcome checkFeed(const std::string& path) {
 }
 
 WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, bool indent) {
-    Mdl_Rss_Ex library;
+    Mdl_Rss_Ex library{commandClock()};
     const WritableDocument document = loadWritable(library, path);
     WriteOutcome outcome;
     if (!document.error.empty()) {

@@ -25,7 +25,7 @@ namespace rssex {
 class Mdl_Rss_Ex {
 public:
     Mdl_Rss_Ex();
-    explicit Mdl_Rss_Ex(HostClock clock);  // tests replace the name number and the pause
+    explicit Mdl_Rss_Ex(HostClock clock);  // tests replace the name number and the pause, the tool the pause
     ~Mdl_Rss_Ex();
     Mdl_Rss_Ex(Mdl_Rss_Ex&&) noexcept;
     Mdl_Rss_Ex& operator=(Mdl_Rss_Ex&&) noexcept;
