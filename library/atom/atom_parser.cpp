@@ -32,21 +32,9 @@ RootKind rootKindOf(int16_t atomRootKind) {
     }
 }
 
-// An entry start tag: `<entry>`, `<entry/>`, or `<entry` with attributes (`xml:lang`, `xmlns`, ...).
-struct EntryStart {
-    bool found = false;
-    bool withAttributes = false;
-    bool empty = false;  // `<entry/>`: an entry without children
-    int32_t tagEnd = kNoPosition;
-};
-
-EntryStart entryStartAt(ByteView bytes, int32_t p) {
-    if (spellsAt(bytes, p, "<entry") != Spelled::Yes || !markup::nameEndsAt(bytes, p + 6)) return {};
-    const int32_t tagEnd = markup::startTagEnd(bytes, p);
-    if (tagEnd == kNoPosition) return {};
-    const bool empty = bytes.data[tagEnd - 1] == '/';
-    return {true, tagEnd > p + 6 + (empty ? 1 : 0), empty, tagEnd};
-}
+// An entry start tag that is closed: `<entry>`, `<entry/>`, or `<entry` with attributes (`xml:lang`,
+// `xmlns`, ...).
+markup::StartTag entryStartAt(ByteView bytes, int32_t p) { return markup::startTagNamed(bytes, p, "entry"); }
 
 // The shape of the file as the pre-pass sees it: every byte outside comments, CDATA sections and
 // processing instructions, inside texts too.
@@ -70,9 +58,9 @@ Shape feedShape(const Scanner& lib) {
         if (letter == 'h' && lib.Fnc_IsTagHead(p, kOpeningTag)) shape.headFound = true;
         if (letter != 'e') continue;
         // The walk passes over an entry's start tag whole; so does the count.
-        if (const EntryStart entry = entryStartAt(bytes, p); entry.found) {
+        if (const markup::StartTag entry = entryStartAt(bytes, p); entry.found()) {
             ++shape.entryCount;
-            p = entry.tagEnd;
+            p = entry.end;
         }
     }
     return shape;
@@ -202,13 +190,13 @@ private:
         // An entry's attributes (`xml:lang` and the like) go to its record; `<entry/>` is an entry
         // with nothing in it.
         if (!inEntry_ && after() == 'e') {
-            if (const EntryStart entry = entryStartAt(bytes_, pos_); entry.found) {
-                if (entry.withAttributes) {
+            if (const markup::StartTag entry = entryStartAt(bytes_, pos_); entry.found()) {
+                if (entry.hasAttributes) {
                     int32_t end = pos_;
                     if (Typ_AtomEntry* record = entryAt(entryIndex_))
                         parser_.Fnc_ReadAtomAttributes(pos_, record->attributes, end);
                 }
-                pos_ = entry.tagEnd + 1;
+                pos_ = entry.end + 1;
                 if (entry.empty)
                     ++entryIndex_;
                 else

@@ -199,7 +199,7 @@ bool Rss10Parser::readChild(int32_t& pos, Recognizer tag, const std::u16string& 
 bool Rss10Parser::keepUnknown(int32_t& pos, ElementKeeper::Parent& kept) {
     const ByteView bytes = scan_.bytes();
     if (!markup::isElementStart(bytes, pos)) return false;
-    if (spellsAt(bytes, pos, "<item") == Spelled::Yes && nameEndsAt(bytes, int64_t{pos} + 5)) return false;
+    if (markup::startTagNamed(bytes, pos, "item").named) return false;
     const int32_t end = keeper_->keep(kept, pos);
     if (end == kNoPosition) return false;
     pos = end;
@@ -293,12 +293,11 @@ void Rss10Parser::closeChannel() {
 void Rss10Parser::readAfterChannel(int32_t& pos) {
     if (inItem_) {
         readItemElement(pos);
-    } else if (spellsAt(scan_.bytes(), pos, "<item") == Spelled::Yes && nameEndsAt(scan_.bytes(), int64_t{pos} + 5)) {
+    } else if (const markup::StartTag item = markup::startTagNamed(scan_.bytes(), pos, "item"); item.named) {
         // `<item rdf:about="...">`, and also a bare `<item>`
-        const int32_t tagEnd = markup::startTagEnd(scan_.bytes(), pos);
         keeper_->noteDeclarations(pos);
         ++itemsSeen_;
-        inItem_ = tagEnd == kNoPosition || scan_.bytes().data[tagEnd - 1] != '/';
+        inItem_ = !item.empty;
         pos += 4;
     } else if (inImage_) {
         readImageElement(pos);

@@ -38,7 +38,6 @@ namespace rssex {
 
 using rss20::kNone;
 using rss20::nextLessThan;
-using rss20::spells;
 
 namespace {
 
@@ -162,18 +161,9 @@ bool mayStart(ByteView bytes, int32_t p, char letter) {
 
 using markup::nameEndsAt;
 
-// An item start tag: `<item>`, `<item/>`, or `<item` with attributes, `xml:lang="en"` or any other.
-struct ItemStart {
-    bool found = false;
-    bool empty = false;  // `<item/>`: an item without children
-    int32_t tagEnd = kNone;
-};
-
-ItemStart itemStartAt(ByteView bytes, int32_t p) {
-    if (!mayStart(bytes, p, 'i') || !spells(bytes, p, "<item") || !nameEndsAt(bytes, p + 5)) return {};
-    const int32_t tagEnd = markup::startTagEnd(bytes, p);
-    if (tagEnd == kNoPosition) return {};
-    return {true, bytes.data[tagEnd - 1] == '/', tagEnd};
+// An item start tag that is closed: `<item>`, `<item/>`, or `<item` with attributes.
+markup::StartTag itemStartAt(ByteView bytes, int32_t p) {
+    return mayStart(bytes, p, 'i') ? markup::startTagNamed(bytes, p, "item") : markup::StartTag{};
 }
 
 }  // namespace
@@ -222,7 +212,7 @@ bool Rss20Parser::parse() {
         for (int32_t p = nextLessThan(bytes, 0); p != kNone; p = nextLessThan(bytes, p + 1)) {
             if (const int32_t opaque = markup::opaqueEnd(bytes, p); opaque != kNoPosition)
                 p = opaque;
-            else if (itemStartAt(bytes, p).found)
+            else if (itemStartAt(bytes, p).found())
                 ++itemStarts;
         }
         document.items.resize(static_cast<size_t>(std::max(itemStarts, 1)));
@@ -275,11 +265,11 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
     Typ_RSS20Info& document = document_;
     if (w.inItem) return stepInItem(p);
     const bool endTag = mayStart(w.bytes, p, '/');
-    if (const ItemStart item = itemStartAt(w.bytes, p); item.found) {
-        if (item.tagEnd > p + 6) w.keeper.noteDeclarations(p);  // an item start tag with attributes
+    if (const markup::StartTag item = itemStartAt(w.bytes, p); item.found()) {
+        if (item.hasAttributes) w.keeper.noteDeclarations(p);
         w.inItem = !item.empty;
         ++w.itemNumber;
-        return item.tagEnd;
+        return item.end;
     }
     if (w.inImage) {
         if (endTag && scan_.Fnc_IsTagImage(p, kClosingTag)) {
@@ -317,7 +307,7 @@ int32_t Rss20Parser::stepInItem(int32_t p) {
         }
     }
     // An item start inside an item is no child of it; the walk passes it as it always has.
-    if (itemStartAt(walk_->bytes, p).found) return p;
+    if (itemStartAt(walk_->bytes, p).found()) return p;
     return readElement(
         p, itemRows(),
         [this](bool create) -> Typ_RSS20Item* {

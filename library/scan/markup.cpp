@@ -79,6 +79,18 @@ int32_t startTagEnd(ByteView bytes, int32_t p) {
     return kNoPosition;
 }
 
+StartTag startTagNamed(ByteView bytes, int32_t p, std::string_view name) {
+    const int64_t nameEnd = int64_t{p} + 1 + static_cast<int64_t>(name.size());
+    if (!spells(bytes, p, "<") || !spells(bytes, p + 1, name, true) || !nameEndsAt(bytes, nameEnd)) return {};
+    StartTag tag;
+    tag.named = true;
+    tag.end = startTagEnd(bytes, p);
+    if (tag.end == kNoPosition) return tag;
+    tag.empty = bytes.data[tag.end - 1] == '/';
+    tag.hasAttributes = tag.end > nameEnd + (tag.empty ? 1 : 0);
+    return tag;
+}
+
 int32_t endTagClose(ByteView bytes, int32_t p, std::string_view name) {
     if (!spells(bytes, p, "</") || !spells(bytes, p + 2, name, true)) return kNoPosition;
     int32_t q = p + 2 + static_cast<int32_t>(name.size());

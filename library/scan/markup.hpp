@@ -43,6 +43,18 @@ int32_t opaqueEnd(ByteView bytes, int32_t p);
 // kNoPosition when the tag is not closed before the next `<` or the end of the buffer.
 int32_t startTagEnd(ByteView bytes, int32_t p);
 
+// The start tag of an element named `name` (letters in either case) at `p`: `<name>`, `<name/>` or
+// `<name` with attributes (`<item xml:lang="en">`), not `<names>`.
+struct StartTag {
+    bool named = false;         // `<` and the name, which ends there
+    int32_t end = kNoPosition;  // the `>` ending the tag; kNoPosition when it is not closed
+    bool empty = false;         // `<name .../>`: an element without children
+    bool hasAttributes = false;
+    bool found() const { return named && end != kNoPosition; }
+};
+
+StartTag startTagNamed(ByteView bytes, int32_t p, std::string_view name);
+
 // The element whose start tag's `<` is at `p` is an element start: `<` and a name start.
 inline bool isElementStart(ByteView bytes, int32_t p) {
     return p >= 0 && p + 1 < bytes.length && bytes.data[p] == '<' && isNameStart(bytes.data[p + 1]);
