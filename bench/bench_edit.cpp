@@ -1,6 +1,7 @@
 // Structural edits on large documents: an item added and deleted at the front and at the end of an
 // RSS 2.0 and an RSS 1.0 document of 10k and 50k items, a category name added to the middle item, and
-// the exchange of the whole document with the window (take a copy, give it back).
+// the exchange of the whole document with the window (take a copy, give it back), also with a copy
+// held as the window holds one.
 //
 // The anchor is the floor any array of items has: inserting and erasing one pointer at the front of
 // a std::vector<void*> as long as the document, measured in the same run.
@@ -82,8 +83,8 @@ double anchorMs(size_t count, int repeats) {
 }
 
 void row(const char* what, size_t count, double ms, double goalMs, double anchor) {
-    std::printf("  %-34s %7zu items  %9.3f ms  (goal <= %4.1f ms, anchor %.3f ms)%s\n", what, count, ms, goalMs,
-                anchor, ms >= 0 && ms <= goalMs ? "" : "  MISSED");
+    std::printf("  %-34s %7zu items  %9.4f ms  (goal <= %4.1f ms, anchor %.3f ms)%s\n", what, count, ms, goalMs, anchor,
+                ms >= 0 && ms <= goalMs ? "" : "  MISSED");
 }
 
 // Each pair of edits leaves the document as it was, so every repetition starts from the same state.
@@ -106,6 +107,24 @@ void measure(const char* format, size_t count, const Info& document, NewItem new
         medianMs([&] { return add(library, item, last) && remove(library, last); }, kRepeats), 2.0, anchor);
     row("add at the front", count, medianMs([&] { return add(library, item, 0); }, kRepeats), 5.0, anchor);
     row("delete at the front", count, medianMs([&] { return remove(library, 0); }, kRepeats), 5.0, anchor);
+    // The window takes a copy after every edit, so the next edit finds its items shared.
+    Info held;
+    row("add at the front, take a copy", count,
+        medianMs(
+            [&] {
+                held = get(library);
+                return add(library, item, 0);
+            },
+            kRepeats),
+        5.0, anchor);
+    row("delete at the front, take a copy", count,
+        medianMs(
+            [&] {
+                held = get(library);
+                return remove(library, 0);
+            },
+            kRepeats),
+        5.0, anchor);
     row("take a copy", count, medianMs([&] { return get(library).itemCount > 0; }, kRepeats), 5.0, anchor);
     row("take a copy, give it back", count, medianMs([&] { return set(library, get(library)); }, kRepeats), 5.0,
         anchor);

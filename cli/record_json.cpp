@@ -1,8 +1,6 @@
 #include "record_json.hpp"
 
 #include <array>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,19 +82,27 @@ bool leftOut(const AField& field, const Member& member) {
         return false;
 }
 
-// Blank entries held without storage share one rendering.
+// A blank entry (every text empty, every count 0) is written as an empty object, or an empty list
+// for the generic text records, so that a file of a million bare start tags gives a dump of a few
+// bytes per tag.
+template <typename Entry>
+bool isBlankEntry(const RecordArray<Entry>& entries, size_t i) {
+    return !entries.isHeld(i) || entries[i] == RecordArray<Entry>::blank();
+}
+
+template <typename Entry>
+Json blankEntryValue() {
+    if constexpr (ObjectRecord<Entry>)
+        return Json::object();
+    else
+        return Json::array();
+}
+
 template <typename Entry>
 Json value(const RecordArray<Entry>& entries) {
     Json list = Json::array();
-    std::optional<Json> blank;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries.isHeld(i)) {
-            list.push_back(value(entries[i]));
-            continue;
-        }
-        if (!blank) blank = value(RecordArray<Entry>::blank());
-        list.push_back(*blank);
-    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        list.push_back(isBlankEntry(entries, i) ? blankEntryValue<Entry>() : value(entries[i]));
     return list;
 }
 
@@ -113,7 +119,7 @@ Json value(const Record& record) {
 // ---- The printer --------------------------------------------------------------------------------------
 
 // Writes the text nlohmann's dump(2) gives for the tree of a record, without making the tree of the
-// arrays of records: those are written entry by entry, and the text of a blank entry is made once.
+// arrays of records and of texts: those are written entry by entry.
 class Printer {
 public:
     explicit Printer(std::ostream& out) : out_(out) {}
@@ -141,24 +147,34 @@ public:
             return;
         }
         out_ << '[';
-        std::optional<std::string> blank;
         for (size_t i = 0; i < entries.size(); ++i) {
             if (i > 0) out_ << ',';
             newline(depth + 1);
-            if (entries.isHeld(i)) {
+            if (isBlankEntry(entries, i))
+                out_ << (ObjectRecord<Entry> ? "{}" : "[]");
+            else
                 print(entries[i], depth + 1);
-                continue;
-            }
-            if (!blank) {
-                std::ostringstream text;
-                Printer(text).print(RecordArray<Entry>::blank(), depth + 1);
-                blank = std::move(text).str();
-            }
-            out_ << *blank;
         }
         newline(depth);
         out_ << ']';
     }
+
+    // Lists of texts are written text by text: a category of millions of names needs no tree.
+    void print(const std::vector<std::u16string>& texts, int depth) {
+        if (texts.empty()) {
+            out_ << "[]";
+            return;
+        }
+        out_ << '[';
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0) out_ << ',';
+            newline(depth + 1);
+            print(texts[i], depth + 1);
+        }
+        newline(depth);
+        out_ << ']';
+    }
+    void print(const Typ_KeptElements& kept, int depth) { print(kept.elements, depth); }
 
     // Texts, numbers and the small arrays: nlohmann's own text, its line breaks indented to the depth.
     // A JSON string never holds a raw line break, so every one belongs to the layout.

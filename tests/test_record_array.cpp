@@ -43,17 +43,28 @@ TEST(RecordArray, blankEntriesAreValuesWhetherHeldOrNot) {
     EXPECT_EQ(unheld.size(), 4u);
 }
 
-TEST(RecordArray, copiesAreDeepAndWritesReachOnlyTheirArray) {
+TEST(RecordArray, copiesShareStorageYetWritesReachOnlyTheirArray) {
     RecordArray<Typ_Text3> original{person(u"A"), Typ_Text3{}, person(u"C")};
     RecordArray<Typ_Text3> copy = original;
+    const auto entry = [](const RecordArray<Typ_Text3>& array, size_t i) { return &array[i]; };
+    EXPECT_EQ(entry(copy, 0), entry(original, 0));  // nothing is copied until a write
+
     copy[0].text1 = u"changed";
     copy[1].text1 = u"filled";
     EXPECT_EQ(std::as_const(original)[0].text1, u"A");
     EXPECT_FALSE(original.isHeld(1));
     EXPECT_NE(copy, original);
+    EXPECT_EQ(entry(copy, 2), entry(original, 2));  // only the written entries were copied
 
-    copy = original;
-    EXPECT_EQ(copy, original);
+    // The other way round, and for changes of the list itself.
+    RecordArray<Typ_Text3> snapshot = original;
+    original.erase(0);
+    original[0].text1 = u"B";
+    original.push_back(person(u"D"));
+    EXPECT_EQ(snapshot, (RecordArray<Typ_Text3>{person(u"A"), Typ_Text3{}, person(u"C")}));
+
+    copy = snapshot;
+    EXPECT_EQ(copy, snapshot);
     EXPECT_EQ(std::as_const(copy)[2].text1, u"C");
 }
 

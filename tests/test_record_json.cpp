@@ -1,6 +1,7 @@
 // The JSON view of the records that `rssex dump` prints.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,7 @@ TEST(RecordJsonTest, ArraysListEveryEntryTheyHold) {
     blank.items.resize(1);
     const nlohmann::ordered_json blankJson = toJson(blank);
     ASSERT_EQ(blankJson["items"].size(), 1u);
-    EXPECT_EQ(blankJson["items"][0], toJson(Typ_RSS10Item{}));
+    EXPECT_EQ(blankJson["items"][0], nlohmann::ordered_json::object());  // a blank entry is written short
     EXPECT_EQ(blankJson["itemCount"], 0);
 
     Typ_RSS20CategoryList names;
@@ -119,6 +120,39 @@ TEST(RecordJsonTest, ArraysListEveryEntryTheyHold) {
     Typ_AtomInfo parsedEmptyFeed;
     parsedEmptyFeed.entry.resize(1);
     EXPECT_EQ(toJson(parsedEmptyFeed)["entry"].size(), 1u);
+}
+
+// Blank entries, held or not, are {} or [] by the kind of their record; the printer writes what the
+// tree gives, entry by entry.
+TEST(RecordJsonTest, BlankEntriesAreWrittenShortAndThePrinterMatchesTheTree) {
+    Typ_RSS20Info rss20;
+    rss20.itemCount = 3;
+    rss20.items.resize(3);
+    rss20.items[1] = Typ_RSS20Item{};  // held, still blank
+    rss20.items[2].title = u"t";
+    rss20.items[2].category = {2, {u"a", u"日本"}, u""};
+    Typ_AtomInfo atom;
+    atom.entryCount = 2;
+    atom.entry.resize(2);
+    atom.entry[1].linkCount = 2;
+    atom.entry[1].link.resize(2);
+    atom.entry[1].link[1].text4 = u"http://example.jp/";
+
+    const nlohmann::ordered_json items = toJson(rss20)["items"];
+    EXPECT_EQ(items[0], nlohmann::ordered_json::object());
+    EXPECT_EQ(items[1], nlohmann::ordered_json::object());
+    EXPECT_EQ(items[2]["category"]["names"], nlohmann::ordered_json({"a", "日本"}));
+    const nlohmann::ordered_json links = toJson(atom)["entry"][1]["link"];
+    EXPECT_EQ(links[0], nlohmann::ordered_json::array());
+    EXPECT_EQ(links[1][3], "http://example.jp/");
+
+    const auto printed = [](const auto& record) {
+        std::ostringstream out;
+        printJson(out, record, 0);
+        return out.str();
+    };
+    EXPECT_EQ(printed(rss20), toJson(rss20).dump(2));
+    EXPECT_EQ(printed(atom), toJson(atom).dump(2));
 }
 
 TEST(RecordJsonTest, TextsAreUtf8) {

@@ -49,9 +49,11 @@ std::string item(int n, std::string_view extra = "") {
 }
 
 // Every key of `expected` must be in `actual` with a matching value; arrays must have the same
-// length and match entry by entry.
+// length and match entry by entry. An empty object stands for a blank entry, which the JSON writes
+// as {}.
 void expectSubset(const Json& expected, const Json& actual, const std::string& path) {
     if (expected.is_object()) {
+        if (expected.empty() && actual != Json::object()) ADD_FAILURE() << path << " is not blank: " << actual.dump();
         if (!actual.is_object()) {
             ADD_FAILURE() << path << " is not an object: " << actual.dump();
             return;
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"about":"http://e.x/","title":"C","itemCount":3,
                       "items":[{"title":"T1","link":"http://e.x/1"},{"title":"T2"},{"title":"T3"}]})"},
         ParseCase{"listedItemsWithoutElementStayBlank", rdf(channel("", 3) + item(1) + item(2)), true,
-                  R"({"itemCount":3,"items":[{"title":"T1"},{"title":"T2"},{"title":"","link":""}]})"},
+                  R"({"itemCount":3,"items":[{"title":"T1"},{"title":"T2"},{}]})"},
         ParseCase{"onlyListEntriesFollowedByWhiteCount",
                   rdf("<channel><rdf:li rdf:resource=\"out\"/><items><rdf:Seq><rdf:li/>"
                       "<rdf:li rdf:resource=\"a\"/><RDF:LI\trdf:resource=\"b\"/></rdf:Seq></items></channel>"),
@@ -153,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                               0)),
                   true,
                   R"({"dublinCore":{"subjectCount":5,"subjects":[{"value":"a","topic":""},
-                      {"value":"b","topic":"http://t/b"},{"value":"c","topic":""},{"value":"","topic":"http://t/d"},
-                      {"value":"","topic":""}]}})"},
+                      {"value":"b","topic":"http://t/b"},{"value":"c","topic":""},{"value":"","topic":"http://t/d"},{}]}})"},
         ParseCase{"allDublinCoreElementsOfAnItem", rdf(channel("", 1) + item(1, kAllDublinCore)), true,
                   R"({"items":[{"dublinCore":{"title":"ti","creator":"cr","subjectCount":1,
                       "subjects":[{"value":"su","topic":""}],"description":"de","publisher":"pu","contributor":"co",
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"itemCount":2,"items":[{"title":"A"},{"title":"T2"}]})"},
         ParseCase{"itemEndTagOfAnotherNameEndsNoItem",
                   rdf(channel("", 2) + "<item rdf:about=\"1\"><title>A</title></items>" + item(2)), true,
-                  R"({"itemCount":2,"items":[{"title":"T2"},{"title":""}]})"},
+                  R"({"itemCount":2,"items":[{"title":"T2"},{}]})"},
         ParseCase{"noChannelGivesEmptyDocument", rdf("<item rdf:about=\"x\"><title>X</title></item>"), true,
                   R"({"about":"","title":"","itemCount":0,"items":[]})"},
         ParseCase{"channelWithoutEndTagHasNoItems",

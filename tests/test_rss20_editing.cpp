@@ -299,9 +299,10 @@ TEST(Rss20EditingTest, ACountBeyondItsArrayFailsWithoutChange) {
 }
 
 // Running out of memory at any point of an edit leaves either the old document (and false) or the
-// finished one, never a part of the change.
+// finished one, never a part of the change. Answers how many allocations the edit needed, which is
+// how often it was made to fail.
 template <typename Edit>
-void expectAllOrNothing(const Typ_RSS20Info& start, const Typ_RSS20Info& finished, Edit edit) {
+long expectAllOrNothing(const Typ_RSS20Info& start, const Typ_RSS20Info& finished, Edit edit) {
     long failures = 0;
     for (long successes = 0;; ++successes) {
         Mdl_Rss_Ex module;
@@ -317,10 +318,11 @@ void expectAllOrNothing(const Typ_RSS20Info& start, const Typ_RSS20Info& finishe
             break;
         }
         ++failures;
-        ASSERT_EQ(now, start) << "after " << successes << " allocations";
-        ASSERT_EQ(module.lastFailure(), Failure::OutOfMemory) << "after " << successes << " allocations";
+        EXPECT_EQ(now, start) << "after " << successes << " allocations";
+        EXPECT_EQ(module.lastFailure(), Failure::OutOfMemory) << "after " << successes << " allocations";
+        if (now != start || module.lastFailure() != Failure::OutOfMemory) break;
     }
-    EXPECT_GT(failures, 0);
+    return failures;
 }
 
 // An edit that names nothing in use is refused and says so; the next edit that succeeds clears it.
@@ -344,20 +346,24 @@ TEST(Rss20EditingTest, AnEditThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
     Typ_RSS20Info itemAdded = start;
     itemAdded.items.insert(itemAdded.items.begin() + 1, n);
     itemAdded.itemCount = 4;
-    expectAllOrNothing(start, itemAdded, [&](Mdl_Rss_Ex& m) { return m.Fnc_AddRSS20Item(n, 1); });
+    EXPECT_GT(expectAllOrNothing(start, itemAdded, [&](Mdl_Rss_Ex& m) { return m.Fnc_AddRSS20Item(n, 1); }), 0);
 
     Typ_RSS20Info itemDeleted = start;
     itemDeleted.items.pop_back();
     itemDeleted.itemCount = 2;
-    expectAllOrNothing(start, itemDeleted, [](Mdl_Rss_Ex& m) { return m.Fnc_DeleteRSS20Item(-1); });
+    // The module shares its items with `start`, so even a deletion needs its own item list first.
+    EXPECT_GT(expectAllOrNothing(start, itemDeleted, [](Mdl_Rss_Ex& m) { return m.Fnc_DeleteRSS20Item(-1); }), 0);
 
     Typ_RSS20Info nameAdded = start;
     nameAdded.items[2].category = categoryOf({u"C1", u"C2", z});
-    expectAllOrNothing(start, nameAdded, [&](Mdl_Rss_Ex& m) { return m.Fnc_AddRSS20ItemCategory(2, z, -1); });
+    EXPECT_GT(expectAllOrNothing(start, nameAdded, [&](Mdl_Rss_Ex& m) { return m.Fnc_AddRSS20ItemCategory(2, z, -1); }),
+              0);
 
     Typ_RSS20Info nameDeleted = start;
     nameDeleted.category = categoryOf({u"Y"});
-    expectAllOrNothing(start, nameDeleted, [](Mdl_Rss_Ex& m) { return m.Fnc_DeleteRSS20ChannelCategory(0); });
+    // Removing a name from the channel's own list moves the others down and needs no memory at all.
+    EXPECT_EQ(expectAllOrNothing(start, nameDeleted, [](Mdl_Rss_Ex& m) { return m.Fnc_DeleteRSS20ChannelCategory(0); }),
+              0);
 }
 
 }  // namespace

@@ -60,9 +60,17 @@ TEST(StoreTest, GetHandsOutACopyAndSetReplacesTheDocument) {
 
     ASSERT_TRUE(library.Fnc_SetRSS10Info(copy));
     copy.title = u"changed after the set";
+    copy.items[1].dublinCore.subjects[0].value = u"changed after the set";
     const Typ_RSS10Info stored = library.Fnc_GetRSS10Info();
     EXPECT_EQ(stored.title, u"new title");
     EXPECT_EQ(stored.items[1].dublinCore.subjects[0].value, u"new subject");
+
+    // Edits in the library leave the copies handed out before them as they were.
+    ASSERT_TRUE(library.Fnc_DeleteRSS10Item(0));
+    ASSERT_TRUE(library.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{u"added", u""}, 2, 0, -1));
+    EXPECT_EQ(stored.itemCount, 2);
+    EXPECT_EQ(stored.items[1].dublinCore.subjects[0].value, u"new subject");
+    EXPECT_EQ(stored.items[1].dublinCore.subjectCount, copy.items[1].dublinCore.subjectCount);
 }
 
 TEST(StoreTest, EachSetReplacesOnlyItsOwnDocument) {

@@ -34,19 +34,18 @@ bool countFitsArray(const Array& array, int32_t count) {
     return count <= 0 || static_cast<size_t>(count) <= array.size();
 }
 
-// Rebuilds the array with `entry` before index `position` when that index is in use, else after the
-// last entry in use; unused entries after the count are dropped. False (array and count untouched)
-// when the count is negative or exceeds the array. Throws only on allocation failure, leaving both
-// untouched.
+// Inserts `entry` before index `position` when that index is in use, else after the last entry in
+// use; unused entries after the count are dropped. False (array and count untouched) when the count
+// is negative or exceeds the array. All or nothing: the entry is made before the array changes, and
+// moving entries cannot fail, so an allocation failure leaves both untouched.
 template <typename Array, typename T>
 bool insertCounted(Array& array, int32_t& count, const T& entry, int32_t position) {
     if (count < 0 || static_cast<size_t>(count) > array.size()) return false;
     const size_t used = static_cast<size_t>(count);
     const size_t at = (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used;
-    Array rebuilt = array;
-    rebuilt.resize(used);
-    rebuilt.insert(rebuilt.begin() + static_cast<std::ptrdiff_t>(at), entry);
-    array = std::move(rebuilt);
+    typename Array::value_type made(entry);
+    array.insert(array.begin() + static_cast<std::ptrdiff_t>(at), std::move(made));
+    array.resize(used + 1);
     ++count;
     return true;
 }
@@ -65,10 +64,8 @@ bool deleteCounted(Array& array, int32_t& count, int32_t position) {
     const size_t used = static_cast<size_t>(count);
     const size_t removed =
         (position >= 0 && static_cast<size_t>(position) < used) ? static_cast<size_t>(position) : used - 1;
-    Array rebuilt = array;
-    rebuilt.resize(used);
-    rebuilt.erase(rebuilt.begin() + static_cast<std::ptrdiff_t>(removed));
-    array = std::move(rebuilt);
+    array.erase(array.begin() + static_cast<std::ptrdiff_t>(removed));
+    array.resize(used - 1);
     --count;
     return true;
 }

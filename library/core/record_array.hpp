@@ -1,4 +1,4 @@
-// A growable array of records whose blank entries take no memory.
+// A growable array of records whose blank entries take no memory and whose copies share storage.
 //
 // The parsers size the item and entry arrays from a count of start tags taken over the whole file,
 // and every link start tag adds a link, so a few bytes of markup stand for a record of hundreds of
@@ -6,9 +6,15 @@
 // its size in memory. Here every slot is a pointer; a null slot is a blank entry (a
 // default-constructed record), and reading it gives a shared blank record.
 //
-// To its users this is an array of plain values: copies are deep, comparison goes entry by entry, and
-// a blank entry compares equal to a blank record whether it is held or not. Writing through a
-// non-const accessor gives the entry storage of its own first.
+// Documents of hundreds of thousands of items change hands whole (the window takes a copy after
+// every edit) and change one item at a time, so both the slot list and every entry are shared
+// between copies and copied only when a copy is about to change them: copying an array costs one
+// reference, and changing one entry copies the slot list once and that entry alone.
+//
+// To its users this is an array of plain values: a copy never sees a change to the original or the
+// other way round, comparison goes entry by entry, and a blank entry compares equal to a blank record
+// whether it is held or not. Writing through a non-const accessor gives the entry storage of its own
+// first; the reference it returns is valid until the array is next changed, copied or destroyed.
 #pragma once
 
 #include <cstddef>
@@ -106,23 +112,17 @@ public:
     };
 
     RecordArray() = default;
-    explicit RecordArray(size_t count) : slots_(count) {}
+    explicit RecordArray(size_t count) {
+        if (count > 0) slots_ = std::make_shared<Slots>(count);
+    }
     RecordArray(std::initializer_list<T> entries) {
-        slots_.reserve(entries.size());
+        ownSlots().reserve(entries.size());
         for (const T& entry : entries) push_back(entry);
     }
-    RecordArray(const RecordArray& other) : slots_(other.slots_.size()) {
-        for (size_t i = 0; i < slots_.size(); ++i)
-            if (other.slots_[i]) slots_[i] = std::make_unique<T>(*other.slots_[i]);
-    }
+    // Copies share everything until one of them changes.
+    RecordArray(const RecordArray&) = default;
     RecordArray(RecordArray&&) noexcept = default;
-    RecordArray& operator=(const RecordArray& other) {
-        if (this != &other) {
-            RecordArray copy(other);
-            swap(copy);
-        }
-        return *this;
-    }
+    RecordArray& operator=(const RecordArray&) = default;
     RecordArray& operator=(RecordArray&&) noexcept = default;
     ~RecordArray() = default;
 
@@ -131,49 +131,48 @@ public:
         return kBlank;
     }
 
-    size_t size() const { return slots_.size(); }
-    bool empty() const { return slots_.empty(); }
-    void reserve(size_t count) { slots_.reserve(count); }
-    void clear() { slots_.clear(); }
+    size_t size() const { return slots_ ? slots_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    void reserve(size_t count) { ownSlots().reserve(count); }
+    void clear() { slots_.reset(); }
     // New entries are blank; entries beyond `count` are dropped.
-    void resize(size_t count) { slots_.resize(count); }
-    // `count` blank entries and nothing else.
-    void assignBlank(size_t count) {
-        slots_.clear();
-        slots_.resize(count);
+    void resize(size_t count) {
+        if (count != size()) ownSlots().resize(count);
     }
+    // `count` blank entries and nothing else.
+    void assignBlank(size_t count) { *this = RecordArray(count); }
     void swap(RecordArray& other) noexcept { slots_.swap(other.slots_); }
 
     const T& operator[](size_t index) const {
-        const std::unique_ptr<T>& slot = slots_[index];
+        const Slot& slot = (*slots_)[index];
         return slot ? *slot : blank();
     }
-    T& operator[](size_t index) {
-        std::unique_ptr<T>& slot = slots_[index];
-        if (!slot) slot = std::make_unique<T>();
-        return *slot;
-    }
+    T& operator[](size_t index) { return own(ownSlots()[index]); }
     const T& at(size_t index) const { return (*this)[checked(index)]; }
     T& at(size_t index) { return (*this)[checked(index)]; }
     const T& front() const { return (*this)[0]; }
     T& front() { return (*this)[0]; }
-    const T& back() const { return (*this)[slots_.size() - 1]; }
-    T& back() { return (*this)[slots_.size() - 1]; }
+    const T& back() const { return (*this)[size() - 1]; }
+    T& back() { return (*this)[size() - 1]; }
 
     // Stores `value` at `index`; a blank value leaves the slot without storage.
-    void set(size_t index, const T& value) { slots_.at(index) = held(value); }
-    void set(size_t index, T&& value) { slots_.at(index) = held(std::move(value)); }
-    void push_back(const T& value) { slots_.push_back(held(value)); }
-    void push_back(T&& value) { slots_.push_back(held(std::move(value))); }
-    void pop_back() { slots_.pop_back(); }
+    void set(size_t index, const T& value) { setHeld(index, held(value)); }
+    void set(size_t index, T&& value) { setHeld(index, held(std::move(value))); }
+    void push_back(const T& value) { insertHeld(size(), held(value)); }
+    void push_back(T&& value) { insertHeld(size(), held(std::move(value))); }
+    void pop_back() { ownSlots().pop_back(); }
     T& emplace_back() {
-        slots_.push_back(std::make_unique<T>());
-        return *slots_.back();
+        insertHeld(size(), std::make_shared<T>());
+        return *slots_->back();
     }
-    // Inserts `value` before `index` (at the end when index == size()).
+    // Inserts `value` before `index` (at the end when index == size()). When the value can be held,
+    // the array is left as it was if the insertion fails.
     void insert(size_t index, const T& value) { insertHeld(index, held(value)); }
     void insert(size_t index, T&& value) { insertHeld(index, held(std::move(value))); }
-    void erase(size_t index) { slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(index)); }
+    void erase(size_t index) {
+        Slots& list = ownSlots();
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     void insert(const_iterator before, const T& value) { insert(before.index(), value); }
     void insert(const_iterator before, T&& value) { insert(before.index(), std::move(value)); }
     void erase(const_iterator at) { erase(at.index()); }
@@ -184,14 +183,14 @@ public:
     // failure stays as it would in a held entry. `scratch` is blank again afterwards.
     template <typename Fill>
     void update(size_t index, T& scratch, Fill&& fill) {
-        std::unique_ptr<T>& slot = slots_.at(index);
+        Slot& slot = ownSlots().at(index);
         if (slot) {
-            fill(*slot);
+            fill(own(slot));
             return;
         }
         const auto keepIfFilled = [&] {
             if (scratch == blank()) return;
-            slot = std::make_unique<T>(std::move(scratch));
+            slot = std::make_shared<T>(std::move(scratch));
             scratch = T{};
         };
         try {
@@ -204,37 +203,61 @@ public:
     }
 
     const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, slots_.size()); }
+    const_iterator end() const { return const_iterator(this, size()); }
     iterator begin() { return iterator(this, 0); }
-    iterator end() { return iterator(this, slots_.size()); }
+    iterator end() { return iterator(this, size()); }
     View first(size_t count) const { return View(*this, count); }
 
-    bool isHeld(size_t index) const { return static_cast<bool>(slots_.at(index)); }
+    bool isHeld(size_t index) const { return static_cast<bool>((*slots_)[checked(index)]); }
 
     friend bool operator==(const RecordArray& a, const RecordArray& b) {
-        if (a.slots_.size() != b.slots_.size()) return false;
-        for (size_t i = 0; i < a.slots_.size(); ++i) {
-            if (!a.slots_[i] && !b.slots_[i]) continue;
+        if (a.slots_ == b.slots_) return true;
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const Slot& x = (*a.slots_)[i];
+            const Slot& y = (*b.slots_)[i];
+            if (x == y) continue;
             if (!(a[i] == b[i])) return false;
         }
         return true;
     }
 
 private:
-    template <typename Value>
-    static std::unique_ptr<T> held(Value&& value) {
-        if (value == blank()) return nullptr;
-        return std::make_unique<T>(std::forward<Value>(value));
+    using Slot = std::shared_ptr<T>;  // null: a blank entry
+    using Slots = std::vector<Slot>;
+
+    // The slot list, made this array's own first.
+    Slots& ownSlots() {
+        if (!slots_)
+            slots_ = std::make_shared<Slots>();
+        else if (slots_.use_count() > 1)
+            slots_ = std::make_shared<Slots>(*slots_);
+        return *slots_;
     }
-    void insertHeld(size_t index, std::unique_ptr<T> slot) {
-        slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(slot));
+    // The entry of a slot of this array's own list, made the slot's own first.
+    static T& own(Slot& slot) {
+        if (!slot)
+            slot = std::make_shared<T>();
+        else if (slot.use_count() > 1)
+            slot = std::make_shared<T>(*slot);
+        return *slot;
+    }
+    template <typename Value>
+    static Slot held(Value&& value) {
+        if (value == blank()) return nullptr;
+        return std::make_shared<T>(std::forward<Value>(value));
+    }
+    void setHeld(size_t index, Slot slot) { ownSlots().at(index) = std::move(slot); }
+    void insertHeld(size_t index, Slot slot) {
+        Slots& list = ownSlots();
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(slot));
     }
     size_t checked(size_t index) const {
-        if (index >= slots_.size()) throw std::out_of_range("RecordArray index");
+        if (index >= size()) throw std::out_of_range("RecordArray index");
         return index;
     }
 
-    std::vector<std::unique_ptr<T>> slots_;
+    std::shared_ptr<Slots> slots_;  // null: no entries
 };
 
 }  // namespace rssex

@@ -29,14 +29,11 @@ SubjectTarget subjectTarget(Typ_RSS10Info& doc, int32_t target, int32_t itemInde
 
 template <typename SubjectChange>
 Failure editSubjects(Typ_RSS10Info& document, int32_t target, int32_t itemIndex, SubjectChange change) {
-    // Resolving the target on the live document only tells whether there is anything to do;
-    // the change itself is made on the scratch copy.
-    const SubjectTarget live = subjectTarget(document, target, itemIndex);
-    if (!live.readable) return Failure::NoSuchElement;
-    if (!live.dublinCore) return Failure::None;  // an unknown target is no failure: there is nothing to do
-    return editOnCopy(document, [&](Typ_RSS10Info& scratch) {
-        Typ_DublinCore& dc = *subjectTarget(scratch, target, itemIndex).dublinCore;
-        return change(dc);
+    return applyEdit(document, [&](Typ_RSS10Info& edited) {
+        const SubjectTarget found = subjectTarget(edited, target, itemIndex);
+        // An unknown target is no failure: there is nothing to do.
+        if (!found.dublinCore) return found.readable;
+        return change(*found.dublinCore);
     });
 }
 

@@ -1,6 +1,6 @@
 // Structural edits of an RSS 1.0 document: items, and the Dublin Core subjects of the channel, the
-// image, an item and the text input. Each edit is made on a scratch copy of the whole document that
-// replaces it only when the edit is complete, so a failure changes nothing.
+// image, an item and the text input. Each edit changes the document in place and all or nothing:
+// a failure changes nothing.
 #pragma once
 
 #include <cstdint>

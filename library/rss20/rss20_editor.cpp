@@ -40,33 +40,30 @@ Failure Rss20Editor::Fnc_DeleteRSS20Item(Typ_RSS20Info& document, int32_t LngPar
 // Unlike items, a name added at -1 goes to the end. The domain stays whatever happens to the names.
 Failure Rss20Editor::Fnc_AddRSS20ChannelCategory(Typ_RSS20Info& document, const std::u16string& StrPara_CategoryName,
                                                  int32_t LngPara_Position) {
-    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
-        return insertCounted(scratch.category.names, scratch.category.nameCount, StrPara_CategoryName,
-                             LngPara_Position);
+    return applyEdit(document, [&](Typ_RSS20Info& edited) {
+        return insertCounted(edited.category.names, edited.category.nameCount, StrPara_CategoryName, LngPara_Position);
     });
 }
 
 Failure Rss20Editor::Fnc_DeleteRSS20ChannelCategory(Typ_RSS20Info& document, int32_t LngPara_Position) {
-    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
-        return deleteCounted(scratch.category.names, scratch.category.nameCount, LngPara_Position);
+    return applyEdit(document, [&](Typ_RSS20Info& edited) {
+        return deleteCounted(edited.category.names, edited.category.nameCount, LngPara_Position);
     });
 }
 
 Failure Rss20Editor::Fnc_AddRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex,
                                               const std::u16string& StrPara_CategoryName, int32_t LngPara_Position) {
-    if (!itemCategory(document, LngPara_ItemIndex)) return Failure::NoSuchElement;
-    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
-        Typ_RSS20CategoryList& category = *itemCategory(scratch, LngPara_ItemIndex);
-        return insertCounted(category.names, category.nameCount, StrPara_CategoryName, LngPara_Position);
+    return applyEdit(document, [&](Typ_RSS20Info& edited) {
+        Typ_RSS20CategoryList* category = itemCategory(edited, LngPara_ItemIndex);
+        return category && insertCounted(category->names, category->nameCount, StrPara_CategoryName, LngPara_Position);
     });
 }
 
 Failure Rss20Editor::Fnc_DeleteRSS20ItemCategory(Typ_RSS20Info& document, int32_t LngPara_ItemIndex,
                                                  int32_t LngPara_Position) {
-    if (!itemCategory(document, LngPara_ItemIndex)) return Failure::NoSuchElement;
-    return editOnCopy(document, [&](Typ_RSS20Info& scratch) {
-        Typ_RSS20CategoryList& category = *itemCategory(scratch, LngPara_ItemIndex);
-        return deleteCounted(category.names, category.nameCount, LngPara_Position);
+    return applyEdit(document, [&](Typ_RSS20Info& edited) {
+        Typ_RSS20CategoryList* category = itemCategory(edited, LngPara_ItemIndex);
+        return category && deleteCounted(category->names, category->nameCount, LngPara_Position);
     });
 }
 

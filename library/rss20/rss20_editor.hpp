@@ -1,6 +1,5 @@
 // Structural edits of an RSS 2.0 document: items, and the names of the channel's and an item's
-// category. Each edit is made on a scratch copy of the whole document that replaces it only when the
-// edit is complete, so a failure changes nothing.
+// category. Each edit changes the document in place and all or nothing: a failure changes nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// The three current documents of a session and the ways they change as a whole. A document is only
-// ever replaced by a complete value: a copy is made first and moved into place, so running out of
-// memory halfway leaves the document as it was.
+// The three current documents of a session and the ways they change. A document is replaced only by
+// a complete value: a copy is made first and moved into place, so running out of memory halfway
+// leaves the document as it was. Copies share their item arrays (core/record_array.hpp), so taking
+// or giving a whole document costs little whatever its size.
 #pragma once
 
 #include <exception>
@@ -41,16 +42,14 @@ Record copyOrBlank(const Record& document) {
     }
 }
 
-// Applies `change` to a scratch copy of the document and, when it reports success, moves the copy into
-// place, so a failed or interrupted edit changes nothing. A change that answers false names nothing
-// in use (Failure::NoSuchElement).
+// Applies `change` to the document. Every change is all or nothing by itself (an entry is made before
+// its array changes, see core/counted_array.hpp), so a failed or interrupted edit changes nothing,
+// and no edit copies the document. A change that answers false names nothing in use
+// (Failure::NoSuchElement).
 template <typename Record, typename Change>
-Failure editOnCopy(Record& document, Change change) {
+Failure applyEdit(Record& document, Change change) {
     try {
-        Record scratch = document;
-        if (!change(scratch)) return Failure::NoSuchElement;
-        document = std::move(scratch);
-        return Failure::None;
+        return change(document) ? Failure::None : Failure::NoSuchElement;
     } catch (...) {
         return failureOf(std::current_exception());
     }
@@ -61,14 +60,14 @@ Failure editOnCopy(Record& document, Change change) {
 template <typename Document, typename Item>
 Failure addItem(Document& document, const Item& item, int32_t position) {
     const int32_t at = position == -1 ? 0 : position;
-    return editOnCopy(document,
-                      [&](Document& scratch) { return insertCounted(scratch.items, scratch.itemCount, item, at); });
+    return applyEdit(document,
+                     [&](Document& edited) { return insertCounted(edited.items, edited.itemCount, item, at); });
 }
 
 template <typename Document>
 Failure deleteItem(Document& document, int32_t position) {
-    return editOnCopy(document,
-                      [&](Document& scratch) { return deleteCounted(scratch.items, scratch.itemCount, position); });
+    return applyEdit(document,
+                     [&](Document& edited) { return deleteCounted(edited.items, edited.itemCount, position); });
 }
 
 }  // namespace rssex
