@@ -5,11 +5,13 @@
 //   click      a mouse click on List1's "item" entry, up to List2 listing every item
 //   add        Command4 (add item) while "item" is chosen
 //   delete     Command5 (delete item) while "item" is chosen
-// The anchor, measured in the same run, is the library's load alone: Fnc_ReadFeedFile of the same file
-// (its parse is Fnc_ParseRSS20) on a fresh library. Both the anchor and the window run with the pause
-// after each deletion of a temporary file replaced by nothing, so only work is timed. Each size runs
-// in a process of its own, so its peak resident memory (getrusage, what /usr/bin/time -f %M reports) is
-// that size's alone. Figures are medians of a few rounds, each on a fresh window.
+// The anchors, measured in the same run on a fresh library: the load alone, Fnc_ReadFeedFile of the same
+// file (its parse is Fnc_ParseRSS20), then the library's own add and delete of an item on that document
+// (the part of the window's add and delete that is the library's), and the peak resident memory after
+// the load, before any window exists. Both the anchors and the window run with the pause after each
+// deletion of a temporary file replaced by nothing, so only work is timed. Each size runs in a process of
+// its own, so its peak resident memory (getrusage, what /usr/bin/time -f %M reports) is that size's
+// alone. Figures are medians of a few rounds, each on a fresh window.
 //
 // Usage: bench_window [items]   (without an argument: 100000 and 700000, each in a child process)
 // Pin it: taskset -c 1 bench_window
@@ -81,6 +83,12 @@ double seconds(const std::function<void()>& step) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -111,14 +119,16 @@ int measure(int items) {
     const double megabytes = static_cast<double>(fs::file_size(feed)) / (1024.0 * 1024.0);
     const std::u16string path = host::fromNativePath(feed.string());
     const int rounds = items > 200000 ? 3 : 5;
-    std::vector<double> load, read, click, add, remove;
+    std::vector<double> load, libraryAdd, libraryDelete, read, click, add, remove;
+    double libraryPeak = 0;
     for (int round = 0; round < rounds; ++round) {
         {
             Mdl_Rss_Ex library(withoutPauses());
             int32_t format = 0;
-            const auto start = Clock::now();
-            library.Fnc_ReadFeedFile(path, format, 0, true);
-            load.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            load.push_back(seconds([&] { library.Fnc_ReadFeedFile(path, format, 0, true); }));
+            libraryAdd.push_back(seconds([&] { library.Fnc_AddRSS20Item(library.Fnc_NewRSS20Item(), -1); }));
+            libraryDelete.push_back(seconds([&] { library.Fnc_DeleteRSS20Item(-1); }));
+            if (round == 0) libraryPeak = peakMegabytes();
         }
         ReportingBoxes boxes;
         Form1 form(boxes, withoutPauses());
@@ -133,19 +143,20 @@ int measure(int items) {
         remove.push_back(seconds([&] { press(form, 5); }));
         if (!expectRows(form, 2, items, "delete item")) return 1;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const double peak = peakMegabytes();
     const double anchor = median(load);
     std::printf("%7d items, %.1f MiB file, median of %d rounds\n", items, megabytes, rounds);
     std::printf("  anchor: load alone (Fnc_ReadFeedFile, no pauses)  %8.3f s\n", anchor);
     std::printf("  read -> lists filled                               %8.3f s  (%.2f x load)\n", median(read),
                 median(read) / anchor);
     std::printf("  click on \"item\" (List2 filled)                     %8.1f ms\n", median(click) * 1000);
-    std::printf("  add item                                           %8.1f ms\n", median(add) * 1000);
-    std::printf("  delete item                                        %8.1f ms\n", median(remove) * 1000);
-    std::printf("  peak resident                                      %8.1f MiB  (%.2f x file)\n", peakMegabytes,
-                peakMegabytes / megabytes);
+    std::printf("  add item                                           %8.1f ms  (library's add alone %.1f ms)\n",
+                median(add) * 1000, median(libraryAdd) * 1000);
+    std::printf("  delete item                                        %8.1f ms  (library's delete alone %.1f ms)\n",
+                median(remove) * 1000, median(libraryDelete) * 1000);
+    std::printf("  peak resident                                      %8.1f MiB  (%.2f x file; library's load alone "
+                "%.1f MiB, %.2f x file)\n",
+                peak, peak / megabytes, libraryPeak, libraryPeak / megabytes);
     fs::remove(feed);
     return 0;
 }
