@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -13,6 +12,7 @@
 
 #include "controls.hpp"
 #include "core/messages.hpp"
+#include "entry_list.hpp"
 #include "window_support.hpp"
 
 namespace rssex::window {
@@ -117,9 +117,8 @@ void Form1::createControls() {
     combo1_->setCurrentIndex(-1);
 
     for (int index = 0; index < kListCount; ++index) {
-        lists_[index] = new QListWidget(this);
+        lists_[index] = new EntryList(this);
         lists_[index]->setObjectName(QStringLiteral("List%1").arg(index + 1));
-        lists_[index]->setSelectionMode(QAbstractItemView::SingleSelection);
     }
 
     text2_ = new QPlainTextEdit(this);
@@ -180,7 +179,7 @@ void Form1::connectControls() {
     for (int index = 0; index < kListCount; ++index) {
         const int level = index + 1;
         // One signal per list, raised for a user's click and for a selection made in code alike.
-        connect(lists_[index], &QListWidget::currentRowChanged, this, [this, level] { listClicked(level); });
+        connect(lists_[index], &EntryList::currentRowChanged, this, [this, level] { listClicked(level); });
     }
     connect(text1_, &FileDropBox::fileDropped, this, &Form1::takeDroppedFile);
 
@@ -273,11 +272,10 @@ void Form1::clearListsFrom(int level) {
 
 void Form1::fillList(int level, const ChildList& children) {
     if (level < 1 || level > kListCount) return;
-    QListWidget* list = lists_[level - 1];
+    EntryList* list = lists_[level - 1];
     {
         const QSignalBlocker quiet(list);
-        list->clear();
-        list->addItems(children.entries);
+        list->setEntries(children.entries);
     }
     if (children.selectFirst && list->count() > 0) list->setCurrentRow(0);  // runs this list's click handling
 }

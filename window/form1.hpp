@@ -19,12 +19,12 @@
 
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace rssex::window {
 
+class EntryList;
 class FileDropBox;
 
 class Form1 : public QWidget {
@@ -108,7 +108,7 @@ private:
     std::array<QLabel*, 9> label1_{};
     FileDropBox* text1_ = nullptr;
     QComboBox* combo1_ = nullptr;
-    std::array<QListWidget*, kListCount> lists_{};
+    std::array<EntryList*, kListCount> lists_{};
     QPlainTextEdit* text2_ = nullptr;
     std::array<QPushButton*, 9> commands_{};  // Command1 .. Command9 at 0 .. 8
     bool comboChangeHandled_ = false;         // the switch ran for a change the next `activated` reports

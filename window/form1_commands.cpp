@@ -1,7 +1,5 @@
 // The commands that change or store the library's documents: write, and the item, category and
 // subject buttons. Each works on the library's current document and then takes a fresh copy.
-#include <QListWidget>
-
 #include <functional>
 
 #include "core/messages.hpp"
