@@ -1,7 +1,9 @@
 // The commands that change or store the library's documents: write, and the item, category and
-// subject buttons. Each works on the library's current document and then takes a fresh copy.
+// subject buttons. Each works on the library's current document and then brings the window's copy up to
+// date: item and category edits by making the same change to the copy, subject edits by a fresh copy.
 #include <functional>
 
+#include "core/counted_array.hpp"
 #include "core/messages.hpp"
 #include "form1.hpp"
 #include "window_support.hpp"
@@ -11,6 +13,33 @@ namespace rssex::window {
 namespace {
 
 constexpr int32_t kDefaultPosition = -1;
+
+// The window's copy takes an item edit the library has made by the same change in place: the library
+// rebuilds its document so that a failed edit leaves it whole, and copying the result back would copy
+// every item once more. The rules are the library's for position -1: an added item goes in front, a
+// deletion takes the last item in use, and entries after the count are dropped. False when the copy's
+// count does not fit its array, where the library makes no change.
+template <typename Document, typename Item>
+bool addFirstItem(Document& copy, const Item& item) {
+    if (copy.itemCount < 0 || !countFitsArray(copy.items, copy.itemCount)) return false;
+    copy.items.resize(static_cast<size_t>(copy.itemCount));
+    copy.items.insert(copy.items.begin(), item);
+    ++copy.itemCount;
+    return true;
+}
+
+template <typename Document>
+bool deleteLastItem(Document& copy) {
+    if (!countFitsArray(copy.items, copy.itemCount)) return false;
+    if (copy.itemCount <= 1) {
+        copy.items = decltype(copy.items)(1);
+        copy.itemCount = 0;
+        return true;
+    }
+    --copy.itemCount;
+    copy.items.resize(static_cast<size_t>(copy.itemCount));
+    return true;
+}
 
 }  // namespace
 
@@ -62,14 +91,18 @@ void Form1::writeFeed() {
 void Form1::addItem() {
     trapFailures([&] {
         switch (currentFormat) {
-            case kFormatRss10:
-                library_.Fnc_AddRSS10Item(library_.Fnc_NewRSS10Item(), kDefaultPosition);
-                refreshRss10Copy();
+            case kFormatRss10: {
+                const Typ_RSS10Item item = library_.Fnc_NewRSS10Item();
+                if (library_.Fnc_AddRSS10Item(item, kDefaultPosition) && !addFirstItem(rss10Copy, item))
+                    refreshRss10Copy();
                 break;
-            case kFormatRss20:
-                library_.Fnc_AddRSS20Item(library_.Fnc_NewRSS20Item(), kDefaultPosition);
-                refreshRss20Copy();
+            }
+            case kFormatRss20: {
+                const Typ_RSS20Item item = library_.Fnc_NewRSS20Item();
+                if (library_.Fnc_AddRSS20Item(item, kDefaultPosition) && !addFirstItem(rss20Copy, item))
+                    refreshRss20Copy();
                 break;
+            }
             default: break;
         }
         listClicked(1);
@@ -80,12 +113,10 @@ void Form1::deleteItem() {
     trapFailures([&] {
         switch (currentFormat) {
             case kFormatRss10:
-                library_.Fnc_DeleteRSS10Item(kDefaultPosition);
-                refreshRss10Copy();
+                if (library_.Fnc_DeleteRSS10Item(kDefaultPosition) && !deleteLastItem(rss10Copy)) refreshRss10Copy();
                 break;
             case kFormatRss20:
-                library_.Fnc_DeleteRSS20Item(kDefaultPosition);
-                refreshRss20Copy();
+                if (library_.Fnc_DeleteRSS20Item(kDefaultPosition) && !deleteLastItem(rss20Copy)) refreshRss20Copy();
                 break;
             default: break;
         }
@@ -99,8 +130,11 @@ struct Form1::CategoryCommand {
     std::u16string_view noItemSelected;
     std::u16string_view askForItem;
     std::u16string_view askForChannel;
-    std::function<void(Mdl_Rss_Ex&, int32_t item)> editItem;
-    std::function<void(Mdl_Rss_Ex&)> editChannel;
+    // The library's change of the item's or the channel's category, then the same change of a category list
+    // of the window's copy.
+    std::function<bool(Mdl_Rss_Ex&, int32_t item)> editItem;
+    std::function<bool(Mdl_Rss_Ex&)> editChannel;
+    std::function<bool(Typ_RSS20CategoryList&)> editCopy;
 };
 
 void Form1::runCategoryCommand(const CategoryCommand& command) {
@@ -112,14 +146,13 @@ void Form1::runCategoryCommand(const CategoryCommand& command) {
             return;
         }
         if (!confirm(command.askForItem)) return;
-        command.editItem(library_, item);
-        refreshRss20Copy();
+        if (command.editItem(library_, item) && !command.editCopy(element(rss20Copy.items, item).category))
+            refreshRss20Copy();
         listClicked(3);
         return;
     }
     if (!confirm(command.askForChannel)) return;
-    command.editChannel(library_);
-    refreshRss20Copy();
+    if (command.editChannel(library_) && !command.editCopy(rss20Copy.category)) refreshRss20Copy();
     listClicked(1);
 }
 
@@ -128,8 +161,13 @@ void Form1::addCategory() {
         const std::u16string name(messages::kNewCategoryName);
         runCategoryCommand(CategoryCommand{
             messages::kNoItemForCategoryAdd, messages::kAskAddItemCategory, messages::kAskAddChannelCategory,
-            [&](Mdl_Rss_Ex& library, int32_t item) { library.Fnc_AddRSS20ItemCategory(item, name, kDefaultPosition); },
-            [&](Mdl_Rss_Ex& library) { library.Fnc_AddRSS20ChannelCategory(name, kDefaultPosition); }});
+            [&](Mdl_Rss_Ex& library, int32_t item) {
+                return library.Fnc_AddRSS20ItemCategory(item, name, kDefaultPosition);
+            },
+            [&](Mdl_Rss_Ex& library) { return library.Fnc_AddRSS20ChannelCategory(name, kDefaultPosition); },
+            [&](Typ_RSS20CategoryList& category) {
+                return insertCounted(category.names, category.nameCount, name, kDefaultPosition);
+            }});
     });
 }
 
@@ -137,8 +175,11 @@ void Form1::deleteCategory() {
     trapFailures([&] {
         runCategoryCommand(CategoryCommand{
             messages::kNoItemForCategoryDelete, messages::kAskDeleteItemCategory, messages::kAskDeleteChannelCategory,
-            [](Mdl_Rss_Ex& library, int32_t item) { library.Fnc_DeleteRSS20ItemCategory(item, kDefaultPosition); },
-            [](Mdl_Rss_Ex& library) { library.Fnc_DeleteRSS20ChannelCategory(kDefaultPosition); }});
+            [](Mdl_Rss_Ex& library, int32_t item) { return library.Fnc_DeleteRSS20ItemCategory(item, kDefaultPosition); },
+            [](Mdl_Rss_Ex& library) { return library.Fnc_DeleteRSS20ChannelCategory(kDefaultPosition); },
+            [](Typ_RSS20CategoryList& category) {
+                return deleteCounted(category.names, category.nameCount, kDefaultPosition);
+            }});
     });
 }
 
@@ -151,16 +192,14 @@ void Form1::addSubject() {
         if (currentFormat != kFormatRss10) return;
         const int target = selectedRow(1);
         const int item = selectedRow(2);
+        if (target == Rss10Browser::Item && item < 0) inform(messages::kNoItemForSubjectAdd);
         switch (target) {
             case Rss10Browser::Channel:
             case Rss10Browser::Image:
                 library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, 0, kDefaultPosition);
                 break;
             case Rss10Browser::Item:
-                if (item < 0)
-                    inform(messages::kNoItemForSubjectAdd);
-                else
-                    library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, item, kDefaultPosition);
+                if (item >= 0) library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, item, kDefaultPosition);
                 break;
             case Rss10Browser::TextInput:  // the library does not use the item index of this target
                 library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, item, kDefaultPosition);
