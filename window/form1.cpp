@@ -193,6 +193,7 @@ void Form1::connectControls() {
 // ---- Format switch ------------------------------------------------------------------------------------
 
 void Form1::switchFormat(int comboIndex) {
+    const BusyCursor busy;
     switch (comboIndex) {
         case Version10: Fnc_SetRSS10InfoControl(); break;
         case Version20: Fnc_SetRSS20InfoControl(); break;
@@ -302,7 +303,7 @@ void Form1::readFeed() {
             inform(messages::kNoFileGiven);
             return;
         }
-        if (!library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true)) {
+        if (!whileBusy([&] { return library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true); })) {
             inform(messages::withReason(messages::kReadFailed, library_.lastFailure()));
             return;
         }
@@ -311,6 +312,7 @@ void Form1::readFeed() {
             forgetDocuments();
             return;
         }
+        const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
             // An RSS 0.9x feed is read into the RSS 2.0 document, so it is shown as RSS 2.0. Left at 99 the

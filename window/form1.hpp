@@ -90,6 +90,7 @@ private:
     void forgetDocuments();  // after a read of a file that is no feed
     struct CategoryCommand;
     void runCategoryCommand(const CategoryCommand& command);
+    void informWritten(bool written);
     void refreshRss10Copy();
     void refreshRss20Copy();
 

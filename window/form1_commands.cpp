@@ -49,6 +49,11 @@ void Form1::refreshRss20Copy() { rss20Copy = library_.Fnc_GetRSS20Info(); }
 
 // ---- Write ----------------------------------------------------------------------------------------------------------
 
+void Form1::informWritten(bool written) {
+    inform(written ? std::u16string(messages::kWritten)
+                   : messages::withReason(messages::kWriteFailed, library_.lastFailure()));
+}
+
 void Form1::writeFeed() {
     trapFailures([&] {
         const std::u16string path = trimSpaces(filePath());
@@ -67,18 +72,14 @@ void Form1::writeFeed() {
                     inform(messages::ruleMessage(kFormatRss10, errorCode, itemNo, subjectNo));
                     return;
                 }
-                inform(library_.Fnc_WriteRSS10File(path, true)
-                           ? std::u16string(messages::kWritten)
-                           : messages::withReason(messages::kWriteFailed, library_.lastFailure()));
+                informWritten(whileBusy([&] { return library_.Fnc_WriteRSS10File(path, true); }));
                 break;
             case kFormatRss20:
                 if (!library_.Fnc_CheckRSS20Info(errorCode, itemNo)) {
                     inform(messages::ruleMessage(kFormatRss20, errorCode, itemNo, subjectNo));
                     return;
                 }
-                inform(library_.Fnc_WriteRSS20File(path, true)
-                           ? std::u16string(messages::kWritten)
-                           : messages::withReason(messages::kWriteFailed, library_.lastFailure()));
+                informWritten(whileBusy([&] { return library_.Fnc_WriteRSS20File(path, true); }));
                 break;
             case kFormatAtom: inform(messages::kAtomNotWritable); break;
             default: break;
@@ -90,6 +91,7 @@ void Form1::writeFeed() {
 
 void Form1::addItem() {
     trapFailures([&] {
+        const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10: {
                 const Typ_RSS10Item item = library_.Fnc_NewRSS10Item();
@@ -111,6 +113,7 @@ void Form1::addItem() {
 
 void Form1::deleteItem() {
     trapFailures([&] {
+        const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10:
                 if (library_.Fnc_DeleteRSS10Item(kDefaultPosition) && !deleteLastItem(rss10Copy)) refreshRss10Copy();
@@ -146,12 +149,14 @@ void Form1::runCategoryCommand(const CategoryCommand& command) {
             return;
         }
         if (!confirm(command.askForItem)) return;
+        const BusyCursor busy;
         if (command.editItem(library_, item) && !command.editCopy(element(rss20Copy.items, item).category))
             refreshRss20Copy();
         listClicked(3);
         return;
     }
     if (!confirm(command.askForChannel)) return;
+    const BusyCursor busy;
     if (command.editChannel(library_) && !command.editCopy(rss20Copy.category)) refreshRss20Copy();
     listClicked(1);
 }
@@ -193,6 +198,7 @@ void Form1::addSubject() {
         const int target = selectedRow(1);
         const int item = selectedRow(2);
         if (target == Rss10Browser::Item && item < 0) inform(messages::kNoItemForSubjectAdd);
+        const BusyCursor busy;
         switch (target) {
             case Rss10Browser::Channel:
             case Rss10Browser::Image:
@@ -238,6 +244,7 @@ void Form1::deleteSubject() {
                 break;
             default: break;
         }
+        const BusyCursor busy;
         if (subject >= 0) library_.Fnc_DeleteRSS10Subject(target, subject, item);
         refreshRss10Copy();
         listClicked(2);
