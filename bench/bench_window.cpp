@@ -11,7 +11,9 @@
 // the load, before any window exists. Both the anchors and the window run with the pause after each
 // deletion of a temporary file replaced by nothing, so only work is timed. Each size runs in a process of
 // its own, so its peak resident memory (getrusage, what /usr/bin/time -f %M reports) is that size's
-// alone. Figures are medians of a few rounds, each on a fresh window.
+// alone. Figures are medians of a few rounds, each on a fresh window, with freed memory kept in the
+// process (warm_heap.hpp), so that no step is timed on pages the system hands out fresh while the step
+// it is compared with reuses them.
 //
 // Usage: bench_window [items]   (without an argument: 100000 and 700000, each in a child process)
 // Pin it: taskset -c 1 bench_window
@@ -36,6 +38,7 @@
 #include "form1.hpp"
 #include "load/host.hpp"
 #include "message_boxes.hpp"
+#include "warm_heap.hpp"
 
 namespace {
 
@@ -165,6 +168,7 @@ int measure(int items) {
 
 int main(int argc, char** argv) {
     if (argc > 1) {
+        keepFreedHeap();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
         return measure(std::atoi(argv[1]));
