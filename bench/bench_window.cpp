@@ -61,7 +61,9 @@ fs::path writeFeed(int items) {
     return path;
 }
 
-HostClock withoutPauses() { return HostClock{HostClock::real().nameNumber, [](int) {}}; }
+HostClock withoutPauses() {
+    return HostClock{HostClock::real().nameNumber, [](int) {}};
+}
 
 // No box is expected; one that shows up is reported, since the figures would then time something else.
 class ReportingBoxes : public MessageBoxes {
@@ -157,9 +159,10 @@ int measure(int items) {
                 median(add) * 1000, median(libraryAdd) * 1000);
     std::printf("  delete item                                        %8.1f ms  (library's delete alone %.1f ms)\n",
                 median(remove) * 1000, median(libraryDelete) * 1000);
-    std::printf("  peak resident                                      %8.1f MiB  (%.2f x file; library's load alone "
-                "%.1f MiB, %.2f x file)\n",
-                peak, peak / megabytes, libraryPeak, libraryPeak / megabytes);
+    std::printf(
+        "  peak resident                                      %8.1f MiB  (%.2f x file; library's load alone "
+        "%.1f MiB, %.2f x file)\n",
+        peak, peak / megabytes, libraryPeak, libraryPeak / megabytes);
     fs::remove(feed);
     return 0;
 }

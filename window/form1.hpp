@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,8 @@ private:
     struct CategoryCommand;
     void runCategoryCommand(const CategoryCommand& command);
     void informWritten(bool written);
+    // Makes a subject change the library has made to the same Dublin Core of rss10Copy.
+    void editCopiedSubjects(int target, int item, const std::function<bool(Typ_DublinCore&)>& change);
     void refreshRss10Copy();
     void refreshRss20Copy();
 

@@ -1,7 +1,8 @@
 // The commands that change or store the library's documents: write, and the item, category and
 // subject buttons. Each works on the library's current document and then brings the window's copy up to
-// date: item and category edits by making the same change to the copy, subject edits by a fresh copy.
+// date by making the same change to the copy.
 #include <functional>
+#include <optional>
 
 #include "core/counted_array.hpp"
 #include "core/messages.hpp"
@@ -180,7 +181,9 @@ void Form1::deleteCategory() {
     trapFailures([&] {
         runCategoryCommand(CategoryCommand{
             messages::kNoItemForCategoryDelete, messages::kAskDeleteItemCategory, messages::kAskDeleteChannelCategory,
-            [](Mdl_Rss_Ex& library, int32_t item) { return library.Fnc_DeleteRSS20ItemCategory(item, kDefaultPosition); },
+            [](Mdl_Rss_Ex& library, int32_t item) {
+                return library.Fnc_DeleteRSS20ItemCategory(item, kDefaultPosition);
+            },
             [](Mdl_Rss_Ex& library) { return library.Fnc_DeleteRSS20ChannelCategory(kDefaultPosition); },
             [](Typ_RSS20CategoryList& category) {
                 return deleteCounted(category.names, category.nameCount, kDefaultPosition);
@@ -188,9 +191,31 @@ void Form1::deleteCategory() {
     });
 }
 
-// ---- Dublin Core subjects (RSS 1.0)
-// ----------------------------------------------------------------------------------- The library's subject targets are
-// the List1 rows: 0 channel, 1 image, 2 item, 3 textinput.
+// ---- Dublin Core subjects (RSS 1.0) ---------------------------------------------------------------------------------
+// The library's subject targets are the List1 rows: 0 channel, 1 image, 2 item, 3 textinput.
+
+namespace {
+
+// The Dublin Core of a subject target in the window's copy, as the library finds it in its document; none
+// where the library changes nothing.
+Typ_DublinCore* targetDublinCore(Typ_RSS10Info& copy, int target, int item) {
+    switch (target) {
+        case Rss10Browser::Channel: return &copy.dublinCore;
+        case Rss10Browser::Image: return &copy.image.dublinCore;
+        case Rss10Browser::Item:
+            if (!countFitsArray(copy.items, copy.itemCount) || item < 0 || item >= copy.itemCount) return nullptr;
+            return &copy.items[static_cast<size_t>(item)].dublinCore;
+        case Rss10Browser::TextInput: return &copy.textinput.dublinCore;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void Form1::editCopiedSubjects(int target, int item, const std::function<bool(Typ_DublinCore&)>& change) {
+    Typ_DublinCore* dublinCore = targetDublinCore(rss10Copy, target, item);
+    if (!dublinCore || !change(*dublinCore)) refreshRss10Copy();
+}
 
 void Form1::addSubject() {
     trapFailures([&] {
@@ -199,20 +224,22 @@ void Form1::addSubject() {
         const int item = selectedRow(2);
         if (target == Rss10Browser::Item && item < 0) inform(messages::kNoItemForSubjectAdd);
         const BusyCursor busy;
+        std::optional<int> itemIndex;  // none: nothing to add to
         switch (target) {
             case Rss10Browser::Channel:
-            case Rss10Browser::Image:
-                library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, 0, kDefaultPosition);
-                break;
+            case Rss10Browser::Image: itemIndex = 0; break;
             case Rss10Browser::Item:
-                if (item >= 0) library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, item, kDefaultPosition);
+                if (item >= 0) itemIndex = item;
                 break;
-            case Rss10Browser::TextInput:  // the library does not use the item index of this target
-                library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, item, kDefaultPosition);
-                break;
+            case Rss10Browser::TextInput: itemIndex = item; break;  // the library does not use it for this target
             default: break;
         }
-        refreshRss10Copy();
+        if (itemIndex && library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, *itemIndex, kDefaultPosition)) {
+            editCopiedSubjects(target, *itemIndex, [](Typ_DublinCore& dublinCore) {
+                return insertCounted(dublinCore.subjects, dublinCore.subjectCount, Typ_DublinCoreSubject{},
+                                     kDefaultPosition);
+            });
+        }
         listClicked(2);
     });
 }
@@ -245,8 +272,11 @@ void Form1::deleteSubject() {
             default: break;
         }
         const BusyCursor busy;
-        if (subject >= 0) library_.Fnc_DeleteRSS10Subject(target, subject, item);
-        refreshRss10Copy();
+        if (subject >= 0 && library_.Fnc_DeleteRSS10Subject(target, subject, item)) {
+            editCopiedSubjects(target, item, [&](Typ_DublinCore& dublinCore) {
+                return deleteCounted(dublinCore.subjects, dublinCore.subjectCount, subject);
+            });
+        }
         listClicked(2);
     });
 }
