@@ -5,6 +5,8 @@
 //   click      a mouse click on List1's "item" entry, up to List2 listing every item
 //   add        Command4 (add item) while "item" is chosen
 //   delete     Command5 (delete item) while "item" is chosen
+//   change     Command3 (data change) of the first item's title
+//   switch     picking "Version 2.0" in Combo1 again, which shows the library's document afresh
 // The anchors, measured in the same run on a fresh library: the load alone, Fnc_ReadFeedFile of the same
 // file (its parse is Fnc_ParseRSS20), then the library's own add and delete of an item on that document
 // (the part of the window's add and delete that is the library's), and the peak resident memory after
@@ -19,6 +21,7 @@
 // Pin it: taskset -c 1 bench_window
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -124,7 +127,7 @@ int measure(int items) {
     const double megabytes = static_cast<double>(fs::file_size(feed)) / (1024.0 * 1024.0);
     const std::u16string path = host::fromNativePath(feed.string());
     const int rounds = items > 200000 ? 3 : 5;
-    std::vector<double> load, libraryAdd, libraryDelete, read, click, add, remove;
+    std::vector<double> load, libraryAdd, libraryDelete, read, click, add, remove, change, pick;
     double libraryPeak = 0;
     for (int round = 0; round < rounds; ++round) {
         {
@@ -147,8 +150,14 @@ int measure(int items) {
         if (!expectRows(form, 2, items + 1, "add item")) return 1;
         remove.push_back(seconds([&] { press(form, 5); }));
         if (!expectRows(form, 2, items, "delete item")) return 1;
+        change.push_back(seconds([&] { press(form, 3); }));
+        auto* combo = form.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        pick.push_back(seconds([&] { emit combo->activated(combo->currentIndex()); }));
     }
     const double peak = peakMegabytes();
+    const auto printMilliseconds = [](const char* step, const std::vector<double>& times) {
+        std::printf("  %-50s %8.1f ms\n", step, median(times) * 1000);
+    };
     const double anchor = median(load);
     std::printf("%7d items, %.1f MiB file, median of %d rounds\n", items, megabytes, rounds);
     std::printf("  anchor: load alone (Fnc_ReadFeedFile, no pauses)  %8.3f s\n", anchor);
@@ -159,6 +168,8 @@ int measure(int items) {
                 median(add) * 1000, median(libraryAdd) * 1000);
     std::printf("  delete item                                        %8.1f ms  (library's delete alone %.1f ms)\n",
                 median(remove) * 1000, median(libraryDelete) * 1000);
+    printMilliseconds("data change (an item's title)", change);
+    printMilliseconds("format switch (Version 2.0 picked again)", pick);
     std::printf(
         "  peak resident                                      %8.1f MiB  (%.2f x file; library's load alone "
         "%.1f MiB, %.2f x file)\n",

@@ -361,6 +361,7 @@ void Form1::changeData() {
         SelectionPath path;
         for (int level = 1; level <= kListCount && selectedRow(level) >= 0; ++level) path.push_back(selectedRow(level));
 
+        const BusyCursor busy;  // the library takes a copy of the whole document
         switch (currentFormat) {
             case kFormatRss10:
                 storeValue(rss10Browser_.target(path), value);

@@ -69,14 +69,14 @@ void Form1::writeFeed() {
         int32_t subjectNo = 0;
         switch (currentFormat) {
             case kFormatRss10:
-                if (!library_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo)) {
+                if (!whileBusy([&] { return library_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo); })) {
                     inform(messages::ruleMessage(kFormatRss10, errorCode, itemNo, subjectNo));
                     return;
                 }
                 informWritten(whileBusy([&] { return library_.Fnc_WriteRSS10File(path, true); }));
                 break;
             case kFormatRss20:
-                if (!library_.Fnc_CheckRSS20Info(errorCode, itemNo)) {
+                if (!whileBusy([&] { return library_.Fnc_CheckRSS20Info(errorCode, itemNo); })) {
                     inform(messages::ruleMessage(kFormatRss20, errorCode, itemNo, subjectNo));
                     return;
                 }
