@@ -10,7 +10,7 @@ namespace rssex::window {
 namespace {
 
 // Below List1 this browser never selects an entry by itself.
-ChildList entries(QStringList names) { return ChildList{std::move(names), false}; }
+ChildList entries(ListEntries names) { return ChildList{std::move(names), false}; }
 
 // Parallel arrays of an Atom start tag or content: the list names each entry by the first array (after
 // that field's entry text), and each entry shows the other array's text, which has no entry of its own.

@@ -1,11 +1,19 @@
 #include "element_browser.hpp"
 
+#include <algorithm>
+
 namespace rssex::window {
 
-QStringList numberedEntries(const QString& word, int32_t count) {
-    QStringList entries;
-    for (int32_t index = 0; index < count; ++index) entries.push_back(word + QString::number(index));
+ListEntries ListEntries::numbered(QString word, int32_t count) {
+    ListEntries entries;
+    entries.word_ = std::move(word);
+    entries.numbered_ = std::max<qsizetype>(count, 0);
     return entries;
+}
+
+QString ListEntries::operator[](qsizetype row) const {
+    if (row < names_.size()) return names_[row];
+    return word_ + QString::number(row - names_.size());
 }
 
 }  // namespace rssex::window

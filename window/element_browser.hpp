@@ -8,14 +8,33 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace rssex::window {
 
+// The entries of one list: named ones, then a fixed word numbered from 0. The numbered texts are made
+// only when asked for, so that the item list of a huge feed holds one word and a count.
+class ListEntries {
+public:
+    ListEntries() = default;
+    ListEntries(QStringList names) : names_(std::move(names)) {}  // NOLINT(google-explicit-constructor)
+    // The word followed by each index from 0 to count - 1 ("Item0", "Item1", ...).
+    static ListEntries numbered(QString word, int32_t count);
+
+    qsizetype size() const { return names_.size() + numbered_; }
+    QString operator[](qsizetype row) const;
+
+private:
+    QStringList names_;
+    QString word_;
+    qsizetype numbered_ = 0;
+};
+
 // The entries a selection opens in the next list.
 struct ChildList {
-    QStringList entries;
+    ListEntries entries;
     bool selectFirst = false;  // entry 0 is selected at once (when there is one), which opens it in turn
 };
 
@@ -64,8 +83,9 @@ public:
     virtual BrowserNode target(const SelectionPath& path) { return resolve(path); }
 };
 
-// The fixed word followed by each index from 0 to count - 1 ("Item0", "Item1", ...).
-QStringList numberedEntries(const QString& word, int32_t count);
+// The fixed word followed by each index from 0 to count - 1 ("Item0", "Item1", ...); none for a count
+// of 0 or less.
+inline ListEntries numberedEntries(const QString& word, int32_t count) { return ListEntries::numbered(word, count); }
 
 // Checked access by a list's row, for arrays whose count may disagree with their size.
 template <typename Array>

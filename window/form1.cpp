@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -13,6 +12,7 @@
 
 #include "controls.hpp"
 #include "core/messages.hpp"
+#include "entry_list.hpp"
 #include "window_support.hpp"
 
 namespace rssex::window {
@@ -117,9 +117,8 @@ void Form1::createControls() {
     combo1_->setCurrentIndex(-1);
 
     for (int index = 0; index < kListCount; ++index) {
-        lists_[index] = new QListWidget(this);
+        lists_[index] = new EntryList(this);
         lists_[index]->setObjectName(QStringLiteral("List%1").arg(index + 1));
-        lists_[index]->setSelectionMode(QAbstractItemView::SingleSelection);
     }
 
     text2_ = new QPlainTextEdit(this);
@@ -180,7 +179,7 @@ void Form1::connectControls() {
     for (int index = 0; index < kListCount; ++index) {
         const int level = index + 1;
         // One signal per list, raised for a user's click and for a selection made in code alike.
-        connect(lists_[index], &QListWidget::currentRowChanged, this, [this, level] { listClicked(level); });
+        connect(lists_[index], &EntryList::currentRowChanged, this, [this, level] { listClicked(level); });
     }
     connect(text1_, &FileDropBox::fileDropped, this, &Form1::takeDroppedFile);
 
@@ -194,6 +193,7 @@ void Form1::connectControls() {
 // ---- Format switch ------------------------------------------------------------------------------------
 
 void Form1::switchFormat(int comboIndex) {
+    const BusyCursor busy;
     switch (comboIndex) {
         case Version10: Fnc_SetRSS10InfoControl(); break;
         case Version20: Fnc_SetRSS20InfoControl(); break;
@@ -273,11 +273,10 @@ void Form1::clearListsFrom(int level) {
 
 void Form1::fillList(int level, const ChildList& children) {
     if (level < 1 || level > kListCount) return;
-    QListWidget* list = lists_[level - 1];
+    EntryList* list = lists_[level - 1];
     {
         const QSignalBlocker quiet(list);
-        list->clear();
-        list->addItems(children.entries);
+        list->setEntries(children.entries);
     }
     if (children.selectFirst && list->count() > 0) list->setCurrentRow(0);  // runs this list's click handling
 }
@@ -304,7 +303,7 @@ void Form1::readFeed() {
             inform(messages::kNoFileGiven);
             return;
         }
-        if (!library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true)) {
+        if (!whileBusy([&] { return library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true); })) {
             inform(messages::withReason(messages::kReadFailed, library_.lastFailure()));
             return;
         }
@@ -313,6 +312,7 @@ void Form1::readFeed() {
             forgetDocuments();
             return;
         }
+        const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
             // An RSS 0.9x feed is read into the RSS 2.0 document, so it is shown as RSS 2.0. Left at 99 the
@@ -361,6 +361,7 @@ void Form1::changeData() {
         SelectionPath path;
         for (int level = 1; level <= kListCount && selectedRow(level) >= 0; ++level) path.push_back(selectedRow(level));
 
+        const BusyCursor busy;  // the library takes a copy of the whole document
         switch (currentFormat) {
             case kFormatRss10:
                 storeValue(rss10Browser_.target(path), value);

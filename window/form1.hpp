@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,12 +20,12 @@
 
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace rssex::window {
 
+class EntryList;
 class FileDropBox;
 
 class Form1 : public QWidget {
@@ -90,6 +91,9 @@ private:
     void forgetDocuments();  // after a read of a file that is no feed
     struct CategoryCommand;
     void runCategoryCommand(const CategoryCommand& command);
+    void informWritten(bool written);
+    // Makes a subject change the library has made to the same Dublin Core of rss10Copy.
+    void editCopiedSubjects(int target, int item, const std::function<bool(Typ_DublinCore&)>& change);
     void refreshRss10Copy();
     void refreshRss20Copy();
 
@@ -108,7 +112,7 @@ private:
     std::array<QLabel*, 9> label1_{};
     FileDropBox* text1_ = nullptr;
     QComboBox* combo1_ = nullptr;
-    std::array<QListWidget*, kListCount> lists_{};
+    std::array<EntryList*, kListCount> lists_{};
     QPlainTextEdit* text2_ = nullptr;
     std::array<QPushButton*, 9> commands_{};  // Command1 .. Command9 at 0 .. 8
     bool comboChangeHandled_ = false;         // the switch ran for a change the next `activated` reports

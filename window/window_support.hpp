@@ -2,6 +2,8 @@
 // texts, and the line breaks of the text boxes.
 #pragma once
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QString>
 
 #include <string>
@@ -21,6 +23,23 @@ bool trapFailures(Body&& body) noexcept {
     } catch (...) {
         return false;
     }
+}
+
+// The busy cursor while a step that may take long runs, such as reading or editing a huge feed. Message
+// boxes come after it, not under it.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The answer of a step run under the busy cursor.
+template <typename Step>
+auto whileBusy(Step&& step) {
+    const BusyCursor busy;
+    return step();
 }
 
 // Removes leading and trailing spaces (U+0020 only; tabs and line breaks stay).

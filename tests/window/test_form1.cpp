@@ -1,6 +1,8 @@
 // The window's frame: its controls, the read command and its messages, the format switch, file drops,
 // the cascade of the lists and the failure trap of the handlers.
+#include <QCursor>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
@@ -138,6 +140,43 @@ TEST_F(Frame, readWithoutAReadableFileSaysSo) {
         EXPECT_EQ(combo1()->currentIndex(), -1);
         EXPECT_EQ(filledLists(), 0);
     }
+}
+
+bool busyCursorShown() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+// A read may take seconds on a huge feed: the busy cursor is up while the library works (seen from its
+// pauses), gone for the message boxes and gone afterwards.
+TEST_F(Frame, readShowsTheBusyCursorWhileItWorksButNotOverItsMessages) {
+    struct CursorWatchingBoxes : FakeMessageBoxes {
+        std::vector<bool> busy;
+        void inform(QWidget* parent, const QString& text) override {
+            busy.push_back(busyCursorShown());
+            FakeMessageBoxes::inform(parent, text);
+        }
+    } watchingBoxes;
+    std::vector<bool> busyWhilePausing;
+    HostClock watchingClock = clock.clock();
+    watchingClock.pause = [&](int) { busyWhilePausing.push_back(busyCursorShown()); };
+    Form1 window(watchingBoxes, watchingClock);
+    const auto readInWindow = [&](const fs::path& path) {
+        window.setFilePath(QString::fromStdString(path.string()));
+        window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    };
+
+    readInWindow(golden("rss10_utf8.xml"));
+    EXPECT_EQ(window.currentFormat, 100);
+    EXPECT_THAT(busyWhilePausing, testing::Not(IsEmpty())) << "the read of a UTF-8 feed removes temporary files";
+    EXPECT_THAT(busyWhilePausing, testing::Each(true));
+    EXPECT_FALSE(busyCursorShown());
+
+    readInWindow(scratch.root() / "missing.xml");
+    readInWindow(scratch.write("note.xml", kNotAFeed));
+    EXPECT_EQ(watchingBoxes.shown.size(), 2u);
+    EXPECT_THAT(watchingBoxes.busy, ElementsAre(false, false));
+    EXPECT_FALSE(busyCursorShown());
 }
 
 TEST_F(Frame, readShowsTheFormatReadWithItsFirstLevelsOpen) {

@@ -183,6 +183,45 @@ TEST_F(Commands, addedItemsGoFirstAndDeletionTakesTheLast) {
     EXPECT_EQ(entries(2), QStringList({"item0"}));
 }
 
+// The window makes each item edit of the library to its own copy as well; these are the counts where the
+// rules have a corner: no item, a last item, and entries beyond the count, which an edit drops.
+template <typename Document>
+Document withTitledItems(Document document, int32_t count, size_t held) {
+    document.items.resize(held);
+    for (size_t index = 0; index < held; ++index)
+        document.items[index].title = u"entry " + std::u16string(1, static_cast<char16_t>(u'0' + index));
+    document.itemCount = count;
+    return document;
+}
+
+TEST_F(Commands, itemButtonsKeepTheWindowsCopyEqualToTheLibrarysDocument) {
+    struct Case {
+        const char* name;
+        int32_t count;
+        size_t held;
+    };
+    const Case cases[] = {
+        {"no entry at all", 0, 0}, {"one blank entry", 0, 1}, {"one item", 1, 1}, {"two items, two unused", 2, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showRss20(withTitledItems(fullRss20Record(), c.count, c.held));
+        click(1, "item");
+        for (int button : {4, 5, 5, 5}) {
+            press(button);
+            EXPECT_EQ(form.rss20Copy, rss20()) << "RSS 2.0, Command" << button;
+            EXPECT_EQ(entries(2).size(), rss20().itemCount);
+        }
+        showRss10(withTitledItems(Typ_RSS10Info{}, c.count, c.held));
+        click(1, "item");
+        for (int button : {4, 5, 5, 5}) {
+            press(button);
+            EXPECT_EQ(form.rss10Copy, rss10()) << "RSS 1.0, Command" << button;
+            EXPECT_EQ(entries(2).size(), rss10().itemCount);
+        }
+    }
+    EXPECT_THAT(boxes.shown, IsEmpty());
+}
+
 TEST_F(Commands, itemButtonsOnlyRefreshTheListsWhileAtomIsShown) {
     read(golden("atom10.xml"));
     const Typ_AtomInfo atom = form.library().Fnc_GetAtomInfo();

@@ -151,6 +151,22 @@ TEST_F(Rss20Browsing, aDocumentWithoutItemsListsNoItem) {
     EXPECT_EQ(filledLists(), 1);
 }
 
+// The item list of a huge feed names every item; its entries are made as they are shown, so the last
+// one reads and opens as the first does.
+TEST_F(Rss20Browsing, aHugeItemListNamesEveryItemAndOpensTheLast) {
+    Typ_RSS20Info huge = fullRss20Record();
+    huge.itemCount = 300000;
+    huge.items.resize(300000);
+    huge.items[299999].title = u"the last one";
+    show(huge);
+    click(1, "item");
+    ASSERT_EQ(list(2)->count(), 300000);
+    EXPECT_EQ(list(2)->text(0), "item0");
+    EXPECT_EQ(list(2)->text(123456), "item123456");
+    EXPECT_EQ(walk({"item", "item299999", "title"}), "the last one");
+    EXPECT_EQ(selected(2), 299999);
+}
+
 // The field a path shows, in a document.
 #define FIELD(member) [](Typ_RSS20Info& d) -> std::u16string& { return d.member; }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry_list.hpp"
 #include "form1.hpp"
 #include "test_support.hpp"
 #include "window_support.hpp"
@@ -90,7 +90,7 @@ protected:
         if (!found) throw std::runtime_error("no control " + name.toStdString());
         return found;
     }
-    QListWidget* list(int number) { return control<QListWidget>(QStringLiteral("List%1").arg(number)); }
+    EntryList* list(int number) { return control<EntryList>(QStringLiteral("List%1").arg(number)); }
     QPushButton* command(int number) { return control<QPushButton>(QStringLiteral("Command%1").arg(number)); }
     QPlainTextEdit* text1() { return control<QPlainTextEdit>(QStringLiteral("Text1")); }
     QPlainTextEdit* text2() { return control<QPlainTextEdit>(QStringLiteral("Text2")); }
@@ -115,19 +115,21 @@ protected:
 
     QStringList entries(int number) {
         QStringList texts;
-        for (int row = 0; row < list(number)->count(); ++row) texts.push_back(list(number)->item(row)->text());
+        for (int row = 0; row < list(number)->count(); ++row) texts.push_back(list(number)->text(row));
         return texts;
     }
     int selected(int number) { return list(number)->currentRow(); }
 
     // Clicks the entry of List<number> with this text, with the mouse.
     void click(int number, const QString& entry) {
-        QListWidget* box = list(number);
-        const QList<QListWidgetItem*> found = box->findItems(entry, Qt::MatchExactly);
-        if (found.isEmpty())
+        EntryList* box = list(number);
+        int row = 0;
+        while (row < box->count() && box->text(row) != entry) ++row;
+        if (row == box->count())
             throw std::runtime_error("List" + std::to_string(number) + " has no " + entry.toStdString());
-        box->scrollToItem(found.front());
-        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(found.front()).center());
+        const QModelIndex found = box->model()->index(row, 0);
+        box->scrollTo(found);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualRect(found).center());
     }
     // Clicks one entry in each list from List1 on; answers what Text2 then shows.
     std::string walk(std::initializer_list<const char*> path) {

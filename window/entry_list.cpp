@@ -1,0 +1,55 @@
+#include "entry_list.hpp"
+
+#include <QItemSelectionModel>
+
+#include <utility>
+
+namespace rssex::window {
+
+int EntryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant EntryModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= entries_.size()) return {};
+    return entries_[index.row()];
+}
+
+void EntryModel::setEntries(ListEntries entries) {
+    clear();
+    if (entries.size() == 0) return;
+    beginInsertRows({}, 0, static_cast<int>(entries.size() - 1));
+    entries_ = std::move(entries);
+    endInsertRows();
+}
+
+void EntryModel::clear() {
+    beginResetModel();
+    entries_ = {};
+    endResetModel();
+}
+
+EntryList::EntryList(QWidget* parent) : QListView(parent), entries_(new EntryModel(this)) {
+    // Every entry is one line of the list's font: measuring the first row measures them all.
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setModel(entries_);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { emit currentRowChanged(current.row()); });
+}
+
+int EntryList::count() const { return entries_->rowCount(); }
+
+int EntryList::currentRow() const { return currentIndex().row(); }
+
+void EntryList::setCurrentRow(int row) {
+    selectionModel()->setCurrentIndex(entries_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+QString EntryList::text(int row) const { return entries_->data(entries_->index(row)).toString(); }
+
+void EntryList::setEntries(ListEntries entries) { entries_->setEntries(std::move(entries)); }
+
+void EntryList::clear() { entries_->clear(); }
+
+}  // namespace rssex::window

@@ -1,0 +1,53 @@
+// The window's list boxes: List1 .. List6 show the entries a browser gives, through a model that makes
+// an entry's text only when a row is drawn or asked for, with rows of one height, so that a list of
+// hundreds of thousands of items costs no more to fill than a list of three.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+
+#include "element_browser.hpp"
+
+namespace rssex::window {
+
+class EntryModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    const ListEntries& entries() const { return entries_; }
+    // Empties the model and then inserts the new rows, as a list widget's clear and add do.
+    void setEntries(ListEntries entries);
+    void clear();
+
+private:
+    ListEntries entries_;
+};
+
+// A single-selection list of entries, asked as a list widget is: by row, with the current row
+// reported whenever it changes, by a click or by code.
+class EntryList : public QListView {
+    Q_OBJECT
+public:
+    explicit EntryList(QWidget* parent = nullptr);
+
+    int count() const;
+    int currentRow() const;
+    // -1 leaves no entry current or selected.
+    void setCurrentRow(int row);
+    QString text(int row) const;
+
+    void setEntries(ListEntries entries);
+    void clear();
+
+signals:
+    void currentRowChanged(int row);
+
+private:
+    EntryModel* entries_;
+};
+
+}  // namespace rssex::window
