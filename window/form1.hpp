@@ -93,7 +93,6 @@ private:
     void runCategoryCommand(const CategoryCommand& command);
     void informWritten(bool written);
     // Makes a subject change the library has made to the same Dublin Core of rss10Copy.
-    void editCopiedSubjects(int target, int item, const std::function<bool(Typ_DublinCore&)>& change);
     void refreshRss10Copy();
     void refreshRss20Copy();
 

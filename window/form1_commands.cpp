@@ -1,10 +1,9 @@
 // The commands that change or store the library's documents: write, and the item, category and
-// subject buttons. Each works on the library's current document and then brings the window's copy up to
-// date by making the same change to the copy.
+// subject buttons. Each works on the library's current document and then takes a fresh copy, which
+// shares the unchanged items with the library's document and so costs little.
 #include <functional>
 #include <optional>
 
-#include "core/counted_array.hpp"
 #include "core/messages.hpp"
 #include "form1.hpp"
 #include "window_support.hpp"
@@ -14,33 +13,6 @@ namespace rssex::window {
 namespace {
 
 constexpr int32_t kDefaultPosition = -1;
-
-// The window's copy takes an item edit the library has made by the same change in place: the library
-// rebuilds its document so that a failed edit leaves it whole, and copying the result back would copy
-// every item once more. The rules are the library's for position -1: an added item goes in front, a
-// deletion takes the last item in use, and entries after the count are dropped. False when the copy's
-// count does not fit its array, where the library makes no change.
-template <typename Document, typename Item>
-bool addFirstItem(Document& copy, const Item& item) {
-    if (copy.itemCount < 0 || !countFitsArray(copy.items, copy.itemCount)) return false;
-    copy.items.resize(static_cast<size_t>(copy.itemCount));
-    copy.items.insert(copy.items.begin(), item);
-    ++copy.itemCount;
-    return true;
-}
-
-template <typename Document>
-bool deleteLastItem(Document& copy) {
-    if (!countFitsArray(copy.items, copy.itemCount)) return false;
-    if (copy.itemCount <= 1) {
-        copy.items = decltype(copy.items)(1);
-        copy.itemCount = 0;
-        return true;
-    }
-    --copy.itemCount;
-    copy.items.resize(static_cast<size_t>(copy.itemCount));
-    return true;
-}
 
 }  // namespace
 
@@ -95,15 +67,13 @@ void Form1::addItem() {
         const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10: {
-                const Typ_RSS10Item item = library_.Fnc_NewRSS10Item();
-                if (library_.Fnc_AddRSS10Item(item, kDefaultPosition) && !addFirstItem(rss10Copy, item))
-                    refreshRss10Copy();
+                library_.Fnc_AddRSS10Item(library_.Fnc_NewRSS10Item(), kDefaultPosition);
+                refreshRss10Copy();
                 break;
             }
             case kFormatRss20: {
-                const Typ_RSS20Item item = library_.Fnc_NewRSS20Item();
-                if (library_.Fnc_AddRSS20Item(item, kDefaultPosition) && !addFirstItem(rss20Copy, item))
-                    refreshRss20Copy();
+                library_.Fnc_AddRSS20Item(library_.Fnc_NewRSS20Item(), kDefaultPosition);
+                refreshRss20Copy();
                 break;
             }
             default: break;
@@ -117,10 +87,12 @@ void Form1::deleteItem() {
         const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10:
-                if (library_.Fnc_DeleteRSS10Item(kDefaultPosition) && !deleteLastItem(rss10Copy)) refreshRss10Copy();
+                library_.Fnc_DeleteRSS10Item(kDefaultPosition);
+                refreshRss10Copy();
                 break;
             case kFormatRss20:
-                if (library_.Fnc_DeleteRSS20Item(kDefaultPosition) && !deleteLastItem(rss20Copy)) refreshRss20Copy();
+                library_.Fnc_DeleteRSS20Item(kDefaultPosition);
+                refreshRss20Copy();
                 break;
             default: break;
         }
@@ -134,11 +106,8 @@ struct Form1::CategoryCommand {
     std::u16string_view noItemSelected;
     std::u16string_view askForItem;
     std::u16string_view askForChannel;
-    // The library's change of the item's or the channel's category, then the same change of a category list
-    // of the window's copy.
     std::function<bool(Mdl_Rss_Ex&, int32_t item)> editItem;
     std::function<bool(Mdl_Rss_Ex&)> editChannel;
-    std::function<bool(Typ_RSS20CategoryList&)> editCopy;
 };
 
 void Form1::runCategoryCommand(const CategoryCommand& command) {
@@ -151,14 +120,15 @@ void Form1::runCategoryCommand(const CategoryCommand& command) {
         }
         if (!confirm(command.askForItem)) return;
         const BusyCursor busy;
-        if (command.editItem(library_, item) && !command.editCopy(element(rss20Copy.items, item).category))
-            refreshRss20Copy();
+        command.editItem(library_, item);
+        refreshRss20Copy();
         listClicked(3);
         return;
     }
     if (!confirm(command.askForChannel)) return;
     const BusyCursor busy;
-    if (command.editChannel(library_) && !command.editCopy(rss20Copy.category)) refreshRss20Copy();
+    command.editChannel(library_);
+    refreshRss20Copy();
     listClicked(1);
 }
 
@@ -170,10 +140,7 @@ void Form1::addCategory() {
             [&](Mdl_Rss_Ex& library, int32_t item) {
                 return library.Fnc_AddRSS20ItemCategory(item, name, kDefaultPosition);
             },
-            [&](Mdl_Rss_Ex& library) { return library.Fnc_AddRSS20ChannelCategory(name, kDefaultPosition); },
-            [&](Typ_RSS20CategoryList& category) {
-                return insertCounted(category.names, category.nameCount, name, kDefaultPosition);
-            }});
+            [&](Mdl_Rss_Ex& library) { return library.Fnc_AddRSS20ChannelCategory(name, kDefaultPosition); }});
     });
 }
 
@@ -184,38 +151,12 @@ void Form1::deleteCategory() {
             [](Mdl_Rss_Ex& library, int32_t item) {
                 return library.Fnc_DeleteRSS20ItemCategory(item, kDefaultPosition);
             },
-            [](Mdl_Rss_Ex& library) { return library.Fnc_DeleteRSS20ChannelCategory(kDefaultPosition); },
-            [](Typ_RSS20CategoryList& category) {
-                return deleteCounted(category.names, category.nameCount, kDefaultPosition);
-            }});
+            [](Mdl_Rss_Ex& library) { return library.Fnc_DeleteRSS20ChannelCategory(kDefaultPosition); }});
     });
 }
 
 // ---- Dublin Core subjects (RSS 1.0) ---------------------------------------------------------------------------------
 // The library's subject targets are the List1 rows: 0 channel, 1 image, 2 item, 3 textinput.
-
-namespace {
-
-// The Dublin Core of a subject target in the window's copy, as the library finds it in its document; none
-// where the library changes nothing.
-Typ_DublinCore* targetDublinCore(Typ_RSS10Info& copy, int target, int item) {
-    switch (target) {
-        case Rss10Browser::Channel: return &copy.dublinCore;
-        case Rss10Browser::Image: return &copy.image.dublinCore;
-        case Rss10Browser::Item:
-            if (!countFitsArray(copy.items, copy.itemCount) || item < 0 || item >= copy.itemCount) return nullptr;
-            return &copy.items[static_cast<size_t>(item)].dublinCore;
-        case Rss10Browser::TextInput: return &copy.textinput.dublinCore;
-        default: return nullptr;
-    }
-}
-
-}  // namespace
-
-void Form1::editCopiedSubjects(int target, int item, const std::function<bool(Typ_DublinCore&)>& change) {
-    Typ_DublinCore* dublinCore = targetDublinCore(rss10Copy, target, item);
-    if (!dublinCore || !change(*dublinCore)) refreshRss10Copy();
-}
 
 void Form1::addSubject() {
     trapFailures([&] {
@@ -234,12 +175,8 @@ void Form1::addSubject() {
             case Rss10Browser::TextInput: itemIndex = item; break;  // the library does not use it for this target
             default: break;
         }
-        if (itemIndex && library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, *itemIndex, kDefaultPosition)) {
-            editCopiedSubjects(target, *itemIndex, [](Typ_DublinCore& dublinCore) {
-                return insertCounted(dublinCore.subjects, dublinCore.subjectCount, Typ_DublinCoreSubject{},
-                                     kDefaultPosition);
-            });
-        }
+        if (itemIndex) library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, *itemIndex, kDefaultPosition);
+        refreshRss10Copy();
         listClicked(2);
     });
 }
@@ -272,11 +209,8 @@ void Form1::deleteSubject() {
             default: break;
         }
         const BusyCursor busy;
-        if (subject >= 0 && library_.Fnc_DeleteRSS10Subject(target, subject, item)) {
-            editCopiedSubjects(target, item, [&](Typ_DublinCore& dublinCore) {
-                return deleteCounted(dublinCore.subjects, dublinCore.subjectCount, subject);
-            });
-        }
+        if (subject >= 0) library_.Fnc_DeleteRSS10Subject(target, subject, item);
+        refreshRss10Copy();
         listClicked(2);
     });
 }
