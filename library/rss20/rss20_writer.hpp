@@ -11,9 +11,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/failure.hpp"
 #include "core/records.hpp"
+#include "write/output_stage.hpp"
 
 namespace rssex {
 
@@ -54,9 +56,10 @@ public:
     static std::optional<std::u16string> Fnc_MakeRSS20Source(const Typ_Text2& TypPara_Source);
 
 private:
-    std::u16string channelText(bool indent);
-    std::u16string channelDateLine(std::u16string_view name, const std::u16string& date,
-                                   const std::u16string& indent) const;
+    void appendChannel(OutputText& output, bool indent);
+    void appendChannelDateLine(std::u16string& text, std::u16string_view name, const std::u16string& date,
+                               std::u16string_view indent) const;
+    void appendItems(OutputText& output, std::u16string_view indent, bool indentOn) const;
 
     bool fail(Failure failure) {
         failure_ = failure;

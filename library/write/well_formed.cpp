@@ -228,10 +228,13 @@ constexpr Escapes kCommentCdataOrPi{false, false, false, false};  // no referenc
 constexpr Escapes kAttributeValue{true, true, false, true};
 
 // Units that may need more than copying: the markup characters, controls, surrogates, U+FFFE and
-// U+FFFF. Runs of other units are copied as they are.
+// U+FFFF. Runs of other units are copied as they are. Those below U+0040 are bits of one mask, since
+// this test runs on every unit of a file.
+constexpr uint64_t kRepairCandidatesBelow40 = 0xFFFFFFFFull | 1ull << '&' | 1ull << '<' | 1ull << '>' | 1ull << '"';
+
 bool mayNeedRepair(char16_t unit) {
-    return unit < 0x20 || unit == u'&' || unit == u'<' || unit == u'>' || unit == u'"' ||
-           (unit >= 0xD800 && unit <= 0xDFFF) || unit >= 0xFFFE;
+    if (unit < 0x40) return (kRepairCandidatesBelow40 >> unit) & 1;
+    return (unit >= 0xD800 && unit <= 0xDFFF) || unit >= 0xFFFE;
 }
 
 void appendRepaired(std::u16string& out, std::u16string_view text, const Escapes& escapes) {
