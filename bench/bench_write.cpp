@@ -3,7 +3,9 @@
 // with its sync) and for building the items' text alone, next to two anchors timed in the same run on
 // the same bytes: one std::fwrite of the ready file into a new file in the same folder, once without
 // and once with the fsync that a safe replace needs. MB/s counts the bytes of the written file; every
-// figure is the best of paired runs; ratio is the write's MB/s over that of the synced anchor.
+// figure is the best of paired runs; ratio is the write's MB/s over that of the synced anchor. Freed
+// memory stays in the process between runs (warm_heap.hpp), as in an editor that saves again and
+// again, so that the format timed second does not run on pages the first one already touched.
 //
 //   bench_write              the table
 //   bench_write --emit DIR   only writes the two files (rss20.xml, rss10.rdf) into DIR, as input for
@@ -23,6 +25,7 @@
 #include "load/host.hpp"
 #include "rss10/rss10_writer.hpp"
 #include "rss20/rss20_writer.hpp"
+#include "warm_heap.hpp"
 
 namespace {
 
@@ -146,9 +149,10 @@ bool emit(const fs::path& folder) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--emit") return emit(argv[2]) ? 0 : 1;
+    keepFreedHeap();
     const fs::path folder = fs::temp_directory_path() / "rssex-bench-write";
     fs::create_directories(folder);
-    constexpr int kRepeats = 5;
+    constexpr int kRepeats = 9;
     std::printf("%-8s %11s %11s %15s %17s %10s %17s\n", "format", "size", "write MB/s", "anchor fwrite",
                 "anchor fwrite+sync", "ratio", "build items MB/s");
 

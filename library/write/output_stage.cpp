@@ -35,25 +35,27 @@ bool isAscii8(const char16_t* units) {
 // pass straight into the output's memory; answers the number of bytes.
 size_t encodeUtf8(std::u16string_view text, char* out) {
     char* const start = out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        // Most of a file is ASCII, which is its own UTF-8: such runs go eight units at a time.
-        while (i + 8 <= text.size() && isAscii8(text.data() + i)) {
-            for (size_t k = 0; k < 8; ++k) out[k] = static_cast<char>(text[i + k]);
-            out += 8;
-            i += 8;
-        }
-        if (i == text.size()) break;
+    for (size_t i = 0; i < text.size();) {
         char32_t c = text[i];
         if (c < 0x80) {
-            *out++ = static_cast<char>(c);
+            // Most of a file is ASCII, which is its own UTF-8: runs of it go eight units at a time.
+            if (i + 8 <= text.size() && isAscii8(text.data() + i)) {
+                for (size_t k = 0; k < 8; ++k) out[k] = static_cast<char>(text[i + k]);
+                out += 8;
+                i += 8;
+            } else {
+                *out++ = static_cast<char>(c);
+                ++i;
+            }
             continue;
         }
         if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             *out++ = static_cast<char>(0xF0 | (c >> 18));
             *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
             *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            i += 2;
             continue;
         }
         if (isHighSurrogate(c) || isLowSurrogate(c)) c = host::kReplacementCharacter;
@@ -64,6 +66,7 @@ size_t encodeUtf8(std::u16string_view text, char* out) {
             *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         }
         *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        ++i;
     }
     return static_cast<size_t>(out - start);
 }

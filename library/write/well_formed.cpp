@@ -383,6 +383,11 @@ std::vector<Markup> balancedMarkup(std::u16string_view text) {
 }  // namespace
 
 void appendWellFormedText(std::u16string& out, std::u16string_view text) {
+    // Most values hold nothing that could need a repair: no markup, no reference, nothing XML forbids.
+    if (std::none_of(text.begin(), text.end(), mayNeedRepair)) {
+        out += text;
+        return;
+    }
     size_t at = 0;
     for (const Markup& markup : balancedMarkup(text)) {
         appendRepaired(out, text.substr(at, markup.begin - at), kCharacterData);
