@@ -250,7 +250,8 @@ TEST_F(OutputStage, writesEveryCharacterAsUtf8) {
         {"a lone low surrogate, then a high one at the end", u"abcdefgh\xDC00ijklmnop\xD800",
          "abcdefgh\xef\xbf\xbdijklmnop\xef\xbf\xbd"},
         {"non-ASCII at the end of an ASCII run of eight", u"abcdefg\u00e9abcdefgh\u3042",
-         "abcdefg\xc3\xa9" "abcdefgh\xe3\x81\x82"},
+         "abcdefg\xc3\xa9"
+         "abcdefgh\xe3\x81\x82"},
         {"a pair across a run of eight", u"abcdefg\U0001F600h", "abcdefg\xf0\x9f\x98\x80h"},
         {"U+07FF, U+0800, U+FFFD", u"\u07FF\u0800\uFFFD", "\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd"},
         {"empty text", u"", ""},

@@ -1,8 +1,10 @@
-// The RSS 1.0 writer: checks an RSS 1.0 document, builds the whole file as one
-// text and stores it as UTF-8. The parts are built from the inside out (channel, image, items, text
-// input) because only then is it known which module namespaces the root element has to declare.
+// The RSS 1.0 writer: checks an RSS 1.0 document, builds the file and stores it as UTF-8, encoded as it
+// is built (write/output_stage.hpp). The parts (channel, image, items, text input) are built first and
+// the root start tag is put in front of them last, because only then is it known which module
+// namespaces it has to declare.
 //
-// The builders are public so each can be exercised on its own. A builder answers its text, or
+// The builders are public so each can be exercised on its own; they and the write append each part
+// with the same code. A builder answers its text, or
 // nothing (nullopt) when it failed at run time, for example on a count larger than its array; the
 // write then fails without storing anything. Every text is written as held, its entity references and
 // markup included, with only what would break the file repaired (write/well_formed.hpp).

@@ -93,8 +93,8 @@ void OutputText::reserveMore(size_t count) {
 
 // A high surrogate at the end of a stretch waits for the next one, which may start with its pair.
 void OutputText::encodePending(bool all) {
-    const size_t end = !all && !pending_.empty() && isHighSurrogate(pending_.back()) ? pending_.size() - 1
-                                                                                     : pending_.size();
+    const size_t end =
+        !all && !pending_.empty() && isHighSurrogate(pending_.back()) ? pending_.size() - 1 : pending_.size();
     reserveMore(kMostBytesPerUnit * end);
     size_ += encodeUtf8(std::u16string_view(pending_).substr(0, end), bytes_.get() + size_);
     pending_.erase(0, end);
