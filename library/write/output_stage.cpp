@@ -24,12 +24,23 @@ using host::isLowSurrogate;
 // The most bytes one UTF-16 unit takes in UTF-8 (a surrogate pair takes four for its two units).
 constexpr size_t kMostBytesPerUnit = 3;
 
-bool isAscii8(const char16_t* units) {
-    uint64_t first, second;
-    std::memcpy(&first, units, sizeof first);
-    std::memcpy(&second, units + 4, sizeof second);
-    return ((first | second) & 0xFF80FF80FF80FF80ull) == 0;
-}
+// Eight units copied out of the text, so that narrowing them into the output (which may alias any
+// memory) compiles to a few vector instructions.
+struct EightUnits {
+    char16_t units[8];
+
+    explicit EightUnits(const char16_t* from) { std::memcpy(units, from, sizeof units); }
+    bool ascii() const {
+        char16_t any = 0;
+        for (const char16_t unit : units) any |= unit;
+        return any < 0x80;
+    }
+    void narrowInto(char* out) const {
+        char bytes[8];
+        for (size_t k = 0; k < 8; ++k) bytes[k] = static_cast<char>(units[k]);
+        std::memcpy(out, bytes, sizeof bytes);
+    }
+};
 
 // UTF-8 of `text` at `out`, as host::utf16ToUtf8 gives it (an unpaired surrogate becomes U+FFFD), in one
 // pass straight into the output's memory; answers the number of bytes.
@@ -39,14 +50,16 @@ size_t encodeUtf8(std::u16string_view text, char* out) {
         char32_t c = text[i];
         if (c < 0x80) {
             // Most of a file is ASCII, which is its own UTF-8: runs of it go eight units at a time.
-            if (i + 8 <= text.size() && isAscii8(text.data() + i)) {
-                for (size_t k = 0; k < 8; ++k) out[k] = static_cast<char>(text[i + k]);
-                out += 8;
-                i += 8;
-            } else {
-                *out++ = static_cast<char>(c);
-                ++i;
+            if (i + 8 <= text.size()) {
+                if (const EightUnits eight(text.data() + i); eight.ascii()) {
+                    eight.narrowInto(out);
+                    out += 8;
+                    i += 8;
+                    continue;
+                }
             }
+            *out++ = static_cast<char>(c);
+            ++i;
             continue;
         }
         if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
