@@ -1,6 +1,7 @@
 // Write throughput: a generated RSS 2.0 and RSS 1.0 document of about 10 MB of output each, with
 // Japanese text, written with indentation. Shown for the whole write (check, build, store as UTF-8
-// with its sync) and for building the items' text alone, next to two anchors timed in the same run on
+// with its sync) and, in ms, for the document's check alone that the write begins with, next to two
+// anchors timed in the same run on
 // the same bytes: one std::fwrite of the ready file into a new file in the same folder, once without
 // and once with the fsync that a safe replace needs. MB/s counts the bytes of the written file; every
 // figure is the best of paired runs; ratio is the write's MB/s over that of the synced anchor. Freed
@@ -23,8 +24,6 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "load/host.hpp"
-#include "rss10/rss10_writer.hpp"
-#include "rss20/rss20_writer.hpp"
 #include "warm_heap.hpp"
 
 namespace {
@@ -105,13 +104,13 @@ bool writeReadyBuffer(const fs::path& file, const std::string& bytes, bool sync)
 }
 
 struct Best {
-    double write = 1e9, anchor = 1e9, syncedAnchor = 1e9, items = 1e9;
+    double write = 1e9, anchor = 1e9, syncedAnchor = 1e9, check = 1e9;
 };
 
-// Runs the write, the two anchors and the items' build in turn, `repeats` times, keeping the best of each.
+// Runs the write, the two anchors and the check in turn, `repeats` times, keeping the best of each.
 // False when the write failed.
-bool measure(const fs::path& out, const std::function<bool()>& write, const std::function<bool()>& buildItems,
-             int repeats, Best& best) {
+bool measure(const fs::path& out, const std::function<bool()>& write, const std::function<bool()>& check, int repeats,
+             Best& best) {
     if (!write()) return false;
     const std::string bytes = fileBytes(out);
     const fs::path anchorFile = out.parent_path() / "anchor.bin";
@@ -119,10 +118,10 @@ bool measure(const fs::path& out, const std::function<bool()>& write, const std:
         const double w = seconds(write);
         const double a = seconds([&] { return writeReadyBuffer(anchorFile, bytes, false); });
         const double s = seconds([&] { return writeReadyBuffer(anchorFile, bytes, true); });
-        const double b = seconds(buildItems);
-        if (w < 0 || a < 0 || s < 0 || b < 0) return false;
+        const double c = seconds(check);
+        if (w < 0 || a < 0 || s < 0 || c < 0) return false;
         best = {std::min(best.write, w), std::min(best.anchor, a), std::min(best.syncedAnchor, s),
-                std::min(best.items, b)};
+                std::min(best.check, c)};
         fs::remove(anchorFile);
     }
     return fileBytes(out) == bytes;  // every write gave the same file
@@ -132,7 +131,7 @@ void report(const char* format, const fs::path& file, const Best& best) {
     const double megabytes = static_cast<double>(fs::file_size(file)) / 1e6;
     std::printf("%-8s %8.2f MB %11.1f %15.1f %17.1f %10.2f %17.1f\n", format, megabytes, megabytes / best.write,
                 megabytes / best.anchor, megabytes / best.syncedAnchor, best.syncedAnchor / best.write,
-                megabytes / best.items);
+                1000 * best.check);
 }
 
 bool emit(const fs::path& folder) {
@@ -154,19 +153,18 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     constexpr int kRepeats = 9;
     std::printf("%-8s %11s %11s %15s %17s %10s %17s\n", "format", "size", "write MB/s", "anchor fwrite",
-                "anchor fwrite+sync", "ratio", "build items MB/s");
+                "anchor fwrite+sync", "ratio", "of which check ms");
 
     {
         Mdl_Rss_Ex lib;
         lib.Fnc_SetRSS20Info(rss20Document());
         const fs::path out = folder / "out20.xml";
         const std::u16string path = host::fromNativePath(out.string());
-        const Typ_RSS20Info document = rss20Document();
-        Rss20Writer writer(document);
+        int32_t code = 0, itemNo = 0;
         Best best;
         if (!measure(
                 out, [&] { return lib.Fnc_WriteRSS20File(path, true); },
-                [&] { return writer.Fnc_MakeRSS20Items(u"  ", true).has_value(); }, kRepeats, best))
+                [&] { return lib.Fnc_CheckRSS20Info(code, itemNo); }, kRepeats, best))
             return std::fprintf(stderr, "RSS 2.0 write failed\n"), 1;
         report("RSS 2.0", out, best);
     }
@@ -175,15 +173,11 @@ int main(int argc, char** argv) {
         lib.Fnc_SetRSS10Info(rss10Document());
         const fs::path out = folder / "out10.rdf";
         const std::u16string path = host::fromNativePath(out.string());
-        const Typ_RSS10Info document = rss10Document();
-        Rss10Namespaces namespaces;
-        Rss10Writer writer(document, namespaces);
-        bool dublinCore = false, taxonomy = false, content = false;
+        int32_t code = 0, itemNo = 0, subjectNo = 0;
         Best best;
         if (!measure(
                 out, [&] { return lib.Fnc_WriteRSS10File(path, true); },
-                [&] { return writer.Fnc_MakeRSS10Items(dublinCore, taxonomy, content, true).has_value(); }, kRepeats,
-                best))
+                [&] { return lib.Fnc_CheckRSS10Info(code, itemNo, subjectNo); }, kRepeats, best))
             return std::fprintf(stderr, "RSS 1.0 write failed\n"), 1;
         report("RSS 1.0", out, best);
     }

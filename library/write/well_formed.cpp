@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -237,9 +238,28 @@ bool mayNeedRepair(char16_t unit) {
     return (unit >= 0xD800 && unit <= 0xDFFF) || unit >= 0xFFFE;
 }
 
+// The same test on eight units at once, written so that it compiles to vector compares.
+bool eightNeedNoRepair(const char16_t* from) {
+    char16_t units[8];
+    std::memcpy(units, from, sizeof units);
+    char16_t candidates = 0;
+    for (const char16_t unit : units)
+        candidates |=
+            static_cast<char16_t>((unit < 0x20) | (unit == u'&') | (unit == u'<') | (unit == u'>') | (unit == u'"') |
+                                  (static_cast<char16_t>(unit - 0xD800) < 0x800) | (unit >= 0xFFFE));
+    return candidates == 0;
+}
+
+// The first unit from `at` on that may need repair, or the end of the text.
+size_t nextRepairCandidate(std::u16string_view text, size_t at) {
+    while (at + 8 <= text.size() && eightNeedNoRepair(text.data() + at)) at += 8;
+    while (at < text.size() && !mayNeedRepair(text[at])) ++at;
+    return at;
+}
+
 void appendRepaired(std::u16string& out, std::u16string_view text, const Escapes& escapes) {
     for (size_t at = 0; at < text.size();) {
-        const size_t next = std::find_if(text.begin() + at, text.end(), mayNeedRepair) - text.begin();
+        const size_t next = nextRepairCandidate(text, at);
         out += text.substr(at, next - at);
         at = next;
         if (at == text.size()) break;
@@ -384,7 +404,7 @@ std::vector<Markup> balancedMarkup(std::u16string_view text) {
 
 void appendWellFormedText(std::u16string& out, std::u16string_view text) {
     // Most values hold nothing that could need a repair: no markup, no reference, nothing XML forbids.
-    if (std::none_of(text.begin(), text.end(), mayNeedRepair)) {
+    if (nextRepairCandidate(text, 0) == text.size()) {
         out += text;
         return;
     }
