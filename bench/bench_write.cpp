@@ -1,16 +1,17 @@
 // Write throughput: a generated RSS 2.0 and RSS 1.0 document of about 10 MB of output each, with
 // Japanese text, written with indentation. Shown for the whole write (check, build, store as UTF-8
 // with its sync) and, in ms, for the document's check alone that the write begins with, next to two
-// anchors timed in the same run on
-// the same bytes: one std::fwrite of the ready file into a new file in the same folder, once without
-// and once with the fsync that a safe replace needs. MB/s counts the bytes of the written file; every
-// figure is the best of paired runs; ratio is the write's MB/s over that of the synced anchor. Freed
-// memory stays in the process between runs (warm_heap.hpp), as in an editor that saves again and
-// again, so that the format timed second does not run on pages the first one already touched.
+// anchors timed in the same run on the same bytes: one std::fwrite of the ready file into a new file in
+// the same folder, once without and once with the fsync that a safe replace needs. MB/s counts the
+// bytes of the written file; every figure is the best of paired runs; ratio is the write's MB/s over
+// that of the synced anchor. Freed memory stays in the process between runs (warm_heap.hpp), as in an
+// editor that saves again and again, so that the format timed second does not run on pages the first
+// one already touched; with --fresh-heap it goes back to the system as glibc decides, as in one
+// `rssex write` after another.
 //
-//   bench_write              the table
-//   bench_write --emit DIR   only writes the two files (rss20.xml, rss10.rdf) into DIR, as input for
-//                            bench/write_memory.sh
+//   bench_write [--fresh-heap]  the table
+//   bench_write --emit DIR      only writes the two files (rss20.xml, rss10.rdf) into DIR, as input
+//                               for bench/write_memory.sh
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,7 +149,7 @@ bool emit(const fs::path& folder) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--emit") return emit(argv[2]) ? 0 : 1;
-    keepFreedHeap();
+    if (argc != 2 || std::string(argv[1]) != "--fresh-heap") keepFreedHeap();
     const fs::path folder = fs::temp_directory_path() / "rssex-bench-write";
     fs::create_directories(folder);
     constexpr int kRepeats = 9;
