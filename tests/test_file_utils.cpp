@@ -7,7 +7,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/unicode.hpp"
 #include "test_support.hpp"
+#include "write/output_stage.hpp"
 
 namespace {
 
@@ -245,6 +247,13 @@ TEST_F(OutputStage, writesEveryCharacterAsUtf8) {
         {"wave dash stays a wave dash", u"\u301C", "\xe3\x80\x9c"},
         {"yen sign stays a yen sign", u"\u00a5", "\xc2\xa5"},
         {"a lone surrogate becomes U+FFFD", std::u16string(1, u'\xD800'), "\xef\xbf\xbd"},
+        {"a lone low surrogate, then a high one at the end", u"abcdefgh\xDC00ijklmnop\xD800",
+         "abcdefgh\xef\xbf\xbdijklmnop\xef\xbf\xbd"},
+        {"non-ASCII at the end of an ASCII run of eight", u"abcdefg\u00e9abcdefgh\u3042",
+         "abcdefg\xc3\xa9"
+         "abcdefgh\xe3\x81\x82"},
+        {"a pair across a run of eight", u"abcdefg\U0001F600h", "abcdefg\xf0\x9f\x98\x80h"},
+        {"U+07FF, U+0800, U+FFFD", u"\u07FF\u0800\uFFFD", "\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd"},
         {"empty text", u"", ""},
     };
     for (const auto& row : rows) {
@@ -253,6 +262,25 @@ TEST_F(OutputStage, writesEveryCharacterAsUtf8) {
     }
     EXPECT_EQ(namesIn(scratch.root()), (std::set<std::string>{"out.xml", "tmp"}));
     EXPECT_EQ(clock.pauses, 0);
+}
+
+// A writer's text arrives in pieces, encoded as the pending stretch grows, and its start tag may come
+// last: the bytes are those of the whole text encoded at once, even where a surrogate pair is split
+// between two pieces and across the point where a stretch gets encoded.
+TEST(OutputTextPieces, encodeAsTheWholeText) {
+    std::u16string whole;
+    rssex::OutputText output;
+    const auto append = [&](std::u16string_view piece) {
+        output.pending() += piece;
+        whole += piece;
+        output.settle();
+    };
+    for (int line = 0; line < 4000; ++line) append(u"<item>日本語 text \U0001F600 &amp;</item>\n");
+    append(std::u16string(20000 - output.pending().size() % 20000, u'x') + u'\xD83D');  // half a pair ends a stretch
+    append(u"\xDE00 after the pair, then a lone one \xD800");
+    append(u"\xD800");
+    output.prepend(u"<?xml version=\"1.0\"?>\n<rss \u00e9>\n");
+    EXPECT_EQ(output.bytes(), rssex::toUtf8(u"<?xml version=\"1.0\"?>\n<rss \u00e9>\n" + whole));
 }
 
 TEST_F(OutputStage, newFilesGetTheUsualModeAndOldFilesKeepTheirs) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <utility>
@@ -42,12 +43,12 @@ bool passesItsCheck(const Mdl_Rss_Ex& lib, int32_t format) {
     return lib.Fnc_CheckRSS20Info(code, itemNo);
 }
 
-// The RSS feeds of the corpus that may be written.
-std::vector<Feed> writableFeeds() {
+// The RSS feeds of the corpus (under the given folders of tests/data) that may be written.
+std::vector<Feed> writableFeeds(std::initializer_list<const char*> folders = {"golden", "writer"}) {
     ScratchFolder scratch;  // the loader's temporary files
     CountingClock clock;
     std::vector<Feed> feeds;
-    for (const char* folder : {"golden", "writer"}) {
+    for (const char* folder : folders) {
         for (const auto& entry : fs::directory_iterator(fs::path(RSSEX_TEST_DATA) / folder)) {
             if (entry.path().extension() != ".xml") continue;
             Mdl_Rss_Ex lib{clock.clock()};
@@ -188,6 +189,42 @@ INSTANTIATE_TEST_SUITE_P(Corpus, RoundTrip, testing::ValuesIn(writableFeeds()),
                          [](const testing::TestParamInfo<Feed>& info) {
                              std::string name = fs::path(info.param.path).parent_path().filename().string() + "_" +
                                                 fs::path(info.param.path).stem().string();
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+// ---- The written bytes --------------------------------------------------------------------------------
+
+// Each writable golden feed, written byte for byte as pinned under tests/data/written: read as the window
+// reads it (line breaks made CR LF) and written with indentation as <name>.xml, and read with its line
+// breaks as they stand and written flat as <name>.flat.xml. Kept elements, CDATA sections, comments and
+// entity references all reach the file through these.
+class WrittenBytes : public RoundTrip {};
+
+TEST_P(WrittenBytes, areThePinnedOnes) {
+    struct Row {
+        bool crLf;
+        bool indent;
+        const char* suffix;
+    };
+    for (const Row& row : {Row{true, true, ".xml"}, Row{false, false, ".flat.xml"}}) {
+        const fs::path pinned =
+            fs::path(RSSEX_TEST_DATA) / "written" / (fs::path(GetParam().path).stem().string() + row.suffix);
+        const fs::path written = scratch.root() / "written.xml";
+        Mdl_Rss_Ex lib{clock.clock()};
+        int32_t format = 0;
+        ASSERT_TRUE(lib.Fnc_ReadFeedFile(u16path(GetParam().path), format, 0, row.crLf));
+        ASSERT_TRUE(format == kFormatRss10 ? lib.Fnc_WriteRSS10File(u16path(written), row.indent)
+                                           : lib.Fnc_WriteRSS20File(u16path(written), row.indent));
+        ASSERT_TRUE(fs::exists(pinned)) << pinned;
+        EXPECT_EQ(readFile(written), readFile(pinned)) << pinned;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, WrittenBytes, testing::ValuesIn(writableFeeds({"golden"})),
+                         [](const testing::TestParamInfo<Feed>& info) {
+                             std::string name = fs::path(info.param.path).stem().string();
                              std::replace_if(
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;

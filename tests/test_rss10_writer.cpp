@@ -78,6 +78,21 @@ Typ_RSS10Info fullDocument() {
     return doc;
 }
 
+// Texts that need repairs, and characters that take every UTF-8 length: an HTML entity, a bare '&', a
+// stray '<', "]]>", a control character, an unpaired surrogate, a character beyond the BMP, CR LF
+// line breaks, and kept elements with their namespace declaration.
+Typ_RSS10Info repairsDocument() {
+    Typ_RSS10Info doc = minimalDocument();
+    doc.title = u"caf&eacute; & <3 ]]> \x01 \xD800 \U0001F600 \u00e9\u65e5";
+    doc.description = u"line one\r\nline two <![CDATA[x ]]> y]]> <b>z</b>";
+    doc.keptNamespaces = {u"xmlns:foaf=\"http://xmlns.com/foaf/0.1/\""};
+    doc.kept.elements = {u"<foaf:maker>A &uuml; B</foaf:maker>"};
+    doc.items[0].description = u"<p>open & \r\nclose \U0001F600";
+    doc.items[0].content.encoded = u"<![CDATA[<i>kept</i>]]> \xDC00";
+    doc.items[0].kept.elements = {u"<foaf:name><![CDATA[<i>kept</i>]]></foaf:name>"};
+    return doc;
+}
+
 class Rss10Writing : public testing::Test {
 protected:
     // Whatever happened, the write leaves nothing in the temporary folder.
@@ -120,6 +135,8 @@ TEST_F(Rss10Writing, writesTheExpectedFiles) {
         {"rss10_minimal", minimalDocument(), true},
         {"rss10_full", fullDocument(), true},
         {"rss10_full_flat", fullDocument(), false},
+        {"rss10_repairs", repairsDocument(), true},
+        {"rss10_repairs_flat", repairsDocument(), false},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(write(row.doc, row.indent)) << row.expected;

@@ -81,6 +81,25 @@ Typ_RSS20Info fullDocument() {
     return doc;
 }
 
+// Texts that need repairs, and characters that take every UTF-8 length: an HTML entity, a bare '&', a
+// stray '<', "]]>", a control character, an unpaired surrogate, a character beyond the BMP, CR LF
+// line breaks, and kept elements with their namespace declaration.
+Typ_RSS20Info repairsDocument() {
+    Typ_RSS20Info doc = minimalDocument();
+    doc.title = u"caf&eacute; & <3 ]]> \x01 \xD800 \U0001F600 \u00e9\u65e5";
+    doc.description = u"line one\r\nline two <![CDATA[x ]]> y]]> <b>z</b>";
+    doc.keptNamespaces = {u"xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\""};
+    doc.kept.elements = {u"<itunes:author>A &uuml; B</itunes:author>"};
+    Typ_RSS20Item item;
+    item.title = u"\U0001F600";
+    item.description = u"<p>open & \r\nclose";
+    item.category = category({u"a&b", u"\xDC00"}, u"d\"q\"");
+    item.kept.elements = {u"<itunes:summary><![CDATA[<i>kept</i>]]></itunes:summary>"};
+    doc.itemCount = 1;
+    doc.items = {item};
+    return doc;
+}
+
 class Rss20Writing : public testing::Test {
 protected:
     // Whatever happened, the write leaves nothing in the temporary folder.
@@ -130,6 +149,8 @@ TEST_F(Rss20Writing, writesTheExpectedFiles) {
         {"rss20_minimal", minimalDocument(), true},
         {"rss20_full", fullDocument(), true},
         {"rss20_full_flat", fullDocument(), false},
+        {"rss20_repairs", repairsDocument(), true},
+        {"rss20_repairs_flat", repairsDocument(), false},
     };
     for (const Row& row : rows) EXPECT_EQ(written(row.doc, row.indent), expectedFile(row.expected)) << row.expected;
     EXPECT_EQ(namesInRoot(), (std::vector<std::string>{"out.xml", "tmp"}));

@@ -142,6 +142,29 @@ TEST(WellFormed, forbiddenCharactersBecomeReplacementCharacters) {
     }
 }
 
+// Long runs are scanned several units at a time: each character that needs a repair is found wherever
+// it stands in such a run, and repaired as it would be alone.
+TEST(WellFormed, repairsAreFoundAtEveryPositionOfALongRun) {
+    const Row rows[] = {
+        {"ampersand", u"&", u"&amp;"},
+        {"less-than", u"<", u"&lt;"},
+        {"cdata end", u"]]>", u"]]&gt;"},
+        {"control", u"\x01", u"\uFFFD"},
+        {"U+FFFE", u"\uFFFE", u"\uFFFD"},
+        {"U+FFFF", u"\uFFFF", u"\uFFFD"},
+        {"lone high surrogate", u"\xD800", u"\uFFFD"},
+        {"lone low surrogate", u"\xDFFF", u"\uFFFD"},
+    };
+    for (const Row& row : rows) {
+        for (size_t at = 0; at <= 17; ++at) {
+            const std::u16string before(at, u'a'), after(17 - at, u'\u3042');
+            EXPECT_EQ(wellFormedText(before + std::u16string(row.text) + after),
+                      before + std::u16string(row.written) + after)
+                << row.name << " at " << at;
+        }
+    }
+}
+
 TEST(WellFormed, attributeValuesHoldNoMarkup) {
     const Row rows[] = {
         {"query", u"http://e/?a=1&b=2", u"http://e/?a=1&amp;b=2"},

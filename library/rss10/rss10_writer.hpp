@@ -1,8 +1,10 @@
-// The RSS 1.0 writer: checks an RSS 1.0 document, builds the whole file as one
-// text and stores it as UTF-8. The parts are built from the inside out (channel, image, items, text
-// input) because only then is it known which module namespaces the root element has to declare.
+// The RSS 1.0 writer: checks an RSS 1.0 document, builds the file and stores it as UTF-8, encoded as it
+// is built (write/output_stage.hpp). The parts (channel, image, items, text input) are built first and
+// the root start tag is put in front of them last, because only then is it known which module
+// namespaces it has to declare.
 //
-// The builders are public so each can be exercised on its own. A builder answers its text, or
+// The builders are public so each can be exercised on its own; they and the write append each part
+// with the same code. A builder answers its text, or
 // nothing (nullopt) when it failed at run time, for example on a count larger than its array; the
 // write then fails without storing anything. Every text is written as held, its entity references and
 // markup included, with only what would break the file repaired (write/well_formed.hpp).
@@ -17,6 +19,7 @@
 #include "core/failure.hpp"
 #include "core/records.hpp"
 #include "rss10/prefixes.hpp"
+#include "write/output_stage.hpp"
 
 namespace rssex {
 
@@ -57,12 +60,28 @@ public:
     static std::optional<std::u16string> Fnc_StripQuotes(const std::u16string& StrPara_Text);
 
 private:
-    std::u16string rootStartTag(bool dublinCoreUsed, bool taxonomyUsed, bool syndicationUsed, bool contentUsed);
-    // Throw where the builders answer nothing; the public builders turn that into nullopt.
-    std::u16string dublinCoreBlock(const Typ_DublinCore& dc, bool& dublinCoreUsed, bool& taxonomyUsed,
-                                   const std::u16string& indent);
-    std::u16string syndicationLines(bool& syndicationUsed, const std::u16string& indent);
-    std::u16string itemSequence(const std::u16string& indent) const;
+    // The modules whose namespaces the root must declare; the parts only ever set them.
+    struct ModulesUsed {
+        bool dublinCore = false;
+        bool taxonomy = false;
+        bool syndication = false;
+        bool content = false;
+    };
+
+    std::u16string rootStartTag(const ModulesUsed& used);
+    // The parts, appended in place; they throw where the builders answer nothing, and the public
+    // builders turn that into nullopt. The items go to the output one at a time, so that a write
+    // encodes them as it goes.
+    void appendChannel(OutputText& output, ModulesUsed& used, bool indentOn);
+    void appendImage(std::u16string& text, ModulesUsed& used, bool indentOn);
+    void appendItems(OutputText& output, ModulesUsed& used, bool indentOn);
+    void appendTextInput(std::u16string& text, ModulesUsed& used, bool indentOn);
+    void appendDublinCore(std::u16string& text, const Typ_DublinCore& dc, bool& taxonomyUsed,
+                          std::u16string_view indent);
+    void appendDublinCoreBlock(std::u16string& text, const Typ_DublinCore& dc, ModulesUsed& used,
+                               std::u16string_view indent);
+    void appendSyndicationLines(std::u16string& text, ModulesUsed& used, std::u16string_view indent);
+    void appendItemSequence(OutputText& output, std::u16string_view indent) const;
     std::vector<std::u16string> keptFieldNames(std::initializer_list<std::u16string_view> plain,
                                                bool syndication = false) const;
 

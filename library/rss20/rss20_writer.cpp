@@ -4,6 +4,7 @@
 #include "rss20/rss20_writer.hpp"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,16 +24,16 @@ constexpr std::array<std::u16string_view, 7> kDayNames{u"Monday", u"Tuesday",  u
                                                        u"Friday", u"Saturday", u"Sunday"};
 
 // ` name="value"`
-std::u16string attribute(std::u16string_view name, std::u16string_view value) {
-    std::u16string text(1, u' ');
+void appendAttribute(std::u16string& text, std::u16string_view name, std::u16string_view value) {
+    text += u' ';
     text += name;
     text += u'=';
-    return text += quoted(value);
+    appendQuoted(text, value);
 }
 
 // One category element holds all names of the list: the set ones, trimmed and joined by "/". Two or
 // more names get a trailing "/" as well.
-std::u16string categoryLine(const Typ_RSS20CategoryList& category, std::u16string_view indent) {
+void appendCategoryLine(std::u16string& text, const Typ_RSS20CategoryList& category, std::u16string_view indent) {
     std::u16string names;
     int32_t written = 0;
     for (const std::u16string& name : inUse(category.names, category.nameCount)) {
@@ -40,12 +41,88 @@ std::u16string categoryLine(const Typ_RSS20CategoryList& category, std::u16strin
         if (written++ > 0) names += u'/';
         names += text_rules::trimSpaces(name);
     }
-    if (written == 0) return {};
+    if (written == 0) return;
     if (written >= 2) names += u'/';
-    std::u16string line(indent);
-    line += isSet(category.domain) ? u"<category" + attribute(u"domain", category.domain) + u">" : u"<category>";
-    line += wellFormedText(names);
-    return line += u"</category>\n";
+    text += indent;
+    text += u"<category";
+    if (isSet(category.domain)) appendAttribute(text, u"domain", category.domain);
+    text += u'>';
+    appendWellFormedText(text, names);
+    text += u"</category>\n";
+}
+
+std::u16string categoryLine(const Typ_RSS20CategoryList& category, std::u16string_view indent) {
+    std::u16string text;
+    appendCategoryLine(text, category, indent);
+    return text;
+}
+
+// The enclosure, guid and source elements, each appending nothing when its key value is empty.
+void appendEnclosure(std::u16string& text, const Typ_Text3& enclosure) {  // 1 url, 2 length, 3 type
+    if (enclosure.text1.empty()) return;
+    const TextRoles roles = fieldOf(&Typ_RSS20Item::enclosure).roles;
+    const auto texts = textParts(enclosure);
+    text += u"<enclosure";
+    for (size_t i = 0; i < texts.size(); ++i) appendAttribute(text, roles[i], *texts[i]);
+    text += u" />";
+}
+
+// The guid and the source put one text in the element and the other in an attribute, each in its own
+// way, so their layouts are written out rather than walked.
+void appendGuid(std::u16string& text, const Typ_Text2& guid) {  // 1 the element's text, 2 isPermaLink
+    if (guid.text1.empty()) return;
+    text += u"<guid";
+    if (!guid.text2.empty()) appendAttribute(text, u"isPermaLink", guid.text2);
+    text += u'>';
+    appendWellFormedText(text, guid.text1);
+    text += u"</guid>";
+}
+
+void appendSource(std::u16string& text, const Typ_Text2& source) {  // 1 the element's text (name), 2 url
+    if (source.text2.empty()) return;
+    text += u"<source";
+    appendAttribute(text, u"url", source.text2);
+    text += u'>';
+    appendWellFormedText(text, source.text1);
+    text += u"</source>";
+}
+
+template <typename Append, typename Part>
+std::u16string partText(Append append, const Part& part) {
+    std::u16string text;
+    append(text, part);
+    return text;
+}
+
+// One item with at least one line, its lines indented by `lineIndent`; nothing for an item without.
+void appendItem(std::u16string& text, const Typ_RSS20Item& item, std::span<const std::u16string> itemNames,
+                std::u16string_view indent, std::u16string_view lineIndent) {
+    const size_t start = text.size();
+    appendLine(text, indent, u"<item>");
+    const size_t linesStart = text.size();
+    appendKept(text, lineIndent, item.kept, KeptPart::Repeats, itemNames);
+    // The item's children in field order, each only when it holds something.
+    forEachField(item, [&](const auto& field, const auto& value) {
+        using Member = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Member, std::u16string>) {
+            if (!value.empty()) appendElementLine(text, lineIndent, field.elementName(), value);
+        } else if constexpr (std::is_same_v<Member, Typ_Text3>) {
+            appendLineIfAny(text, lineIndent, [&](std::u16string& line) { appendEnclosure(line, value); });
+        } else if constexpr (std::is_same_v<Member, Typ_Text2>) {
+            appendLineIfAny(text, lineIndent, [&](std::u16string& line) {
+                field.member == &Typ_RSS20Item::guid ? appendGuid(line, value) : appendSource(line, value);
+            });
+        } else if constexpr (std::is_same_v<Member, Typ_RSS20CategoryList>) {
+            appendCategoryLine(text, value, lineIndent);
+        } else if constexpr (std::is_same_v<Member, Typ_KeptElements>) {
+            appendKept(text, lineIndent, value, KeptPart::Others, itemNames);
+        }
+    });
+    if (text.size() == linesStart) {
+        text.resize(start);
+        return;
+    }
+    appendLine(text, indent, u"</item>");
 }
 
 // The flagged entries of a skipHours or skipDays list, one element per line.
@@ -76,7 +153,9 @@ bool Rss20Writer::Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, con
         int32_t errorCode = 0;
         int32_t itemNo = 0;
         if (!Rss20Validator::check(document_, errorCode, itemNo)) return fail(Failure::RuleFailed);
-        failure_ = storeOutputText(channelText(BlnPara_Indent), StrPara_FilePath);
+        OutputText text;
+        appendChannel(text, BlnPara_Indent);
+        failure_ = storeOutputText(text, StrPara_FilePath);
         return failure_ == Failure::None;
     } catch (...) {
         return fail(failureOf(std::current_exception()));
@@ -84,15 +163,16 @@ bool Rss20Writer::Fnc_WriteRSS20File(const std::u16string& StrPara_FilePath, con
 }
 
 // Throws when a builder fails; the write then stores nothing.
-std::u16string Rss20Writer::channelText(bool indent) {
+void Rss20Writer::appendChannel(OutputText& output, bool indent) {
     const Typ_RSS20Info& doc = document_;
     const std::u16string unit = writer_text::indentUnit(indent);
     const std::u16string inner = unit + unit;
-    std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"";
+    std::u16string& text = output.pending();
+    text += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"";
     text += keptDeclarations(doc.keptNamespaces, {}, u" ");
     text += u">\n";
     const auto lineIfSet = [&](std::u16string_view name, const std::u16string& value) {
-        if (isSet(value)) appendLine(text, inner, element(name, value));
+        if (isSet(value)) appendElementLine(text, inner, name, value);
     };
     appendLine(text, unit, u"<channel>");
     const std::vector<std::u16string> channelNames = fieldElementNames<Typ_RSS20Info>();
@@ -103,13 +183,13 @@ std::u16string Rss20Writer::channelText(bool indent) {
         if constexpr (std::is_same_v<Member, std::u16string>) {
             if (field.member == &Typ_RSS20Info::title || field.member == &Typ_RSS20Info::link ||
                 field.member == &Typ_RSS20Info::description)
-                appendLine(text, inner, element(field.elementName(), value));
+                appendElementLine(text, inner, field.elementName(), value);
             else if (field.member == &Typ_RSS20Info::pubDate || field.member == &Typ_RSS20Info::lastBuildDate)
-                text += channelDateLine(field.elementName(), value, inner);
+                appendChannelDateLine(text, field.elementName(), value, inner);
             else
                 lineIfSet(field.elementName(), value);
         } else if constexpr (std::is_same_v<Member, Typ_RSS20CategoryList>) {
-            text += Fnc_MakeRSS20ChannelCategory(inner).value();
+            appendCategoryLine(text, value, inner);
         } else if constexpr (std::is_same_v<Member, Typ_RSS20Cloud>) {
             if (const std::u16string cloud = Fnc_MakeRSS20Cloud().value(); !cloud.empty())
                 appendLine(text, inner, cloud);
@@ -125,22 +205,29 @@ std::u16string Rss20Writer::channelText(bool indent) {
             if (field.member == &Typ_RSS20Info::kept)  // the image's go inside it
                 appendKept(text, inner, value, KeptPart::Others, channelNames);
         } else if constexpr (std::is_same_v<Member, RecordArray<Typ_RSS20Item>>) {
-            text += Fnc_MakeRSS20Items(inner, indent).value();
+            appendItems(output, inner, indent);
         }
     });
     appendLine(text, unit, u"</channel>");
-    return text += u"</rss>";
+    text += u"</rss>";
+}
+
+void Rss20Writer::appendItems(OutputText& output, std::u16string_view indent, bool indentOn) const {
+    const std::u16string lineIndent = std::u16string(indent) + writer_text::indentUnit(indentOn);
+    const std::vector<std::u16string> itemNames = fieldElementNames<Typ_RSS20Item>();
+    for (const Typ_RSS20Item& item : inUse(document_.items, document_.itemCount)) {
+        appendItem(output.pending(), item, itemNames, indent, lineIndent);
+        output.settle();
+    }
 }
 
 // The channel's dates are the only values rewritten: into their RFC 822 normal form, when the check
 // could read them in full.
-std::u16string Rss20Writer::channelDateLine(std::u16string_view name, const std::u16string& date,
-                                            const std::u16string& indent) const {
+void Rss20Writer::appendChannelDateLine(std::u16string& text, std::u16string_view name, const std::u16string& date,
+                                        std::u16string_view indent) const {
     std::u16string normalDate;
-    if (!isSet(date) || !Rss20Validator::Fnc_CheckRFC822Date(date, normalDate, u"")) return {};
-    std::u16string line;
-    appendLine(line, indent, element(name, normalDate));
-    return line;
+    if (!isSet(date) || !Rss20Validator::Fnc_CheckRFC822Date(date, normalDate, u"")) return;
+    appendElementLine(text, indent, name, normalDate);
 }
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20ChannelCategory(const std::u16string& StrPara_Indent) {
@@ -158,7 +245,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Cloud() {
         if (!Rss20Validator::Fnc_CheckRSS20Cloud(cloud) || cloud.domain.empty()) return std::u16string();
         std::u16string tag = u"<cloud";
         forEachField(cloud,
-                     [&](const auto& field, const auto& value) { tag += attribute(field.elementName(), value); });
+                     [&](const auto& field, const auto& value) { appendAttribute(tag, field.elementName(), value); });
         return tag += u" />";
     });
 }
@@ -173,7 +260,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Image(const bool& BlnPar
         const std::vector<std::u16string> names(roles.begin(), roles.end());
         appendKept(text, unit, document_.imageKept, KeptPart::Repeats, names);
         const auto texts = textParts(image);
-        for (size_t i = 0; i < texts.size(); ++i) appendLine(text, unit, element(roles[i], *texts[i]));
+        for (size_t i = 0; i < texts.size(); ++i) appendElementLine(text, unit, roles[i], *texts[i]);
         appendKept(text, unit, document_.imageKept, KeptPart::Others, names);
         return text += u"</image>\n";
     });
@@ -189,7 +276,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20TextInput(const bool& Bl
         appendKept(text, unit, textInput.kept, KeptPart::Repeats, names);
         forEachField(textInput, [&](const auto& field, const auto& value) {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>)
-                appendLine(text, unit, element(field.elementName(), value));
+                appendElementLine(text, unit, field.elementName(), value);
             else
                 appendKept(text, unit, value, KeptPart::Others, names);
         });
@@ -218,77 +305,22 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20SkipDays(const std::u16s
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Items(const std::u16string& StrPara_Indent,
                                                               const bool& BlnPara_Indent) {
     return guarded([&] {
-        const Typ_RSS20Info& doc = document_;
-        const std::u16string lineIndent = StrPara_Indent + writer_text::indentUnit(BlnPara_Indent);
-        std::u16string text;
-        const std::vector<std::u16string> itemNames = fieldElementNames<Typ_RSS20Item>();
-        for (const Typ_RSS20Item& item : inUse(doc.items, doc.itemCount)) {
-            std::u16string lines;
-            appendKept(lines, lineIndent, item.kept, KeptPart::Repeats, itemNames);
-            const auto lineIfHeld = [&](const std::u16string& content) {
-                if (!content.empty()) appendLine(lines, lineIndent, content);
-            };
-            const auto elementIfHeld = [&](std::u16string_view name, const std::u16string& value) {
-                if (!value.empty()) appendLine(lines, lineIndent, element(name, value));
-            };
-            // The item's children in field order, each only when it holds something.
-            forEachField(item, [&](const auto& field, const auto& value) {
-                using Member = std::remove_cvref_t<decltype(value)>;
-                if constexpr (std::is_same_v<Member, std::u16string>) {
-                    elementIfHeld(field.elementName(), value);
-                } else if constexpr (std::is_same_v<Member, Typ_Text3>) {
-                    lineIfHeld(Fnc_MakeRSS20Enclosure(value).value());
-                } else if constexpr (std::is_same_v<Member, Typ_Text2>) {
-                    lineIfHeld(
-                        (field.member == &Typ_RSS20Item::guid ? Fnc_MakeRSS20Guid(value) : Fnc_MakeRSS20Source(value))
-                            .value());
-                } else if constexpr (std::is_same_v<Member, Typ_RSS20CategoryList>) {
-                    // The category line brings its own line end.
-                    if (const std::u16string category = Fnc_MakeRSS20ItemCategory(item, u"").value(); !category.empty())
-                        lines += lineIndent + category;
-                } else if constexpr (std::is_same_v<Member, Typ_KeptElements>) {
-                    appendKept(lines, lineIndent, value, KeptPart::Others, itemNames);
-                }
-            });
-            if (lines.empty()) continue;
-            appendLine(text, StrPara_Indent, u"<item>");
-            text += lines;
-            appendLine(text, StrPara_Indent, u"</item>");
-        }
-        return text;
+        OutputText text(false);
+        appendItems(text, StrPara_Indent, BlnPara_Indent);
+        return std::move(text.pending());
     });
 }
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Enclosure(const Typ_Text3& TypPara_Enclosure) {
-    return guarded([&] {
-        const Typ_Text3& enclosure = TypPara_Enclosure;  // 1 url, 2 length, 3 type
-        if (enclosure.text1.empty()) return std::u16string();
-        const TextRoles roles = fieldOf(&Typ_RSS20Item::enclosure).roles;
-        const auto texts = textParts(enclosure);
-        std::u16string tag = u"<enclosure";
-        for (size_t i = 0; i < texts.size(); ++i) tag += attribute(roles[i], *texts[i]);
-        return tag += u" />";
-    });
+    return guarded([&] { return partText(appendEnclosure, TypPara_Enclosure); });
 }
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Guid(const Typ_Text2& TypPara_Guid) {
-    return guarded([&] {
-        // The guid and the source put one text in the element and the other in an attribute, each in its
-        // own way, so their layouts are written out rather than walked.
-        const Typ_Text2& guid = TypPara_Guid;  // 1 the element's text, 2 isPermaLink
-        if (guid.text1.empty()) return std::u16string();
-        const std::u16string start =
-            guid.text2.empty() ? std::u16string(u"<guid>") : u"<guid" + attribute(u"isPermaLink", guid.text2) + u">";
-        return start + wellFormedText(guid.text1) + u"</guid>";
-    });
+    return guarded([&] { return partText(appendGuid, TypPara_Guid); });
 }
 
 std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20Source(const Typ_Text2& TypPara_Source) {
-    return guarded([&] {
-        const Typ_Text2& source = TypPara_Source;  // 1 the element's text (name), 2 url
-        if (source.text2.empty()) return std::u16string();
-        return u"<source" + attribute(u"url", source.text2) + u">" + wellFormedText(source.text1) + u"</source>";
-    });
+    return guarded([&] { return partText(appendSource, TypPara_Source); });
 }
 
 }  // namespace rssex

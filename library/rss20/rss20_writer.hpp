@@ -1,8 +1,9 @@
 // The RSS 2.0 writer (also for RSS 0.9x documents read into the RSS 2.0 store): checks an RSS 2.0
-// document, builds the whole file as one text, element by element in a fixed order,
-// and stores it as UTF-8.
+// document, builds the file element by element in a fixed order, and stores it as UTF-8, encoded as
+// it is built (write/output_stage.hpp).
 //
-// The builders are public so each can be exercised on its own. A builder answers its text, empty when
+// The builders are public so each can be exercised on its own; they and the write append each part
+// with the same code. A builder answers its text, empty when
 // there is nothing to write, or nothing (nullopt) when it failed at run time, for example on a count
 // larger than its array; the write then fails without storing anything. Texts are written as held,
 // with only what would break the file repaired (write/well_formed.hpp); the channel's two dates alone
@@ -11,9 +12,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/failure.hpp"
 #include "core/records.hpp"
+#include "write/output_stage.hpp"
 
 namespace rssex {
 
@@ -54,9 +57,10 @@ public:
     static std::optional<std::u16string> Fnc_MakeRSS20Source(const Typ_Text2& TypPara_Source);
 
 private:
-    std::u16string channelText(bool indent);
-    std::u16string channelDateLine(std::u16string_view name, const std::u16string& date,
-                                   const std::u16string& indent) const;
+    void appendChannel(OutputText& output, bool indent);
+    void appendChannelDateLine(std::u16string& text, std::u16string_view name, const std::u16string& date,
+                               std::u16string_view indent) const;
+    void appendItems(OutputText& output, std::u16string_view indent, bool indentOn) const;
 
     bool fail(Failure failure) {
         failure_ = failure;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -228,15 +229,37 @@ constexpr Escapes kCommentCdataOrPi{false, false, false, false};  // no referenc
 constexpr Escapes kAttributeValue{true, true, false, true};
 
 // Units that may need more than copying: the markup characters, controls, surrogates, U+FFFE and
-// U+FFFF. Runs of other units are copied as they are.
+// U+FFFF. Runs of other units are copied as they are. Those below U+0040 are bits of one mask, since
+// this test runs on every unit of a file.
+constexpr uint64_t kRepairCandidatesBelow40 = 0xFFFFFFFFull | 1ull << '&' | 1ull << '<' | 1ull << '>' | 1ull << '"';
+
 bool mayNeedRepair(char16_t unit) {
-    return unit < 0x20 || unit == u'&' || unit == u'<' || unit == u'>' || unit == u'"' ||
-           (unit >= 0xD800 && unit <= 0xDFFF) || unit >= 0xFFFE;
+    if (unit < 0x40) return (kRepairCandidatesBelow40 >> unit) & 1;
+    return (unit >= 0xD800 && unit <= 0xDFFF) || unit >= 0xFFFE;
+}
+
+// The same test on eight units at once, written so that it compiles to vector compares.
+bool eightNeedNoRepair(const char16_t* from) {
+    char16_t units[8];
+    std::memcpy(units, from, sizeof units);
+    char16_t candidates = 0;
+    for (const char16_t unit : units)
+        candidates |=
+            static_cast<char16_t>((unit < 0x20) | (unit == u'&') | (unit == u'<') | (unit == u'>') | (unit == u'"') |
+                                  (static_cast<char16_t>(unit - 0xD800) < 0x800) | (unit >= 0xFFFE));
+    return candidates == 0;
+}
+
+// The first unit from `at` on that may need repair, or the end of the text.
+size_t nextRepairCandidate(std::u16string_view text, size_t at) {
+    while (at + 8 <= text.size() && eightNeedNoRepair(text.data() + at)) at += 8;
+    while (at < text.size() && !mayNeedRepair(text[at])) ++at;
+    return at;
 }
 
 void appendRepaired(std::u16string& out, std::u16string_view text, const Escapes& escapes) {
     for (size_t at = 0; at < text.size();) {
-        const size_t next = std::find_if(text.begin() + at, text.end(), mayNeedRepair) - text.begin();
+        const size_t next = nextRepairCandidate(text, at);
         out += text.substr(at, next - at);
         at = next;
         if (at == text.size()) break;
@@ -380,6 +403,11 @@ std::vector<Markup> balancedMarkup(std::u16string_view text) {
 }  // namespace
 
 void appendWellFormedText(std::u16string& out, std::u16string_view text) {
+    // Most values hold nothing that could need a repair: no markup, no reference, nothing XML forbids.
+    if (nextRepairCandidate(text, 0) == text.size()) {
+        out += text;
+        return;
+    }
     size_t at = 0;
     for (const Markup& markup : balancedMarkup(text)) {
         appendRepaired(out, text.substr(at, markup.begin - at), kCharacterData);

@@ -22,27 +22,40 @@ inline constexpr char16_t kLineEnd = u'\n';  // the only line end a writer produ
 
 // "<name>value</name>", or "<name/>" for an empty value. The value goes out untrimmed and as held,
 // entity references and CDATA sections included, with only what would break the file repaired.
-inline std::u16string element(std::u16string_view name, std::u16string_view value) {
-    std::u16string text;
-    text.reserve(2 * name.size() + value.size() + 5);
+inline void appendElement(std::u16string& text, std::u16string_view name, std::u16string_view value) {
     text += u'<';
     text += name;
-    if (value.empty()) return text += u"/>";
+    if (value.empty()) {
+        text += u"/>";
+        return;
+    }
     text += u'>';
     appendWellFormedText(text, value);
     text += u"</";
     text += name;
-    return text += u'>';
+    text += u'>';
+}
+
+inline std::u16string element(std::u16string_view name, std::u16string_view value) {
+    std::u16string text;
+    appendElement(text, name, value);
+    return text;
 }
 
 // A value is set when something other than spaces (U+0020) remains after trimming.
 inline bool isSet(std::u16string_view text) { return !text_rules::isBlank(text); }
 
 // An attribute value between double quotes.
-inline std::u16string quoted(std::u16string_view text) {
-    std::u16string result(1, u'"');
-    appendWellFormedAttribute(result, text);
-    return result += u'"';
+inline void appendQuoted(std::u16string& text, std::u16string_view value) {
+    text += u'"';
+    appendWellFormedAttribute(text, value);
+    text += u'"';
+}
+
+inline std::u16string quoted(std::u16string_view value) {
+    std::u16string text;
+    appendQuoted(text, value);
+    return text;
 }
 
 // One line of a file: the indentation, the content and the line end.
@@ -50,6 +63,27 @@ inline void appendLine(std::u16string& text, std::u16string_view indent, std::u1
     text += indent;
     text += content;
     text += kLineEnd;
+}
+
+// One line holding one element.
+inline void appendElementLine(std::u16string& text, std::u16string_view indent, std::u16string_view name,
+                              std::u16string_view value) {
+    text += indent;
+    appendElement(text, name, value);
+    text += kLineEnd;
+}
+
+// A line whose content `appendContent` appends, left out when the content is empty.
+template <typename AppendContent>
+void appendLineIfAny(std::u16string& text, std::u16string_view indent, AppendContent&& appendContent) {
+    const size_t start = text.size();
+    text += indent;
+    const size_t contentStart = text.size();
+    appendContent(text);
+    if (text.size() == contentStart)
+        text.resize(start);
+    else
+        text += kLineEnd;
 }
 
 inline std::u16string decimal(int32_t number) {
