@@ -17,7 +17,9 @@
 // first; the reference it returns is valid until the array is next changed, copied or destroyed.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -162,7 +164,7 @@ public:
     void push_back(T&& value) { insertHeld(size(), held(std::move(value))); }
     void pop_back() { ownSlots().pop_back(); }
     T& emplace_back() {
-        insertHeld(size(), std::make_shared<T>());
+        insertHeld(size(), Slot::make());
         return *slots_->back();
     }
     // Inserts `value` before `index` (at the end when index == size()). When the value can be held,
@@ -190,7 +192,7 @@ public:
         }
         const auto keepIfFilled = [&] {
             if (scratch == blank()) return;
-            slot = std::make_shared<T>(std::move(scratch));
+            slot = Slot::make(std::move(scratch));
             scratch = T{};
         };
         try {
@@ -223,7 +225,42 @@ public:
     }
 
 private:
-    using Slot = std::shared_ptr<T>;  // null: a blank entry
+    // One held entry and the number of slots, in this array and its copies, that share it. A slot is
+    // one pointer, as small as a slot that shares nothing: a file of bare tags makes millions of them.
+    class Slot {
+    public:
+        Slot() = default;  // a blank entry
+        Slot(const Slot& other) noexcept : node_(other.node_) {
+            if (node_) node_->users.fetch_add(1, std::memory_order_relaxed);
+        }
+        Slot(Slot&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+        Slot& operator=(Slot other) noexcept {
+            std::swap(node_, other.node_);
+            return *this;
+        }
+        ~Slot() {
+            if (node_ && node_->users.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
+        }
+        template <typename... Args>
+        static Slot make(Args&&... args) {
+            return Slot(new Node(std::forward<Args>(args)...));
+        }
+
+        explicit operator bool() const { return node_ != nullptr; }
+        T& operator*() const { return node_->value; }
+        bool shared() const { return node_->users.load(std::memory_order_acquire) > 1; }
+        friend bool operator==(const Slot& a, const Slot& b) { return a.node_ == b.node_; }
+
+    private:
+        struct Node {
+            template <typename... Args>
+            explicit Node(Args&&... args) : value(std::forward<Args>(args)...) {}
+            std::atomic<uint32_t> users{1};
+            T value;
+        };
+        explicit Slot(Node* node) : node_(node) {}
+        Node* node_ = nullptr;
+    };
     using Slots = std::vector<Slot>;
 
     // The slot list, made this array's own first.
@@ -237,15 +274,15 @@ private:
     // The entry of a slot of this array's own list, made the slot's own first.
     static T& own(Slot& slot) {
         if (!slot)
-            slot = std::make_shared<T>();
-        else if (slot.use_count() > 1)
-            slot = std::make_shared<T>(*slot);
+            slot = Slot::make();
+        else if (slot.shared())
+            slot = Slot::make(*slot);
         return *slot;
     }
     template <typename Value>
     static Slot held(Value&& value) {
-        if (value == blank()) return nullptr;
-        return std::make_shared<T>(std::forward<Value>(value));
+        if (value == blank()) return Slot();
+        return Slot::make(std::forward<Value>(value));
     }
     void setHeld(size_t index, Slot slot) { ownSlots().at(index) = std::move(slot); }
     void insertHeld(size_t index, Slot slot) {
