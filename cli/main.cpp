@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "feed_commands.hpp"
+#include "load/host.hpp"
 
 namespace {
 
@@ -46,6 +47,7 @@ void printOutcome(int exitStatus, const std::string& message) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usageError();
+    rssex::host::backHeapWithLargePages();  // each command loads one feed, of any size
     const std::string& command = args[0];
     try {
         if (command == "help" || command == "--help" || command == "-h") {
