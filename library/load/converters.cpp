@@ -318,25 +318,25 @@ namespace files {
 bool Fnc_EucToSjisFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                        const std::u16string& StrPara_DestPath, bool BlnPara_LfToCrLf) {
     EucToSjis converter(BlnPara_LfToCrLf);
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 258, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 bool Fnc_JisToSjisFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                        const std::u16string& StrPara_DestPath, bool BlnPara_LfToCrLf) {
     JisToSjis converter(BlnPara_LfToCrLf);
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 257, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 bool Fnc_Utf8ToUnicodeFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                            const std::u16string& StrPara_DestPath) {
     Utf8ToUtf16 converter;
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 bool Fnc_UnicodeToSjisFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                            const std::u16string& StrPara_DestPath, bool BlnPara_CheckBom) {
     Utf16ToCodePage converter(BlnPara_CheckBom);
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 }  // namespace files
