@@ -30,6 +30,11 @@ public:
         if (lfToCrLf && last_ != kCarriageReturn) put(output, kCarriageReturn);
         put(output, kLineFeed);
     }
+    // Bytes that stay as they are: neither line feeds nor any part of a two-byte code.
+    void putRun(std::string& output, std::span<const uint8_t> run) {
+        output.append(reinterpret_cast<const char*>(run.data()), run.size());
+        last_ = run.back();
+    }
     void remember(uint8_t byte) { last_ = byte; }
     // JIS X 0208 row and cell bytes to Shift_JIS; every intermediate result keeps its low 8 bits,
     // which also fixes what bytes outside 0x21-0x7E turn into.
@@ -107,6 +112,15 @@ protected:
     explicit SjisConverter(bool lfToCrLf) : lfToCrLf_(lfToCrLf) {}
 
     void put(std::string& output, uint8_t byte) { sjis_.put(output, byte); }
+    // The ASCII bytes from input[at] on up to the next line feed or the first that `ends` the run:
+    // copied in one go. Answers where the run ended.
+    template <class Ends>
+    size_t putAsciiRun(std::string& output, std::span<const uint8_t> input, size_t at, Ends ends) {
+        size_t end = at;
+        while (end < input.size() && input[end] < 0x80 && input[end] != kLineFeed && !ends(input[end])) ++end;
+        if (end > at) sjis_.putRun(output, input.subspan(at, end - at));
+        return end;
+    }
     void putLineFeed(std::string& output) { sjis_.putLineFeed(output, lfToCrLf_); }
     // A JIS X 0208 code (both bytes 0x21-0x7E), by the arithmetic mapping to Shift_JIS.
     void putJisPair(std::string& output, uint8_t j1, uint8_t j2) {
@@ -138,12 +152,13 @@ public:
         size_t at = 0;
         while (at < count) {
             const uint8_t c = input[at];
-            if (c < 0x80) {
-                if (c == kLineFeed)
-                    putLineFeed(output);
-                else
-                    put(output, c);
+            if (c == kLineFeed) {
+                putLineFeed(output);
                 at += 1;
+                continue;
+            }
+            if (c < 0x80) {
+                at = putAsciiRun(output, input, at, [](uint8_t) { return false; });
                 continue;
             }
             const size_t needed = c == 0x8F ? 3 : (isEucByte(c) || c == 0x8E) ? 2 : 1;
@@ -179,6 +194,10 @@ public:
         size_t at = 0;
         while (at < count) {
             const uint8_t byte = input[at];
+            if (set_ == Set::Ascii && byte < 0x80 && byte != kEscape && byte != kLineFeed) {
+                at = putAsciiRun(output, input, at, [](uint8_t next) { return next == kEscape; });
+                continue;
+            }
             if (byte == kEscape) {
                 if (at + 3 >= count && !atEnd) break;
                 if (const size_t length = takeEscape(input.subspan(at))) {
@@ -259,16 +278,32 @@ public:
             started_ = true;
             output += "\xFF\xFE";
         }
-        std::u16string units;
-        units.reserve(input.size());
+        // No byte gives more than one unit: a four-byte sequence gives two.
+        const size_t start = output.size();
+        output.resize(start + input.size() * 2);
+        char* out = output.data() + start;
+        const auto putUnit = [&out](char32_t unit) {
+            *out++ = static_cast<char>(unit & 0xFF);
+            *out++ = static_cast<char>(unit >> 8);
+        };
         size_t at = 0;
         while (at < input.size()) {
+            if (input[at] < 0x80) {
+                putUnit(input[at++]);
+                continue;
+            }
             const host::Utf8Step step = host::decodeUtf8(input.data() + at, input.size() - at);
             if (step.kind == host::Utf8Step::Kind::Incomplete && !atEnd) break;
-            host::appendUtf16(units, step.kind == host::Utf8Step::Kind::Character ? step.codePoint : kReplacement);
+            const char32_t codePoint = step.kind == host::Utf8Step::Kind::Character ? step.codePoint : kReplacement;
+            if (codePoint < 0x10000) {
+                putUnit(codePoint);
+            } else {
+                putUnit(0xD800 + ((codePoint - 0x10000) >> 10));
+                putUnit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+            }
             at += step.length;
         }
-        file_conversion::appendUnits(output, units);
+        output.resize(static_cast<size_t>(out - output.data()));
         return at;
     }
 
@@ -348,37 +383,43 @@ namespace rssex::file_conversion {
 bool CodePageEncoder::encode(std::u16string_view units, std::string& output, const Note& note) const {
     const host::Cp932Code* codes = host::cp932Codes();
     if (!codes) return false;
+    // No unit gives more than two bytes.
+    size_t out = output.size();
+    output.resize(out + units.size() * 2);
+    char* const bytes = output.data();
+    const auto standIn = [&](char32_t original) {
+        note(out, original);
+        bytes[out++] = '?';
+    };
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
         if (unit < 0x80) {
-            output += static_cast<char>(unit);
+            bytes[out++] = static_cast<char>(unit);
             continue;
         }
         const bool highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
         const bool lowSurrogate = unit >= 0xDC00 && unit <= 0xDFFF;
         if (highSurrogate && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            note(output.size(), 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
-            output += '?';
+            standIn(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
             ++i;
             continue;
         }
         if (highSurrogate || lowSurrogate) {
-            note(output.size(), kReplacement);
-            output += '?';
+            standIn(kReplacement);
             continue;
         }
         const host::Cp932Code& code = codes[unit];
         // A code that reads back as another character stays where it has two bytes (the scanner skips
         // such a pair like any other); a one-byte one (U+00A5 as 0x5C) would be markup-like ASCII.
         if (code.length == 0 || (!code.exact && code.length == 1)) {
-            note(output.size(), unit);
-            output += '?';
+            standIn(unit);
             continue;
         }
-        if (!code.exact) note(output.size(), unit);
-        output += static_cast<char>(code.bytes[0]);
-        if (code.length == 2) output += static_cast<char>(code.bytes[1]);
+        if (!code.exact) note(out, unit);
+        bytes[out++] = static_cast<char>(code.bytes[0]);
+        if (code.length == 2) bytes[out++] = static_cast<char>(code.bytes[1]);
     }
+    output.resize(out);
     return true;
 }
 

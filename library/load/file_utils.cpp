@@ -1,7 +1,9 @@
 // The small file operations of the library (existence, temp folder, temporary files, deletion) and the
 // conversions between the working code page, UTF-16 and UTF-8.
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <vector>
@@ -106,13 +108,14 @@ std::optional<size_t> Utf16Reader::convert(std::span<const uint8_t> input, bool 
             }
         }
     }
-    std::u16string units;
-    units.reserve(input.size() / 2);
-    for (; used + 1 < input.size(); used += 2) {
-        const uint8_t first = input[used];
-        const uint8_t second = input[used + 1];
-        units += static_cast<char16_t>(bigEndian_ ? (first << 8) | second : (second << 8) | first);
+    std::u16string units((input.size() - used) / 2, u'\0');
+    if (bigEndian_ == (std::endian::native == std::endian::big)) {
+        std::memcpy(units.data(), input.data() + used, units.size() * 2);
+    } else {
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>((input[used + 2 * i] << 8) | input[used + 2 * i + 1]);
     }
+    used += units.size() * 2;
     // A surrogate pair split by the chunk end waits for its second half.
     if (!atEnd && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
         units.pop_back();

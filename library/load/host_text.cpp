@@ -85,23 +85,34 @@ public:
         IconvDescriptor& encoder = cp932Encoder();
         open_ = encoder.isOpen();
         if (!open_) return;
-        for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
-            Cp932Code& code = codes_[unit];
-            if (unit < 0x80) {
-                code = Cp932Code{1, {static_cast<uint8_t>(unit), 0}, true};
-                continue;
-            }
+        for (uint32_t unit = 0; unit < 0x80; ++unit) codes_[unit] = Cp932Code{1, {static_cast<uint8_t>(unit), 0}, true};
+        // All units go to iconv in one call, as UCS-4 (which iconv encodes in one step, so each unit
+        // it cannot encode costs no more than itself), each followed by U+0000, whose byte 0 is part of
+        // no other code: the output splits at those bytes into one code per unit. A unit iconv cannot
+        // encode is skipped and leaves an empty code.
+        const IconvDescriptor fromUcs4("CP932", "WCHAR_T");
+        std::wstring units;
+        for (uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
             if (isHighSurrogate(unit) || isLowSurrogate(unit)) continue;
-            const char16_t one = static_cast<char16_t>(unit);
-            const std::string_view input(reinterpret_cast<const char*>(&one), sizeof one);
-            std::string bytes;
-            if (!runIconv(encoder.get(), input, "", bytes, [](const uint8_t*, size_t left) { return left; }) ||
-                bytes.empty() || bytes.size() > 2) {
-                continue;  // left at "no code": such a unit becomes "?"
+            units += static_cast<wchar_t>(unit);
+            units += L'\0';
+        }
+        const std::string_view input(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(wchar_t));
+        std::string bytes;
+        if (!fromUcs4.isOpen() ||
+            !runIconv(fromUcs4.get(), input, "", bytes, [](const uint8_t*, size_t) { return sizeof(wchar_t); }))
+            return;
+        size_t at = 0;
+        for (size_t i = 0; i < units.size() && at < bytes.size(); i += 2) {
+            const size_t end = std::min(bytes.find('\0', at), bytes.size());
+            const size_t length = end - at;
+            if (length == 1 || length == 2) {  // otherwise left at "no code": such a unit becomes "?"
+                Cp932Code& code = codes_[static_cast<size_t>(units[i])];
+                code.length = static_cast<uint8_t>(length);
+                code.bytes[0] = static_cast<uint8_t>(bytes[at]);
+                code.bytes[1] = static_cast<uint8_t>(bytes[end - 1]);
             }
-            code.length = static_cast<uint8_t>(bytes.size());
-            code.bytes[0] = static_cast<uint8_t>(bytes[0]);
-            code.bytes[1] = static_cast<uint8_t>(bytes.back());
+            at = end + 1;
         }
     }
 
