@@ -193,9 +193,10 @@ public:
         }
     }
 
-    // Appends the run's characters; false (with nothing appended) when one of them is not in the table.
-    bool decodeRun(const uint8_t* bytes, size_t count, std::u16string& text) const {
-        const size_t start = text.size();
+    // Writes the run's characters from `out` on (one unit for each, so never more units than bytes) and
+    // answers how many; nullopt when one of them is not in the table.
+    std::optional<size_t> decodeRun(const uint8_t* bytes, size_t count, char16_t* out) const {
+        size_t written = 0;
         for (size_t i = 0; i < count;) {
             char16_t unit;
             if (i + 1 < count && isCp932LeadByte(bytes[i]) && isCp932TrailByte(bytes[i + 1])) {
@@ -205,13 +206,10 @@ public:
                 unit = bytes[i] < 0x80 ? bytes[i] : singles_[bytes[i]];
                 i += 1;
             }
-            if (unit == 0) {
-                text.resize(start);
-                return false;
-            }
-            text += unit;
+            if (unit == 0) return std::nullopt;
+            out[written++] = unit;
         }
-        return true;
+        return written;
     }
 
 private:
@@ -235,16 +233,31 @@ const Cp932DecodeTable& cp932DecodeTable() {
 std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count) {
     std::u16string text;
     if (!bytes || count == 0) return text;
-    text.reserve(count);
+    // Sized for the table's one unit per byte at most; only iconv's path may need more.
+    text.resize(count);
+    size_t written = 0;
     const Cp932DecodeTable& table = cp932DecodeTable();
-    splitAscii(
-        bytes, count, [&](const uint8_t* b, const uint8_t* e) { text.append(b, e); },
-        [&](const uint8_t* b, const uint8_t* e) {
-            const size_t runLength = static_cast<size_t>(e - b);
-            if (!table.decodeRun(b, runLength, text)) decodeCp932Run(b, runLength, text);
-            return true;
-        },
-        [](uint8_t byte) { return isCp932LeadByte(byte) ? size_t{2} : size_t{1}; });
+    for (size_t i = 0; i < count;) {
+        if (bytes[i] < 0x80) {
+            text[written++] = bytes[i++];
+            continue;
+        }
+        // A run of characters outside ASCII, each lead byte with the byte after it.
+        size_t end = i;
+        while (end < count && bytes[end] >= 0x80) end += isCp932LeadByte(bytes[end]) ? 2 : 1;
+        end = std::min(end, count);
+        if (const std::optional<size_t> units = table.decodeRun(bytes + i, end - i, text.data() + written)) {
+            written += *units;
+        } else {
+            std::u16string run;
+            decodeCp932Run(bytes + i, end - i, run);
+            text.resize(std::max(text.size(), written + run.size() + (count - end)));
+            std::copy(run.begin(), run.end(), text.begin() + static_cast<std::ptrdiff_t>(written));
+            written += run.size();
+        }
+        i = end;
+    }
+    text.resize(written);
     return text;
 }
 
