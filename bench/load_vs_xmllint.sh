@@ -36,15 +36,22 @@ rss20 = grow(
     lambda n: f"<item>\n<title>記事その{n}：日本語のタイトル</title>\n<link>http://example.jp/a/{n}</link>\n"
     f"<description>{summary}</description>\n<pubDate>Tue, 15 Dec 2026 12:00:00 +0900</pubDate>\n</item>\n",
     "</channel>\n</rss>\n")
-rss10 = grow(
-    '<?xml version="1.0" encoding="UTF-8"?>\n<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" '
-    'xmlns="http://purl.org/rss/1.0/" xmlns:dc="http://purl.org/dc/elements/1.1/">\n'
-    '<channel rdf:about="http://example.jp/">\n<title>ベンチマーク用のフィード</title>\n'
-    "<link>http://example.jp/</link>\n<description>読み込み速度の測定</description>\n</channel>\n",
-    lambda n: f'<item rdf:about="http://example.jp/a/{n}">\n<title>記事その{n}：日本語のタイトル</title>\n'
-    f"<link>http://example.jp/a/{n}</link>\n<description>{summary}</description>\n"
-    f"<dc:date>2026-12-15T12:00:00+09:00</dc:date>\n<dc:subject>日本語</dc:subject>\n</item>\n",
-    "</rdf:RDF>\n")
+# RSS 1.0 lists its items in the channel, so the items come first and the head is written around them.
+rss10_items = grow(
+    "",
+    lambda n: f'<rdf:li rdf:resource="http://example.jp/a/{n}"/>\n<item rdf:about="http://example.jp/a/{n}">\n'
+    f"<title>記事その{n}：日本語のタイトル</title>\n<link>http://example.jp/a/{n}</link>\n"
+    f"<description>{summary}</description>\n<dc:date>2026-12-15T12:00:00+09:00</dc:date>\n"
+    f"<dc:subject>日本語</dc:subject>\n</item>\n",
+    "")
+listed = "".join(line + "\n" for line in rss10_items.split("\n") if line.startswith("<rdf:li"))
+rss10 = ('<?xml version="1.0" encoding="UTF-8"?>\n<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" '
+         'xmlns="http://purl.org/rss/1.0/" xmlns:dc="http://purl.org/dc/elements/1.1/">\n'
+         '<channel rdf:about="http://example.jp/">\n<title>ベンチマーク用のフィード</title>\n'
+         "<link>http://example.jp/</link>\n<description>読み込み速度の測定</description>\n"
+         f"<items>\n<rdf:Seq>\n{listed}</rdf:Seq>\n</items>\n</channel>\n"
+         + "".join(line + "\n" for line in rss10_items.split("\n") if line and not line.startswith("<rdf:li"))
+         + "</rdf:RDF>\n")
 atom = grow(
     '<?xml version="1.0" encoding="UTF-8"?>\n<feed xmlns="http://www.w3.org/2005/Atom">\n'
     "<title>ベンチマーク用のフィード</title>\n<id>http://example.jp/</id>\n"

@@ -69,7 +69,7 @@ using ChunkReader = std::function<std::ptrdiff_t(std::span<uint8_t>)>;
 using ChunkWriter = std::function<std::error_code(std::string_view)>;
 
 // Conversions read and write in chunks this large; the output never depends on the size.
-constexpr size_t kChunkSize = size_t{1} << 20;
+constexpr size_t kChunkSize = size_t{128} << 10;
 
 // Streams a source through a converter a chunk at a time. Fails with the reader's or the writer's
 // error, or with std::errc::illegal_byte_sequence when the converter gives up.
