@@ -1,6 +1,7 @@
 // The converters that bring EUC-JP, ISO-2022-JP, UTF-8 and other feed files into the working code
 // page (Shift_JIS). The JIS X 0208 mapping is arithmetic; UTF-16 to code page 932, JIS X 0212 and
 // the encodings outside Japan use the host's converter.
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -268,6 +269,18 @@ private:
     Set set_ = Set::Ascii;
 };
 
+// Whether the eight bytes, or the four UTF-16 units, from `at` on are all ASCII.
+bool allAscii(const uint8_t* at) {
+    uint64_t eight;
+    std::memcpy(&eight, at, sizeof eight);
+    return (eight & 0x8080808080808080) == 0;
+}
+bool allAscii(const char16_t* at) {
+    uint64_t four;
+    std::memcpy(&four, at, sizeof four);
+    return (four & 0xFF80FF80FF80FF80) == 0;
+}
+
 // UTF-8 to little-endian UTF-16 with a byte-order mark. Each byte that starts no well-formed
 // sequence becomes U+FFFD on its own, so a stray byte never swallows the markup after it; so does a
 // sequence cut short by the end of the file.
@@ -289,7 +302,12 @@ public:
         size_t at = 0;
         while (at < input.size()) {
             if (input[at] < 0x80) {
-                putUnit(input[at++]);
+                // Markup is mostly ASCII: eight bytes at a time while none has its high bit set.
+                while (at + 8 <= input.size() && allAscii(input.data() + at)) {
+                    for (int k = 0; k < 8; ++k) putUnit(input[at + k]);
+                    at += 8;
+                }
+                while (at < input.size() && input[at] < 0x80) putUnit(input[at++]);
                 continue;
             }
             const host::Utf8Step step = host::decodeUtf8(input.data() + at, input.size() - at);
@@ -394,7 +412,13 @@ bool CodePageEncoder::encode(std::u16string_view units, std::string& output, con
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
         if (unit < 0x80) {
-            bytes[out++] = static_cast<char>(unit);
+            // Four units at a time while all are ASCII.
+            while (i + 4 <= units.size() && allAscii(units.data() + i)) {
+                for (int k = 0; k < 4; ++k) bytes[out++] = static_cast<char>(units[i + k]);
+                i += 4;
+            }
+            while (i < units.size() && units[i] < 0x80) bytes[out++] = static_cast<char>(units[i++]);
+            --i;  // the loop steps past the last one
             continue;
         }
         const bool highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
