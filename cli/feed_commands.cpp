@@ -28,8 +28,14 @@ LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool
     return outcome;
 }
 
+Mdl_Rss_Ex commandLibrary() { return Mdl_Rss_Ex{commandClock()}; }
+
 nlohmann::ordered_json infoJson(const std::string& path, std::string* failure) {
-    Mdl_Rss_Ex library{commandClock()};
+    Mdl_Rss_Ex library = commandLibrary();
+    return infoJson(library, path, failure);
+}
+
+nlohmann::ordered_json infoJson(Mdl_Rss_Ex& library, const std::string& path, std::string* failure) {
     const LoadOutcome outcome = loadLikeTheWindow(library, path, true);
     if (failure) *failure = outcome.failure;
     nlohmann::ordered_json answer;

@@ -20,9 +20,14 @@ struct LoadOutcome {
 };
 LoadOutcome loadLikeTheWindow(Mdl_Rss_Ex& library, const std::string& path, bool crLf);
 
+// A library as the tool's commands use it: deletions of temporary files make no pause.
+Mdl_Rss_Ex commandLibrary();
+
 // {"result", "format", "encoding", "bufferLength"}: the encoding kind is that of the raw file.
 // `failure`, when given, receives why no feed was loaded (empty after a success).
 nlohmann::ordered_json infoJson(const std::string& path, std::string* failure = nullptr);
+// The same, loading into `library`.
+nlohmann::ordered_json infoJson(Mdl_Rss_Ex& library, const std::string& path, std::string* failure);
 // {"result", "format", "document"}: the current document of the format that was parsed, or null.
 nlohmann::ordered_json dumpJson(const std::string& path, bool crLf);
 // Prints what `rssex dump` prints: the text of dumpJson's answer with an indent of 2 and a final line

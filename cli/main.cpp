@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "feed_commands.hpp"
+#include "load/host.hpp"
 
 namespace {
 
@@ -46,6 +47,7 @@ void printOutcome(int exitStatus, const std::string& message) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usageError();
+    rssex::host::backHeapWithLargePages();  // each command loads one feed, of any size
     const std::string& command = args[0];
     try {
         if (command == "help" || command == "--help" || command == "-h") {
@@ -53,8 +55,11 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == "info" && args.size() == 2) {
+            // The process ends with the command, so a large feed's documents are left to its end rather
+            // than freed record by record, which takes a good part of the time the load took.
+            static rssex::Mdl_Rss_Ex* const library = new rssex::Mdl_Rss_Ex(rssex::commandLibrary());
             std::string failure;
-            const auto answer = rssex::infoJson(args[1], &failure);
+            const auto answer = rssex::infoJson(*library, args[1], &failure);
             std::cout << answer.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
             return exitAfterLoad(failure);
         }

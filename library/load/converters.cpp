@@ -1,6 +1,7 @@
 // The converters that bring EUC-JP, ISO-2022-JP, UTF-8 and other feed files into the working code
 // page (Shift_JIS). The JIS X 0208 mapping is arithmetic; UTF-16 to code page 932, JIS X 0212 and
 // the encodings outside Japan use the host's converter.
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,11 @@ public:
     void putLineFeed(std::string& output, bool lfToCrLf) {
         if (lfToCrLf && last_ != kCarriageReturn) put(output, kCarriageReturn);
         put(output, kLineFeed);
+    }
+    // Bytes that stay as they are: neither line feeds nor any part of a two-byte code.
+    void putRun(std::string& output, std::span<const uint8_t> run) {
+        output.append(reinterpret_cast<const char*>(run.data()), run.size());
+        last_ = run.back();
     }
     void remember(uint8_t byte) { last_ = byte; }
     // JIS X 0208 row and cell bytes to Shift_JIS; every intermediate result keeps its low 8 bits,
@@ -107,6 +113,15 @@ protected:
     explicit SjisConverter(bool lfToCrLf) : lfToCrLf_(lfToCrLf) {}
 
     void put(std::string& output, uint8_t byte) { sjis_.put(output, byte); }
+    // The ASCII bytes from input[at] on up to the next line feed or the first that `ends` the run:
+    // copied in one go. Answers where the run ended.
+    template <class Ends>
+    size_t putAsciiRun(std::string& output, std::span<const uint8_t> input, size_t at, Ends ends) {
+        size_t end = at;
+        while (end < input.size() && input[end] < 0x80 && input[end] != kLineFeed && !ends(input[end])) ++end;
+        if (end > at) sjis_.putRun(output, input.subspan(at, end - at));
+        return end;
+    }
     void putLineFeed(std::string& output) { sjis_.putLineFeed(output, lfToCrLf_); }
     // A JIS X 0208 code (both bytes 0x21-0x7E), by the arithmetic mapping to Shift_JIS.
     void putJisPair(std::string& output, uint8_t j1, uint8_t j2) {
@@ -138,12 +153,13 @@ public:
         size_t at = 0;
         while (at < count) {
             const uint8_t c = input[at];
-            if (c < 0x80) {
-                if (c == kLineFeed)
-                    putLineFeed(output);
-                else
-                    put(output, c);
+            if (c == kLineFeed) {
+                putLineFeed(output);
                 at += 1;
+                continue;
+            }
+            if (c < 0x80) {
+                at = putAsciiRun(output, input, at, [](uint8_t) { return false; });
                 continue;
             }
             const size_t needed = c == 0x8F ? 3 : (isEucByte(c) || c == 0x8E) ? 2 : 1;
@@ -179,6 +195,10 @@ public:
         size_t at = 0;
         while (at < count) {
             const uint8_t byte = input[at];
+            if (set_ == Set::Ascii && byte < 0x80 && byte != kEscape && byte != kLineFeed) {
+                at = putAsciiRun(output, input, at, [](uint8_t next) { return next == kEscape; });
+                continue;
+            }
             if (byte == kEscape) {
                 if (at + 3 >= count && !atEnd) break;
                 if (const size_t length = takeEscape(input.subspan(at))) {
@@ -249,6 +269,18 @@ private:
     Set set_ = Set::Ascii;
 };
 
+// Whether the eight bytes, or the four UTF-16 units, from `at` on are all ASCII.
+bool allAscii(const uint8_t* at) {
+    uint64_t eight;
+    std::memcpy(&eight, at, sizeof eight);
+    return (eight & 0x8080808080808080) == 0;
+}
+bool allAscii(const char16_t* at) {
+    uint64_t four;
+    std::memcpy(&four, at, sizeof four);
+    return (four & 0xFF80FF80FF80FF80) == 0;
+}
+
 // UTF-8 to little-endian UTF-16 with a byte-order mark. Each byte that starts no well-formed
 // sequence becomes U+FFFD on its own, so a stray byte never swallows the markup after it; so does a
 // sequence cut short by the end of the file.
@@ -259,16 +291,37 @@ public:
             started_ = true;
             output += "\xFF\xFE";
         }
-        std::u16string units;
-        units.reserve(input.size());
+        // No byte gives more than one unit: a four-byte sequence gives two.
+        const size_t start = output.size();
+        output.resize(start + input.size() * 2);
+        char* out = output.data() + start;
+        const auto putUnit = [&out](char32_t unit) {
+            *out++ = static_cast<char>(unit & 0xFF);
+            *out++ = static_cast<char>(unit >> 8);
+        };
         size_t at = 0;
         while (at < input.size()) {
+            if (input[at] < 0x80) {
+                // Markup is mostly ASCII: eight bytes at a time while none has its high bit set.
+                while (at + 8 <= input.size() && allAscii(input.data() + at)) {
+                    for (int k = 0; k < 8; ++k) putUnit(input[at + k]);
+                    at += 8;
+                }
+                while (at < input.size() && input[at] < 0x80) putUnit(input[at++]);
+                continue;
+            }
             const host::Utf8Step step = host::decodeUtf8(input.data() + at, input.size() - at);
             if (step.kind == host::Utf8Step::Kind::Incomplete && !atEnd) break;
-            host::appendUtf16(units, step.kind == host::Utf8Step::Kind::Character ? step.codePoint : kReplacement);
+            const char32_t codePoint = step.kind == host::Utf8Step::Kind::Character ? step.codePoint : kReplacement;
+            if (codePoint < 0x10000) {
+                putUnit(codePoint);
+            } else {
+                putUnit(0xD800 + ((codePoint - 0x10000) >> 10));
+                putUnit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+            }
             at += step.length;
         }
-        file_conversion::appendUnits(output, units);
+        output.resize(static_cast<size_t>(out - output.data()));
         return at;
     }
 
@@ -318,25 +371,25 @@ namespace files {
 bool Fnc_EucToSjisFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                        const std::u16string& StrPara_DestPath, bool BlnPara_LfToCrLf) {
     EucToSjis converter(BlnPara_LfToCrLf);
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 258, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 bool Fnc_JisToSjisFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                        const std::u16string& StrPara_DestPath, bool BlnPara_LfToCrLf) {
     JisToSjis converter(BlnPara_LfToCrLf);
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 257, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 bool Fnc_Utf8ToUnicodeFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                            const std::u16string& StrPara_DestPath) {
     Utf8ToUtf16 converter;
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 bool Fnc_UnicodeToSjisFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                            const std::u16string& StrPara_DestPath, bool BlnPara_CheckBom) {
     Utf16ToCodePage converter(BlnPara_CheckBom);
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 }  // namespace files
@@ -348,37 +401,49 @@ namespace rssex::file_conversion {
 bool CodePageEncoder::encode(std::u16string_view units, std::string& output, const Note& note) const {
     const host::Cp932Code* codes = host::cp932Codes();
     if (!codes) return false;
+    // No unit gives more than two bytes.
+    size_t out = output.size();
+    output.resize(out + units.size() * 2);
+    char* const bytes = output.data();
+    const auto standIn = [&](char32_t original) {
+        note(out, original);
+        bytes[out++] = '?';
+    };
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
         if (unit < 0x80) {
-            output += static_cast<char>(unit);
+            // Four units at a time while all are ASCII.
+            while (i + 4 <= units.size() && allAscii(units.data() + i)) {
+                for (int k = 0; k < 4; ++k) bytes[out++] = static_cast<char>(units[i + k]);
+                i += 4;
+            }
+            while (i < units.size() && units[i] < 0x80) bytes[out++] = static_cast<char>(units[i++]);
+            --i;  // the loop steps past the last one
             continue;
         }
         const bool highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
         const bool lowSurrogate = unit >= 0xDC00 && unit <= 0xDFFF;
         if (highSurrogate && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            note(output.size(), 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
-            output += '?';
+            standIn(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
             ++i;
             continue;
         }
         if (highSurrogate || lowSurrogate) {
-            note(output.size(), kReplacement);
-            output += '?';
+            standIn(kReplacement);
             continue;
         }
         const host::Cp932Code& code = codes[unit];
         // A code that reads back as another character stays where it has two bytes (the scanner skips
         // such a pair like any other); a one-byte one (U+00A5 as 0x5C) would be markup-like ASCII.
         if (code.length == 0 || (!code.exact && code.length == 1)) {
-            note(output.size(), unit);
-            output += '?';
+            standIn(unit);
             continue;
         }
-        if (!code.exact) note(output.size(), unit);
-        output += static_cast<char>(code.bytes[0]);
-        if (code.length == 2) output += static_cast<char>(code.bytes[1]);
+        if (!code.exact) note(out, unit);
+        bytes[out++] = static_cast<char>(code.bytes[0]);
+        if (code.length == 2) bytes[out++] = static_cast<char>(code.bytes[1]);
     }
+    output.resize(out);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/clock.hpp"
 #include "core/original_characters.hpp"
@@ -46,26 +47,41 @@ private:
     size_t callStart_ = 0;     // the size of the output string when this call began
 };
 
+// A converter fed one chunk at a time: it keeps what the converter left over (an incomplete character
+// at most) in front of the next chunk and hands back each chunk's output.
+class ChunkedConversion {
+public:
+    explicit ChunkedConversion(ByteConverter& converter) : converter_(converter) {}
+    // The output for `chunk` and what was left over before it; atEnd with the last chunk (which may be
+    // empty). nullopt when the converter gives up. The view lasts until the next call.
+    std::optional<std::string_view> push(std::span<const uint8_t> chunk, bool atEnd);
+
+private:
+    ByteConverter& converter_;
+    std::vector<uint8_t> pending_;
+    std::string output_;
+};
+
 // Reads a source a chunk at a time: the number of bytes put into the span, 0 at the end, -1 on a
 // read error.
 using ChunkReader = std::function<std::ptrdiff_t(std::span<uint8_t>)>;
 // Takes each chunk's output.
 using ChunkWriter = std::function<std::error_code(std::string_view)>;
 
-// Streams a source through a converter in chunks of chunkSize bytes. Fails with the reader's or the
-// writer's error, or with std::errc::illegal_byte_sequence when the converter gives up.
-std::error_code convertStream(const ChunkReader& read, size_t chunkSize, ByteConverter& converter,
-                              const ChunkWriter& write);
-// A reader over bytes in memory.
-ChunkReader readerOf(std::span<const uint8_t> bytes);
+// Conversions read and write in chunks this large; the output never depends on the size.
+constexpr size_t kChunkSize = size_t{128} << 10;
+
+// Streams a source through a converter a chunk at a time. Fails with the reader's or the writer's
+// error, or with std::errc::illegal_byte_sequence when the converter gives up.
+std::error_code convertStream(const ChunkReader& read, ByteConverter& converter, const ChunkWriter& write);
 
 // The frame every file-to-file converter runs in: both trimmed paths non-empty and different, also
 // as files; the source an existing file; an existing destination deleted first (with the library's
 // pause); the destination created anew and exclusively (a file or link planted under its name makes
-// the call fail); the source read in chunks of chunkSize bytes, each chunk's output appended at once.
-// True when the whole source was converted and written.
+// the call fail); the source read a chunk at a time, each chunk's output appended at once. True when
+// the whole source was converted and written.
 bool convertFile(const HostClock& clock, const std::u16string& sourcePath, const std::u16string& destPath,
-                 size_t chunkSize, ByteConverter& converter);
+                 ByteConverter& converter);
 
 // Reads UTF-16 text, little-endian unless a big-endian byte-order mark leads it (looked for only
 // when checkBom; a leading mark is then dropped), and hands it whole characters to encode. An odd

@@ -1,7 +1,9 @@
 // The small file operations of the library (existence, temp folder, temporary files, deletion) and the
 // conversions between the working code page, UTF-16 and UTF-8.
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <vector>
@@ -23,36 +25,37 @@ std::optional<size_t> ByteConverter::convertCounted(std::span<const uint8_t> inp
     return used;
 }
 
-std::error_code convertStream(const ChunkReader& read, size_t chunkSize, ByteConverter& converter,
-                              const ChunkWriter& write) {
-    std::vector<uint8_t> chunk(chunkSize);
-    std::vector<uint8_t> pending;  // read but not yet used: an incomplete character at most
-    std::string converted;
+std::optional<std::string_view> ChunkedConversion::push(std::span<const uint8_t> chunk, bool atEnd) {
+    std::span<const uint8_t> input = chunk;
+    if (!pending_.empty()) {
+        pending_.insert(pending_.end(), chunk.begin(), chunk.end());
+        input = pending_;
+    }
+    output_.clear();
+    const std::optional<size_t> used = converter_.convertCounted(input, atEnd, output_);
+    if (!used) return std::nullopt;
+    std::vector<uint8_t> rest(input.begin() + static_cast<std::ptrdiff_t>(*used), input.end());
+    pending_ = std::move(rest);
+    return output_;
+}
+
+std::error_code convertStream(const ChunkReader& read, ByteConverter& converter, const ChunkWriter& write) {
+    std::vector<uint8_t> chunk(kChunkSize);
+    ChunkedConversion conversion(converter);
     while (true) {
         const std::ptrdiff_t got = read(chunk);
         if (got < 0) return std::make_error_code(std::errc::io_error);
         const bool atEnd = got == 0;
-        pending.insert(pending.end(), chunk.begin(), chunk.begin() + got);
-        converted.clear();
-        const std::optional<size_t> used = converter.convertCounted(pending, atEnd, converted);
-        if (!used) return std::make_error_code(std::errc::illegal_byte_sequence);
-        if (const std::error_code failure = write(converted)) return failure;
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(*used));
+        const std::optional<std::string_view> converted =
+            conversion.push(std::span<const uint8_t>(chunk.data(), static_cast<size_t>(got)), atEnd);
+        if (!converted) return std::make_error_code(std::errc::illegal_byte_sequence);
+        if (const std::error_code failure = write(*converted)) return failure;
         if (atEnd) return {};
     }
 }
 
-ChunkReader readerOf(std::span<const uint8_t> bytes) {
-    return [bytes, at = size_t{0}](std::span<uint8_t> into) mutable -> std::ptrdiff_t {
-        const size_t count = std::min(into.size(), bytes.size() - at);
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), count, into.begin());
-        at += count;
-        return static_cast<std::ptrdiff_t>(count);
-    };
-}
-
 bool convertFile(const HostClock& clock, const std::u16string& sourcePath, const std::u16string& destPath,
-                 size_t chunkSize, ByteConverter& converter) {
+                 ByteConverter& converter) {
     try {
         const std::u16string source(trimSpaces(sourcePath));
         const std::u16string dest(trimSpaces(destPath));
@@ -71,7 +74,7 @@ bool convertFile(const HostClock& clock, const std::u16string& sourcePath, const
         host::OutputFile output;
         if (output.create(nativeDest) != host::CreateResult::Created) return false;
         const std::error_code failure = convertStream(
-            [&](std::span<uint8_t> into) { return input.read(into.data(), into.size()); }, chunkSize, converter,
+            [&](std::span<uint8_t> into) { return input.read(into.data(), into.size()); }, converter,
             [&](std::string_view bytes) {
                 return output.write(bytes.data(), bytes.size()) ? std::error_code()
                                                                 : std::make_error_code(std::errc::io_error);
@@ -105,13 +108,14 @@ std::optional<size_t> Utf16Reader::convert(std::span<const uint8_t> input, bool 
             }
         }
     }
-    std::u16string units;
-    units.reserve(input.size() / 2);
-    for (; used + 1 < input.size(); used += 2) {
-        const uint8_t first = input[used];
-        const uint8_t second = input[used + 1];
-        units += static_cast<char16_t>(bigEndian_ ? (first << 8) | second : (second << 8) | first);
+    std::u16string units((input.size() - used) / 2, u'\0');
+    if (bigEndian_ == (std::endian::native == std::endian::big)) {
+        std::memcpy(units.data(), input.data() + used, units.size() * 2);
+    } else {
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>((input[used + 2 * i] << 8) | input[used + 2 * i + 1]);
     }
+    used += units.size() * 2;
     // A surrogate pair split by the chunk end waits for its second half.
     if (!atEnd && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
         units.pop_back();
@@ -241,13 +245,13 @@ bool Fnc_DeleteFile(const HostClock& clock, const std::u16string& StrPara_Path) 
 bool Fnc_SjisToUnicodeFile(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                            const std::u16string& StrPara_DestPath, int32_t LngPara_BomMode) {
     Cp932ToUtf16 converter(LngPara_BomMode);
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 257, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 bool Fnc_UnicodeToUtf8File(const HostClock& clock, const std::u16string& StrPara_SourcePath,
                            const std::u16string& StrPara_DestPath, bool BlnPara_CheckBom) {
     Utf16ToUtf8 converter(BlnPara_CheckBom);
-    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, 256, converter);
+    return file_conversion::convertFile(clock, StrPara_SourcePath, StrPara_DestPath, converter);
 }
 
 }  // namespace files

@@ -19,6 +19,11 @@ namespace rssex {
 
 namespace host {
 
+// For a process that loads a large feed: lets the heap use the kernel's large pages, so that the
+// documents' many small blocks cost few page faults. Call it first thing; it changes how the whole
+// process allocates.
+void backHeapWithLargePages();
+
 // Paths arrive as UTF-16 texts and reach the file system as UTF-8.
 std::string toNativePath(const std::u16string& path);
 std::u16string fromNativePath(const std::string& path);

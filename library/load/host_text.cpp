@@ -85,23 +85,34 @@ public:
         IconvDescriptor& encoder = cp932Encoder();
         open_ = encoder.isOpen();
         if (!open_) return;
-        for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
-            Cp932Code& code = codes_[unit];
-            if (unit < 0x80) {
-                code = Cp932Code{1, {static_cast<uint8_t>(unit), 0}, true};
-                continue;
-            }
+        for (uint32_t unit = 0; unit < 0x80; ++unit) codes_[unit] = Cp932Code{1, {static_cast<uint8_t>(unit), 0}, true};
+        // All units go to iconv in one call, as UCS-4 (which iconv encodes in one step, so each unit
+        // it cannot encode costs no more than itself), each followed by U+0000, whose byte 0 is part of
+        // no other code: the output splits at those bytes into one code per unit. A unit iconv cannot
+        // encode is skipped and leaves an empty code.
+        const IconvDescriptor fromUcs4("CP932", "WCHAR_T");
+        std::wstring units;
+        for (uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
             if (isHighSurrogate(unit) || isLowSurrogate(unit)) continue;
-            const char16_t one = static_cast<char16_t>(unit);
-            const std::string_view input(reinterpret_cast<const char*>(&one), sizeof one);
-            std::string bytes;
-            if (!runIconv(encoder.get(), input, "", bytes, [](const uint8_t*, size_t left) { return left; }) ||
-                bytes.empty() || bytes.size() > 2) {
-                continue;  // left at "no code": such a unit becomes "?"
+            units += static_cast<wchar_t>(unit);
+            units += L'\0';
+        }
+        const std::string_view input(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(wchar_t));
+        std::string bytes;
+        if (!fromUcs4.isOpen() ||
+            !runIconv(fromUcs4.get(), input, "", bytes, [](const uint8_t*, size_t) { return sizeof(wchar_t); }))
+            return;
+        size_t at = 0;
+        for (size_t i = 0; i < units.size() && at < bytes.size(); i += 2) {
+            const size_t end = std::min(bytes.find('\0', at), bytes.size());
+            const size_t length = end - at;
+            if (length == 1 || length == 2) {  // otherwise left at "no code": such a unit becomes "?"
+                Cp932Code& code = codes_[static_cast<size_t>(units[i])];
+                code.length = static_cast<uint8_t>(length);
+                code.bytes[0] = static_cast<uint8_t>(bytes[at]);
+                code.bytes[1] = static_cast<uint8_t>(bytes[end - 1]);
             }
-            code.length = static_cast<uint8_t>(bytes.size());
-            code.bytes[0] = static_cast<uint8_t>(bytes[0]);
-            code.bytes[1] = static_cast<uint8_t>(bytes.back());
+            at = end + 1;
         }
     }
 
@@ -182,9 +193,10 @@ public:
         }
     }
 
-    // Appends the run's characters; false (with nothing appended) when one of them is not in the table.
-    bool decodeRun(const uint8_t* bytes, size_t count, std::u16string& text) const {
-        const size_t start = text.size();
+    // Writes the run's characters from `out` on (one unit for each, so never more units than bytes) and
+    // answers how many; nullopt when one of them is not in the table.
+    std::optional<size_t> decodeRun(const uint8_t* bytes, size_t count, char16_t* out) const {
+        size_t written = 0;
         for (size_t i = 0; i < count;) {
             char16_t unit;
             if (i + 1 < count && isCp932LeadByte(bytes[i]) && isCp932TrailByte(bytes[i + 1])) {
@@ -194,13 +206,10 @@ public:
                 unit = bytes[i] < 0x80 ? bytes[i] : singles_[bytes[i]];
                 i += 1;
             }
-            if (unit == 0) {
-                text.resize(start);
-                return false;
-            }
-            text += unit;
+            if (unit == 0) return std::nullopt;
+            out[written++] = unit;
         }
-        return true;
+        return written;
     }
 
 private:
@@ -224,16 +233,31 @@ const Cp932DecodeTable& cp932DecodeTable() {
 std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count) {
     std::u16string text;
     if (!bytes || count == 0) return text;
-    text.reserve(count);
+    // Sized for the table's one unit per byte at most; only iconv's path may need more.
+    text.resize(count);
+    size_t written = 0;
     const Cp932DecodeTable& table = cp932DecodeTable();
-    splitAscii(
-        bytes, count, [&](const uint8_t* b, const uint8_t* e) { text.append(b, e); },
-        [&](const uint8_t* b, const uint8_t* e) {
-            const size_t runLength = static_cast<size_t>(e - b);
-            if (!table.decodeRun(b, runLength, text)) decodeCp932Run(b, runLength, text);
-            return true;
-        },
-        [](uint8_t byte) { return isCp932LeadByte(byte) ? size_t{2} : size_t{1}; });
+    for (size_t i = 0; i < count;) {
+        if (bytes[i] < 0x80) {
+            text[written++] = bytes[i++];
+            continue;
+        }
+        // A run of characters outside ASCII, each lead byte with the byte after it.
+        size_t end = i;
+        while (end < count && bytes[end] >= 0x80) end += isCp932LeadByte(bytes[end]) ? 2 : 1;
+        end = std::min(end, count);
+        if (const std::optional<size_t> units = table.decodeRun(bytes + i, end - i, text.data() + written)) {
+            written += *units;
+        } else {
+            std::u16string run;
+            decodeCp932Run(bytes + i, end - i, run);
+            text.resize(std::max(text.size(), written + run.size() + (count - end)));
+            std::copy(run.begin(), run.end(), text.begin() + static_cast<std::ptrdiff_t>(written));
+            written += run.size();
+        }
+        i = end;
+    }
+    text.resize(written);
     return text;
 }
 

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "load/loader.hpp"
@@ -25,8 +27,9 @@ bool isParsedFormat(int32_t code) {
     return code == kFormatRss09x || code == kFormatRss10 || code == kFormatRss20 || code == kFormatAtom;
 }
 
-// Conversions stream in chunks this large; the output never depends on the size.
-constexpr size_t kChunkSize = 64 * 1024;
+std::span<const uint8_t> asBytes(std::string_view bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
 
 // UTF-16 and UTF-32 files are told by their byte-order mark; nothing else in them is ASCII-compatible.
 const char* wideEncodingOf(const std::vector<uint8_t>& bytes) {
@@ -125,29 +128,52 @@ std::error_code FeedLoader::createTemporaryFiles() {
     return intermediate_.create(stem, clock_.nameNumber);
 }
 
-// Converts the buffer into code page 932 by way of the temporary files and puts the result, with
-// the characters code page 932 could not hold, in its place. The converters always turn line feeds
-// into CR LF and look for a byte-order mark, whatever the caller's newline flag.
+// Converts the buffer into code page 932 and puts the result, with the characters code page 932 could
+// not hold, in its place. The conversion runs in memory a chunk at a time; each stage's output also
+// goes to its temporary file as it is made (the UTF-16 text to the intermediate one, the code page
+// 932 bytes to the converted one), so a temporary folder that cannot take them fails the load as it
+// always has. The converters always turn line feeds into CR LF and look for a byte-order mark,
+// whatever the caller's newline flag.
 bool FeedLoader::convert(int32_t encoding) {
     const ByteView view = buffer_.view();
     const std::span<const uint8_t> source(view.data, static_cast<size_t>(view.length));
     OriginalCharacters originals;
+    std::unique_ptr<file_conversion::ByteConverter> toUtf16;  // UTF-8 and everything else go through UTF-16
     std::unique_ptr<file_conversion::ByteConverter> toCodePage;
-    if (encoding == kEncodingEucJp || encoding == kEncodingIso2022Jp) {
-        toCodePage = encoding == kEncodingEucJp ? file_conversion::eucJpToCodePage(true)
-                                                : file_conversion::iso2022JpToCodePage(true);
-        toCodePage->noteOriginalsIn(&originals);
-        if (!stream(file_conversion::readerOf(source), *toCodePage, converted_)) return false;
+    if (encoding == kEncodingEucJp) {
+        toCodePage = file_conversion::eucJpToCodePage(true);
+    } else if (encoding == kEncodingIso2022Jp) {
+        toCodePage = file_conversion::iso2022JpToCodePage(true);
     } else {
-        // UTF-8 and everything else: to UTF-16 first, then to the code page.
-        std::unique_ptr<file_conversion::ByteConverter> toUtf16 = wideningConverter(source);
-        if (!stream(file_conversion::readerOf(source), *toUtf16, intermediate_)) return false;
+        toUtf16 = wideningConverter(source);
         toCodePage = file_conversion::utf16ToCodePage(true);
-        toCodePage->noteOriginalsIn(&originals);
-        if (!stream(readerOf(intermediate_), *toCodePage, converted_)) return false;
     }
+    toCodePage->noteOriginalsIn(&originals);
+    std::optional<file_conversion::ChunkedConversion> widening;
+    if (toUtf16) widening.emplace(*toUtf16);
+    file_conversion::ChunkedConversion narrowing(*toCodePage);
+
     std::vector<uint8_t> bytes;
-    if (const std::error_code error = converted_.readAll(bytes)) return fail(temporaryFileFailureOf(error));
+    bytes.reserve(source.size() + source.size() / 8);
+    for (size_t at = 0;; at += file_conversion::kChunkSize) {
+        const bool atEnd = at >= source.size();
+        const std::span<const uint8_t> chunk =
+            atEnd ? std::span<const uint8_t>()
+                  : source.subspan(at, std::min(file_conversion::kChunkSize, source.size() - at));
+        std::optional<std::string_view> codePage;
+        if (widening) {
+            const std::optional<std::string_view> utf16 = widening->push(chunk, atEnd);
+            if (!utf16) return fail(Failure::ConversionFailed);
+            if (const std::error_code error = intermediate_.append(*utf16)) return fail(temporaryFileFailureOf(error));
+            codePage = narrowing.push(asBytes(*utf16), atEnd);
+        } else {
+            codePage = narrowing.push(chunk, atEnd);
+        }
+        if (!codePage) return fail(Failure::ConversionFailed);
+        if (const std::error_code error = converted_.append(*codePage)) return fail(temporaryFileFailureOf(error));
+        bytes.insert(bytes.end(), codePage->begin(), codePage->end());
+        if (atEnd) break;
+    }
     if (bytes.empty()) {
         buffer_.setLength(0);
         return fail(Failure::ConversionFailed);
@@ -165,23 +191,6 @@ std::unique_ptr<file_conversion::ByteConverter> FeedLoader::wideningConverter(st
         if (auto converter = file_conversion::iconvToUtf16(declared)) return converter;
     }
     return file_conversion::utf8ToUtf16();
-}
-
-bool FeedLoader::stream(const file_conversion::ChunkReader& read, file_conversion::ByteConverter& converter,
-                        host::TemporaryFile& into) {
-    const std::error_code error = file_conversion::convertStream(
-        read, kChunkSize, converter, [&](std::string_view bytes) { return into.append(bytes); });
-    if (!error) return true;
-    if (error == std::errc::illegal_byte_sequence) return fail(Failure::ConversionFailed);
-    return fail(temporaryFileFailureOf(error));
-}
-
-file_conversion::ChunkReader FeedLoader::readerOf(const host::TemporaryFile& file) {
-    return [&file, offset = size_t{0}](std::span<uint8_t> into) mutable {
-        const std::ptrdiff_t got = file.readAt(offset, into);
-        if (got > 0) offset += static_cast<size_t>(got);
-        return got;
-    };
 }
 
 // Removing a temporary file pauses as every deletion of the library does.

@@ -1,7 +1,7 @@
 // One load of a feed file into a feed buffer: the file read whole, its format and encoding decided
-// from the raw bytes, and the bytes converted into code page 932 through two temporary files when the
-// encoding is not already that. The loader owns the temporary files; its destructor is the clean-up
-// that every path reaches.
+// from the raw bytes, and the bytes converted into code page 932 when the encoding is not already
+// that, each stage's output also written to one of two temporary files. The loader owns the temporary files; its
+// destructor is the clean-up that every path reaches.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +39,6 @@ private:
     std::error_code createTemporaryFiles();
     bool convert(int32_t encoding);
     std::unique_ptr<file_conversion::ByteConverter> wideningConverter(std::span<const uint8_t> source) const;
-    bool stream(const file_conversion::ChunkReader& read, file_conversion::ByteConverter& converter,
-                host::TemporaryFile& into);
-    static file_conversion::ChunkReader readerOf(const host::TemporaryFile& file);
     void removeTemporary(host::TemporaryFile& file);
     bool fail(Failure failure) {
         failure_ = failure;

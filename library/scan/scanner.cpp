@@ -89,18 +89,26 @@ std::u16string Scanner::Fnc_BytesToText(const int32_t& LngPara_Start, const int3
     }
 }
 
+namespace {
+
+// The text without one line break (CR LF, or a single break character) at each end.
+std::u16string_view withoutOuterLineBreaks(std::u16string_view text) {
+    if (text.starts_with(u"\r\n"))
+        text.remove_prefix(2);
+    else if (startsWithLineBreak(text))
+        text.remove_prefix(1);
+    if (text.ends_with(u"\r\n"))
+        text.remove_suffix(2);
+    else if (endsWithLineBreak(text))
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
 std::u16string Scanner::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text) {
     try {
-        std::u16string_view text = StrPara_Text;
-        if (text.starts_with(u"\r\n"))
-            text.remove_prefix(2);
-        else if (startsWithLineBreak(text))
-            text.remove_prefix(1);
-        if (text.ends_with(u"\r\n"))
-            text.remove_suffix(2);
-        else if (endsWithLineBreak(text))
-            text.remove_suffix(1);
-        return std::u16string(text);
+        return std::u16string(withoutOuterLineBreaks(StrPara_Text));
     } catch (...) {
         return {};
     }
@@ -141,7 +149,12 @@ bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16str
         std::u16string text = Fnc_BytesToText(contentStart, endTag.position - 1);
         if (buffer_->newlineFlag() && text.find_first_of(u"\r\n") != std::u16string::npos)
             text = withCrLfLineBreaks(text);
-        StrPara_Text = Fnc_TrimLineBreaks(text);
+        // Most texts have no line break at either end and are kept without a copy.
+        const std::u16string_view trimmed = withoutOuterLineBreaks(text);
+        if (trimmed.size() == text.size())
+            StrPara_Text = std::move(text);
+        else
+            StrPara_Text.assign(trimmed);
         LngPara_End = endTag.position;
         return true;
     } catch (...) {
