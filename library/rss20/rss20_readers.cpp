@@ -33,25 +33,23 @@ bool readTextAndAttribute(const Scanner& scan, int32_t start, std::string_view a
     });
 }
 
-// The category's names: the value split at "/", each part trimmed of spaces, empty parts dropped.
-std::vector<std::u16string> categoryNames(const std::u16string& value) {
+// The category's names: a value without "/" as it stands, else the value split at "/", each part
+// trimmed of spaces, empty parts dropped. The list is sized once from the number of slashes: a
+// category of millions of names must not hold them twice while its list grows.
+std::vector<std::u16string> categoryNames(std::u16string_view value) {
     std::vector<std::u16string> names;
-    if (value.find(u'/') == std::u16string::npos) {
-        if (!value.empty()) names.push_back(value);
+    if (value.find(u'/') == std::u16string_view::npos) {
+        if (!value.empty()) names.emplace_back(value);
         return names;
     }
-    std::vector<std::u16string> parts;
+    names.reserve(static_cast<size_t>(std::count(value.begin(), value.end(), u'/')) + 1);
     for (size_t from = 0;;) {
         const size_t slash = value.find(u'/', from);
-        parts.push_back(value.substr(from, slash == std::u16string::npos ? slash : slash - from));
-        if (slash == std::u16string::npos) break;
+        const std::u16string_view name =
+            trimSpaces(value.substr(from, slash == std::u16string_view::npos ? slash : slash - from));
+        if (!name.empty()) names.emplace_back(name);
+        if (slash == std::u16string_view::npos) break;
         from = slash + 1;
-    }
-    int32_t count = 0, upper = 0, lower = 0;
-    Rss20Parser::Fnc_GetArrayBounds(parts, count, upper, lower, 1);
-    for (int32_t i = lower; count > 0 && i <= upper; ++i) {
-        std::u16string name(trimSpaces(parts[static_cast<size_t>(i)]));
-        if (!name.empty()) names.push_back(std::move(name));
     }
     return names;
 }
