@@ -64,23 +64,6 @@ std::string loadDigest(const fs::path& feed) {
     return digest.hex();
 }
 
-// The bytes of text in an encoding iconv knows; nullopt when it cannot carry every character.
-std::optional<std::string> convert(const char* from, const char* to, const std::string& bytes) {
-    const iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(bytes.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    char* at = out.data();
-    size_t outLeft = out.size();
-    const bool converted = iconv(cd, &in, &inLeft, &at, &outLeft) != static_cast<size_t>(-1) &&
-                           iconv(cd, nullptr, nullptr, &at, &outLeft) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    if (!converted) return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 const std::regex kDeclaredEncoding(R"(encoding=["']([A-Za-z0-9_.:-]+)["'])");
 
 // The feed's text as UTF-8, read in the encoding it declares; nullopt when its bytes are not that.
@@ -89,7 +72,7 @@ std::optional<std::string> utf8TextOf(const std::string& stored) {
     const std::string head = stored.substr(0, stored.find("?>"));
     std::string declared = std::regex_search(head, match, kDeclaredEncoding) ? match[1].str() : "UTF-8";
     for (char& c : declared) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return convert(declared == "SHIFT_JIS" ? "CP932" : declared.c_str(), "UTF-8", stored);
+    return iconvBytes(declared == "SHIFT_JIS" ? "CP932" : declared.c_str(), "UTF-8", stored);
 }
 
 // The feed declaring `name` instead of what it declared (or with a declaration that names it).
@@ -129,7 +112,9 @@ std::vector<std::pair<std::string, std::string>> edgeFeeds() {
                             end + "\xE3\x81";
     std::string utf8Long = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + rss;
     for (int i = 0; utf8Long.size() < 300000; ++i)
-        utf8Long += i % 97 == 0 ? "\xFF\xE3\x81\x82\n" : "\xE3\x81\x82" "a\xF0\x9F\x98\x80\xC3\xA9\r\n";
+        utf8Long += i % 97 == 0 ? "\xFF\xE3\x81\x82\n"
+                                : "\xE3\x81\x82"
+                                  "a\xF0\x9F\x98\x80\xC3\xA9\r\n";
     utf8Long += end;
     const std::string euc = "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n" + rss +
                             "\xA4\xA2\xA1\xC1\xA1\xDD \x8E\xB1\x8E\xE0 \x8F\xB0\xA1\x8F\xA1\xA1 \xA1\x20\x80\xFF "
@@ -169,7 +154,7 @@ std::map<std::string, std::string> digestsNow(const ScratchFolder& scratch) {
         if (!text) continue;
         for (const Variant& variant : kVariants) {
             const std::optional<std::string> bytes =
-                convert("UTF-8", variant.iconvName, declaring(*text, variant.declared));
+                iconvBytes("UTF-8", variant.iconvName, declaring(*text, variant.declared));
             if (!bytes) continue;
             const fs::path path = scratch.write(feed + "." + variant.name + ".xml", variant.mark + *bytes);
             digests[feed + " " + variant.name] = loadDigest(path);

@@ -70,13 +70,14 @@ inline std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The bytes of UTF-8 text in another encoding, by the host's iconv; nullopt when it cannot carry it.
-inline std::optional<std::string> encodeAs(const char* encoding, const std::string& utf8) {
-    const iconv_t cd = iconv_open(encoding, "UTF-8");
+// The bytes of text converted from one encoding into another by the host's iconv; nullopt when the
+// bytes are not in the first or the second cannot carry them.
+inline std::optional<std::string> iconvBytes(const char* from, const char* to, const std::string& bytes) {
+    const iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(utf8.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
+    std::string out(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
     char* at = out.data();
     size_t outLeft = out.size();
     const bool converted = iconv(cd, &in, &inLeft, &at, &outLeft) != static_cast<size_t>(-1) &&
@@ -85,6 +86,11 @@ inline std::optional<std::string> encodeAs(const char* encoding, const std::stri
     if (!converted) return std::nullopt;
     out.resize(out.size() - outLeft);
     return out;
+}
+
+// The bytes of UTF-8 text in another encoding; nullopt when that encoding cannot carry it.
+inline std::optional<std::string> encodeAs(const char* encoding, const std::string& utf8) {
+    return iconvBytes("UTF-8", encoding, utf8);
 }
 
 inline std::u16string u16path(const fs::path& path) { return host::fromNativePath(path.string()); }
