@@ -56,8 +56,7 @@ int32_t nameEnd(ByteView bytes, int32_t from) {
     return q;
 }
 
-int32_t opaqueEnd(ByteView bytes, int32_t p) {
-    if (p < 0 || p + 1 >= bytes.length || bytes.data[p] != '<') return kNoPosition;
+int32_t markedOpaqueEnd(ByteView bytes, int32_t p) {
     if (bytes.data[p + 1] == '?') return lastByteOf(bytes, p + 2, "?>");
     if (bytes.data[p + 1] != '!') return kNoPosition;
     if (spells(bytes, p, "<!--")) return lastByteOf(bytes, p + 4, "-->");

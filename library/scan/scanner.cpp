@@ -28,7 +28,7 @@ std::string nameBytes(const std::u16string& name) {
     return host::utf16ToCp932(name);
 }
 
-bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+constexpr auto isLineBreak = [](char16_t c) { return c == u'\r' || c == u'\n'; };
 
 // One comparison per character (find_first_of with a set of two searches the set for each character).
 bool hasLineBreak(std::u16string_view text) { return std::any_of(text.begin(), text.end(), isLineBreak); }
