@@ -175,6 +175,17 @@ ElementExtents::ElementExtents(ByteView bytes) {
     };
     std::vector<Open> open;
     std::unordered_map<std::string_view, int32_t> openByName;  // how many of each name are open
+    // Tags of one name tend to come in runs, so the count last looked up is kept at hand (the map
+    // keeps its values in place).
+    std::string_view lastName;
+    int32_t* lastCount = nullptr;
+    const auto openCount = [&](std::string_view name) -> int32_t& {
+        if (!lastCount || name != lastName) {
+            lastCount = &openByName[name];
+            lastName = name;
+        }
+        return *lastCount;
+    };
     const std::string_view text = asChars(bytes);
     const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
 
@@ -191,12 +202,12 @@ ElementExtents::ElementExtents(ByteView bytes) {
             const auto* close = static_cast<const uint8_t*>(std::memchr(bytes.data + p, '>', bytes.length - p));
             if (!close) break;
             const int32_t end = static_cast<int32_t>(close - bytes.data);
-            if (auto found = openByName.find(name); found != openByName.end() && found->second > 0) {
+            if (openCount(name) > 0) {
                 // Close the nearest element of this name; those opened inside it stay without an end.
                 while (!open.empty()) {
                     const Open element = open.back();
                     open.pop_back();
-                    --openByName[element.name];
+                    --openCount(element.name);
                     if (element.name == name) {
                         extents_.emplace_back(element.start, end);
                         break;
@@ -214,7 +225,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
         } else {
             const std::string_view name = nameAt(p + 1);
             open.push_back({p, name});
-            ++openByName[name];
+            ++openCount(name);
         }
         p = end;
     }

@@ -51,6 +51,7 @@ void ScanIndex::reset() {
     nameSlots_.clear();
     recentNames_.fill(RecentName{});
     nextRecentName_ = 0;
+    lastRecentName_ = 0;
 }
 
 bool ScanIndex::prepare(ByteView bytes, int32_t from) {
@@ -103,8 +104,14 @@ int32_t ScanIndex::nextInClasses(ByteView bytes, int32_t from, ByteClasses class
 }
 
 const std::pair<const std::string, size_t>& ScanIndex::nameEntry(std::string_view name) {
-    for (const RecentName& recent : recentNames_)
-        if (recent.entry && recent.name == name) return *recent.entry;
+    // The name asked for last is the likeliest, then the others in turn.
+    for (size_t i = 0; i < kRecentNames; ++i) {
+        const RecentName& recent = recentNames_[(lastRecentName_ + i) % kRecentNames];
+        if (recent.entry && recent.name == name) {
+            lastRecentName_ = (lastRecentName_ + i) % kRecentNames;
+            return *recent.entry;
+        }
+    }
     if (nameSlots_.size() >= kMaxRememberedNames) {
         nameSlots_.clear();
         memos_.resize(kFirstNameSlot);
@@ -112,6 +119,7 @@ const std::pair<const std::string, size_t>& ScanIndex::nameEntry(std::string_vie
     }
     const auto [entry, added] = nameSlots_.try_emplace(folded(name), memos_.size());
     if (added) memos_.emplace_back();
+    lastRecentName_ = nextRecentName_;
     RecentName& recent = recentNames_[nextRecentName_];
     nextRecentName_ = (nextRecentName_ + 1) % kRecentNames;
     recent.name.assign(name);

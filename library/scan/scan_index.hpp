@@ -106,6 +106,7 @@ private:
     static constexpr size_t kRecentNames = 8;
     std::array<RecentName, kRecentNames> recentNames_;
     size_t nextRecentName_ = 0;  // the entry the next new name replaces
+    size_t lastRecentName_ = 0;  // the entry found last
 
     const std::pair<const std::string, size_t>& nameEntry(std::string_view name);
 };
