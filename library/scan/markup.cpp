@@ -233,7 +233,34 @@ ElementExtents::ElementExtents(ByteView bytes) {
 }
 
 int32_t ElementExtents::endOf(int32_t start) const {
-    const auto found = std::lower_bound(extents_.begin(), extents_.end(), std::pair{start, int32_t{-1}});
+    const auto before = [start](const std::pair<int32_t, int32_t>& extent) { return extent.first < start; };
+    const size_t count = extents_.size();
+    // The answer lies in [low, high]; the steps double away from the cursor until they pass it.
+    size_t low = 0;
+    size_t high = count;
+    const size_t from = std::min(cursor_, count);
+    if (from < count && before(extents_[from])) {
+        low = from + 1;
+        for (size_t step = 1; from + step < count; step *= 2) {
+            if (!before(extents_[from + step])) {
+                high = from + step;
+                break;
+            }
+            low = from + step + 1;
+        }
+    } else {
+        high = from;
+        for (size_t step = 1; step <= from; step *= 2) {
+            if (before(extents_[from - step])) {
+                low = from - step + 1;
+                break;
+            }
+            high = from - step;
+        }
+    }
+    const auto found = std::partition_point(extents_.begin() + static_cast<std::ptrdiff_t>(low),
+                                            extents_.begin() + static_cast<std::ptrdiff_t>(high), before);
+    cursor_ = static_cast<size_t>(found - extents_.begin());
     return found != extents_.end() && found->first == start ? found->second : kNoPosition;
 }
 

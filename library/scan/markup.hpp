@@ -100,6 +100,9 @@ public:
 
 private:
     std::vector<std::pair<int32_t, int32_t>> extents_;  // (start, end), by start
+    // The index of the last answer: the walks ask at nearby positions, mostly growing, so the next
+    // search gallops outward from there instead of bisecting the whole array.
+    mutable size_t cursor_ = 0;
 };
 
 }  // namespace rssex::markup

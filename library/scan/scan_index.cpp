@@ -42,6 +42,14 @@ std::string folded(std::string_view given) {
     return name;
 }
 
+// Names are a few bytes long: compared in place rather than through a call of memcmp.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 void ScanIndex::reset() {
@@ -107,7 +115,7 @@ const std::pair<const std::string, size_t>& ScanIndex::nameEntry(std::string_vie
     // The name asked for last is the likeliest, then the others in turn.
     for (size_t i = 0; i < kRecentNames; ++i) {
         const RecentName& recent = recentNames_[(lastRecentName_ + i) % kRecentNames];
-        if (recent.entry && recent.name == name) {
+        if (recent.entry && sameName(recent.name, name)) {
             lastRecentName_ = (lastRecentName_ + i) % kRecentNames;
             return *recent.entry;
         }
