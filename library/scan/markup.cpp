@@ -1,6 +1,7 @@
 #include "scan/markup.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -175,16 +176,18 @@ ElementExtents::ElementExtents(ByteView bytes) {
     };
     std::vector<Open> open;
     std::unordered_map<std::string_view, int32_t> openByName;  // how many of each name are open
-    // Tags of one name tend to come in runs, so the count last looked up is kept at hand (the map
-    // keeps its values in place).
-    std::string_view lastName;
-    int32_t* lastCount = nullptr;
+    // A few names make up most tags, so the counts looked up lately are kept at hand (the map keeps
+    // its values in place): comparing a short name costs less than hashing it.
+    std::array<std::pair<std::string_view, int32_t*>, 4> recent{};
+    size_t nextRecent = 0;
     const auto openCount = [&](std::string_view name) -> int32_t& {
-        if (!lastCount || name != lastName) {
-            lastCount = &openByName[name];
-            lastName = name;
-        }
-        return *lastCount;
+        for (const auto& [recentName, count] : recent)
+            if (count && recentName == name) return *count;
+        auto& [recentName, count] = recent[nextRecent];
+        nextRecent = (nextRecent + 1) % recent.size();
+        recentName = name;
+        count = &openByName[name];
+        return *count;
     };
     const std::string_view text = asChars(bytes);
     const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
