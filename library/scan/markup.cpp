@@ -182,7 +182,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
     size_t nextRecent = 0;
     const auto openCount = [&](std::string_view name) -> int32_t& {
         for (const auto& [recentName, count] : recent)
-            if (count && recentName == name) return *count;
+            if (count && sameName(recentName, name)) return *count;
         auto& [recentName, count] = recent[nextRecent];
         nextRecent = (nextRecent + 1) % recent.size();
         recentName = name;
@@ -211,7 +211,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
                     const Open element = open.back();
                     open.pop_back();
                     --openCount(element.name);
-                    if (element.name == name) {
+                    if (sameName(element.name, name)) {
                         extents_.emplace_back(element.start, end);
                         break;
                     }

@@ -42,14 +42,6 @@ std::string folded(std::string_view given) {
     return name;
 }
 
-// Names are a few bytes long: compared in place rather than through a call of memcmp.
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 void ScanIndex::reset() {
