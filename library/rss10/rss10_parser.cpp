@@ -95,7 +95,7 @@ int32_t OccurrenceIndex::search(int32_t from, int32_t to) const {
         const void* hit = std::memchr(bytes_.data + p, '<', static_cast<size_t>(to - p));
         if (!hit) return -1;
         p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes_.data);
-        if (startsAt_(p)) return p;
+        if (p + 1 < bytes_.length && asciiMatches(bytes_.data[p + 1], second_) && startsAt_(p)) return p;
     }
     return -1;
 }
@@ -506,9 +506,9 @@ Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
                 return spellsAt(bytes, p, pattern) == Spelled::Yes;
             };
         };
-        marks.valueStarts.emplace(bytes, startsWith("<rdf:value"));
-        marks.topicStarts.emplace(bytes, startsWith(marks.topicStart));
-        marks.endTags.emplace(bytes, startsWith(marks.endTag));
+        marks.valueStarts.emplace(bytes, 'r', startsWith("<rdf:value"));
+        marks.topicStarts.emplace(bytes, marks.topicStart[1], startsWith(marks.topicStart));
+        marks.endTags.emplace(bytes, '/', startsWith(marks.endTag));
     }
     return *subjectMarks_;
 }
@@ -576,7 +576,7 @@ OccurrenceIndex& Rss10Parser::contentEndTags() {
         const ByteView bytes = scan_.bytes();
         // The prefix as it stands now: the table may learn others while the parse goes on.
         contentEndTags_.emplace(
-            bytes, [bytes, prefix = std::vector<uint8_t>(prefixInTable.begin(), prefixInTable.end())](int32_t p) {
+            bytes, '/', [bytes, prefix = std::vector<uint8_t>(prefixInTable.begin(), prefixInTable.end())](int32_t p) {
                 const int64_t afterPrefix = int64_t{p} + 2 + static_cast<int64_t>(prefix.size());
                 return spellsAt(bytes, p, "</") == Spelled::Yes && equalsAt(bytes, p + 2, prefix) == Spelled::Yes &&
                        spellsAt(bytes, afterPrefix, ":encoded") == Spelled::Yes;

@@ -24,9 +24,10 @@ namespace rssex {
 // without the pattern is searched once. Only the stretches a parse asks about are searched at all.
 class OccurrenceIndex {
 public:
-    // `startsAt(p)` tells whether the pattern starts at the `<` at p.
-    OccurrenceIndex(ByteView bytes, std::function<bool(int32_t)> startsAt)
-        : bytes_(bytes), startsAt_(std::move(startsAt)) {}
+    // `startsAt(p)` tells whether the pattern starts at the `<` at p; it is asked only where the byte
+    // after the `<` matches `second` (letters in either case), which most `<` do not.
+    OccurrenceIndex(ByteView bytes, char second, std::function<bool(int32_t)> startsAt)
+        : bytes_(bytes), second_(static_cast<uint8_t>(second)), startsAt_(std::move(startsAt)) {}
     // The first occurrence at or after `from`, or -1.
     int32_t nextFrom(int32_t from);
 
@@ -34,6 +35,7 @@ private:
     int32_t search(int32_t from, int32_t to) const;  // the first occurrence in [from, to), or -1
 
     ByteView bytes_;
+    uint8_t second_;
     std::function<bool(int32_t)> startsAt_;
     bool known_ = false;
     int32_t searchedFrom_ = -1;  // the start of the remembered search ...
