@@ -88,6 +88,12 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
+// The first of the sorted positions at or after `from`, or -1.
+int32_t nextMark(const std::vector<int32_t>& positions, int32_t from) {
+    const auto next = std::lower_bound(positions.begin(), positions.end(), from);
+    return next == positions.end() ? -1 : *next;
+}
+
 }  // namespace
 
 int32_t OccurrenceIndex::search(int32_t from, int32_t to) const {
@@ -495,20 +501,19 @@ Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
         const std::string_view dublinCore = asChars(prefixBytes(namespaces_.table().dublinCore));
         const std::string_view taxonomy = asChars(prefixBytes(namespaces_.table().taxonomy));
 
+        const std::string topicStart = joined({"<", taxonomy, ":topic rdf:resource=\""});
+        const std::string endTag = joined({"</", dublinCore, ":subject"});
+
         SubjectMarks& marks = subjectMarks_.emplace();
         marks.endTagName = prefixed(dublinCorePrefix, u"subject");
-        marks.topicStart = joined({"<", taxonomy, ":topic rdf:resource=\""});
-        marks.endTag = joined({"</", dublinCore, ":subject"});
-        marks.topicEqualsSign = static_cast<int32_t>(marks.topicStart.size()) - 2;
+        marks.topicEqualsSign = static_cast<int32_t>(topicStart.size()) - 2;
         const ByteView bytes = scan_.bytes();
-        const auto startsWith = [bytes](std::string pattern) {
-            return [bytes, pattern = std::move(pattern)](int32_t p) {
-                return spellsAt(bytes, p, pattern) == Spelled::Yes;
-            };
-        };
-        marks.valueStarts.emplace(bytes, 'r', startsWith("<rdf:value"));
-        marks.topicStarts.emplace(bytes, marks.topicStart[1], startsWith(marks.topicStart));
-        marks.endTags.emplace(bytes, '/', startsWith(marks.endTag));
+        forEachOpenBracket(bytes, [&](int32_t p) {
+            if (spellsAt(bytes, p, "<rdf:value") == Spelled::Yes) marks.valueStarts.push_back(p);
+            if (spellsAt(bytes, p, topicStart) == Spelled::Yes) marks.topicStarts.push_back(p);
+            if (spellsAt(bytes, p, endTag) == Spelled::Yes) marks.endTags.push_back(p);
+            return true;
+        });
     }
     return *subjectMarks_;
 }
@@ -532,9 +537,9 @@ void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int
     bool valueRead = false;
     bool topicRead = false;
     for (int32_t k = startTagEnd + 1;;) {
-        const int32_t value = valueRead ? -1 : marks.valueStarts->nextFrom(k);
-        const int32_t topic = topicRead ? -1 : marks.topicStarts->nextFrom(k);
-        const int32_t endTag = marks.endTags->nextFrom(k);
+        const int32_t value = valueRead ? -1 : nextMark(marks.valueStarts, k);
+        const int32_t topic = topicRead ? -1 : nextMark(marks.topicStarts, k);
+        const int32_t endTag = nextMark(marks.endTags, k);
         // At one position the tests go value, topic, end tag.
         int32_t next = -1;
         for (const int32_t candidate : {value, topic, endTag})

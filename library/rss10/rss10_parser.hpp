@@ -68,13 +68,15 @@ private:
     enum class Phase { SeekingChannel, InChannel, AfterChannel };
     using Recognizer = bool (Scanner::*)(const int32_t&) const;
 
-    // What the subject reader looks for, built from the prefixes once per parse.
+    // What the subject reader looks for, found in one pass over the buffer once per parse (a pass that
+    // looks for all three at each `<` costs less than a search for each: a feed without values or
+    // topics would be searched to its end for each).
     struct SubjectMarks {
-        std::u16string endTagName;    // Dublin Core prefix + ":subject"
-        std::string topicStart;       // `<` taxonomy prefix `:topic rdf:resource="`
-        std::string endTag;           // `</` Dublin Core prefix `:subject`
-        int32_t topicEqualsSign = 0;  // offset of the `=` in a topic start
-        std::optional<OccurrenceIndex> valueStarts, topicStarts, endTags;  // `<rdf:value`, topicStart, endTag
+        std::u16string endTagName;         // Dublin Core prefix + ":subject"
+        int32_t topicEqualsSign = 0;       // offset of the `=` in a topic start
+        std::vector<int32_t> valueStarts;  // `<rdf:value`
+        std::vector<int32_t> topicStarts;  // `<` taxonomy prefix `:topic rdf:resource="`
+        std::vector<int32_t> endTags;      // `</` Dublin Core prefix `:subject`
     };
 
     void resetScan();
