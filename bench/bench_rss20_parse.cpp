@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         std::printf("%-45s %8.1f MB/s  %6.2f ns/byte  %5.2fx ordinary\n", input.name.c_str(),
                     megabytesPerSecond(bytes.size(), seconds), nsPerByte, nsPerByte / ordinaryNsPerByte);
     }
-    std::printf("worst hostile input: %.2fx the ordinary feed's time per byte (goal: within 3x)\n", worstRatio);
+    std::printf("worst hostile input: %.2fx the ordinary feed's time per byte (goal: within 2x)\n", worstRatio);
 
     for (const size_t megabytes : {size_t{1}, size_t{10}}) {
         const std::string sjis = rssex::host::utf16ToCp932(japaneseFeed(megabytes * kMegabyte));

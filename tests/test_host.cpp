@@ -148,6 +148,49 @@ std::string cp932ByIconv(const std::u16string& text) {
     return out;
 }
 
+// The bytes handed to iconv at once, each character it refuses (a lead byte with its trail byte, or
+// one byte) replaced by U+FFFD: what the table lookup must give for every byte string.
+std::u16string utf16ByIconv(const std::string& bytes) {
+    const iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return u"no iconv";
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    std::u16string out(bytes.size() + 16, u'\0');
+    char* at = reinterpret_cast<char*>(out.data());
+    size_t outLeft = out.size() * 2;
+    while (iconv(cd, &in, &inLeft, &at, &outLeft) == static_cast<size_t>(-1)) {
+        const auto lead = static_cast<uint8_t>(in[0]);
+        const auto trail = static_cast<uint8_t>(inLeft >= 2 ? in[1] : 0);
+        const bool pair = inLeft >= 2 && ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) &&
+                          ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC));
+        in += pair ? 2 : 1;
+        inLeft -= pair ? 2 : 1;
+        const char16_t replacement = u'\xFFFD';
+        std::memcpy(at, &replacement, 2);
+        at += 2;
+        outLeft -= 2;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - outLeft / 2);
+    return out;
+}
+
+TEST(Cp932, decodingMatchesIconvForMixedBytes) {
+    // Pairs, unassigned pairs, lone lead bytes before ASCII or at the end, single-byte kana, bytes
+    // that are never a character, and ASCII markup, in every arrangement.
+    const char* pieces[] = {"x",        "<",    "\x82\xa0", "\x88\x9f", "\x85\x40", "\x81",
+                            "\xb1",     "\x80", "\xfd",     "\xa0",     "\xfc\xfc", "\x81\x81"};
+    std::mt19937 random(932);
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes;
+        const int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) bytes += pieces[random() % std::size(pieces)];
+        ASSERT_EQ(host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                  utf16ByIconv(bytes))
+            << "round " << round;
+    }
+}
+
 TEST(Cp932, encodingMatchesIconvForEveryUnitAndMixedTexts) {
     for (uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
         const std::u16string text{u'a', static_cast<char16_t>(unit), u'b'};

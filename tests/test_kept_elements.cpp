@@ -3,6 +3,8 @@
 // back out through the writers into a well-formed file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,31 @@ TEST(Markup, elementsEndAtTheirOwnEndTagPassingOverWhatIsNoMarkup) {
     EXPECT_EQ(extents.endOf(58), markup::kNoPosition);
     EXPECT_EQ(extents.endOf(65), markup::kNoPosition);
     EXPECT_EQ(extents.endOf(1), markup::kNoPosition);  // no element starts there
+}
+
+// The answers do not depend on the order of the questions (each search starts from the last answer).
+TEST(Markup, elementEndsAreTheSameInWhateverOrderTheyAreAsked) {
+    std::string text;
+    std::vector<std::pair<int32_t, int32_t>> expected;  // every `<` with the end of its element, if any
+    for (int i = 0; i < 3000; ++i) {
+        const auto at = static_cast<int32_t>(text.size());
+        if (i % 3 == 0) {
+            text += "<a/>";
+            expected.emplace_back(at, at + 3);
+        } else {
+            text += "<bb>x</bb>";
+            expected.emplace_back(at, at + 9);
+            expected.emplace_back(at + 5, markup::kNoPosition);  // an end tag starts no element
+        }
+    }
+    const markup::ElementExtents extents(view(text));
+    std::vector<std::pair<int32_t, int32_t>> questions = expected;
+    std::mt19937 random(7);
+    for (const int order : {0, 1, 2}) {
+        if (order == 1) std::reverse(questions.begin(), questions.end());
+        if (order == 2) std::shuffle(questions.begin(), questions.end(), random);
+        for (const auto& [start, end] : questions) ASSERT_EQ(extents.endOf(start), end) << order << " " << start;
+    }
 }
 
 TEST(Markup, prefixesOfKeptMarkupAndTheDeclarationsOfAStartTag) {

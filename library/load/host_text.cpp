@@ -193,23 +193,34 @@ public:
         }
     }
 
-    // Writes the run's characters from `out` on (one unit for each, so never more units than bytes) and
-    // answers how many; nullopt when one of them is not in the table.
-    std::optional<size_t> decodeRun(const uint8_t* bytes, size_t count, char16_t* out) const {
-        size_t written = 0;
-        for (size_t i = 0; i < count;) {
+    // Decodes the run of characters outside ASCII that starts at `from` (each lead byte taken with the
+    // byte after it) into `out` from `written` on, one unit for each character; answers where the run
+    // ends, or nullopt when one of its characters is not in the table.
+    std::optional<size_t> decodeRunFrom(const uint8_t* bytes, size_t count, size_t from, char16_t* out,
+                                        size_t& written) const {
+        size_t i = from;
+        while (i < count && bytes[i] >= 0x80) {
+            const uint8_t byte = bytes[i];
             char16_t unit;
-            if (i + 1 < count && isCp932LeadByte(bytes[i]) && isCp932TrailByte(bytes[i + 1])) {
-                unit = pairs_[(bytes[i] << 8) | bytes[i + 1]];
+            if (!isCp932LeadByte(byte)) {
+                unit = singles_[byte];
+                i += 1;
+            } else if (i + 1 < count && isCp932TrailByte(bytes[i + 1])) {
+                unit = pairs_[(byte << 8) | bytes[i + 1]];
                 i += 2;
             } else {
-                unit = bytes[i] < 0x80 ? bytes[i] : singles_[bytes[i]];
-                i += 1;
+                // A lead byte without its trail: alone, and the byte after it belongs to the run.
+                if (singles_[byte] == 0) return std::nullopt;
+                out[written++] = singles_[byte];
+                if (i + 1 >= count) return count;
+                const uint8_t next = bytes[i + 1];
+                unit = next < 0x80 ? next : singles_[next];
+                i += 2;
             }
             if (unit == 0) return std::nullopt;
             out[written++] = unit;
         }
-        return written;
+        return i;
     }
 
 private:
@@ -242,20 +253,25 @@ std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count) {
             text[written++] = bytes[i++];
             continue;
         }
-        // A run of characters outside ASCII, each lead byte with the byte after it.
-        size_t end = i;
-        while (end < count && bytes[end] >= 0x80) end += isCp932LeadByte(bytes[end]) ? 2 : 1;
-        end = std::min(end, count);
-        if (const std::optional<size_t> units = table.decodeRun(bytes + i, end - i, text.data() + written)) {
-            written += *units;
-        } else {
-            std::u16string run;
-            decodeCp932Run(bytes + i, end - i, run);
-            text.resize(std::max(text.size(), written + run.size() + (count - end)));
-            std::copy(run.begin(), run.end(), text.begin() + static_cast<std::ptrdiff_t>(written));
-            written += run.size();
+        // A run of characters outside ASCII, each lead byte with the byte after it, decoded from the
+        // table as it is found; a character the table lacks sends the whole run to iconv.
+        const size_t runStart = i;
+        const size_t runWritten = written;
+        const std::optional<size_t> end = table.decodeRunFrom(bytes, count, i, text.data(), written);
+        if (end) {
+            i = *end;
+            continue;
         }
-        i = end;
+        size_t runEnd = runStart;
+        while (runEnd < count && bytes[runEnd] >= 0x80) runEnd += isCp932LeadByte(bytes[runEnd]) ? 2 : 1;
+        runEnd = std::min(runEnd, count);
+        std::u16string run;
+        decodeCp932Run(bytes + runStart, runEnd - runStart, run);
+        written = runWritten;
+        text.resize(std::max(text.size(), written + run.size() + (count - runEnd)));
+        std::copy(run.begin(), run.end(), text.begin() + static_cast<std::ptrdiff_t>(written));
+        written += run.size();
+        i = runEnd;
     }
     text.resize(written);
     return text;

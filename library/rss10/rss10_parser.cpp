@@ -1,6 +1,7 @@
 #include "rss10/rss10_parser.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -87,11 +88,38 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
+// The first of the sorted positions at or after `from`, or -1.
+int32_t nextMark(const std::vector<int32_t>& positions, int32_t from) {
+    const auto next = std::lower_bound(positions.begin(), positions.end(), from);
+    return next == positions.end() ? -1 : *next;
+}
+
 }  // namespace
 
-int32_t OccurrenceIndex::nextFrom(int32_t from) const {
-    const auto next = std::lower_bound(positions_.begin(), positions_.end(), from);
-    return next == positions_.end() ? -1 : *next;
+int32_t OccurrenceIndex::search(int32_t from, int32_t to) const {
+    for (int32_t p = from; p < to; ++p) {
+        const void* hit = std::memchr(bytes_.data + p, '<', static_cast<size_t>(to - p));
+        if (!hit) return -1;
+        p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes_.data);
+        if (p + 1 < bytes_.length && asciiMatches(bytes_.data[p + 1], second_) && startsAt_(p)) return p;
+    }
+    return -1;
+}
+
+int32_t OccurrenceIndex::nextFrom(int32_t from) {
+    from = std::max(from, 0);
+    if (from >= bytes_.length) return -1;
+    if (known_ && from >= searchedFrom_ && (found_ < 0 || from <= found_)) return found_;
+    if (known_ && from < searchedFrom_) {
+        // Only the stretch before the remembered start is new.
+        const int32_t earlier = search(from, searchedFrom_);
+        if (earlier >= 0) found_ = earlier;
+    } else {
+        found_ = search(from, bytes_.length);
+    }
+    known_ = true;
+    searchedFrom_ = from;
+    return found_;
 }
 
 // ---- The scan ----------------------------------------------------------------------------------------
@@ -466,26 +494,26 @@ bool Rss10Parser::Fnc_ParseDublinCore(int32_t& LngPara_Pos, Typ_DublinCore& TypP
 // Every place where the subject reader's three questions are answered yes, found in one pass: a
 // subject whose end tag is missing is read to the end of the buffer, and so is the next one, so the
 // reader must not walk those bytes again each time.
-const Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
+Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
     if (!subjectMarks_) {
         const std::u16string dublinCorePrefix = namespaces_.Fnc_GetDublinCorePrefix();
         namespaces_.Fnc_GetTaxonomyPrefix();  // sets its default when no file declared one
         const std::string_view dublinCore = asChars(prefixBytes(namespaces_.table().dublinCore));
         const std::string_view taxonomy = asChars(prefixBytes(namespaces_.table().taxonomy));
+
         const std::string topicStart = joined({"<", taxonomy, ":topic rdf:resource=\""});
         const std::string endTag = joined({"</", dublinCore, ":subject"});
 
-        SubjectMarks marks;
+        SubjectMarks& marks = subjectMarks_.emplace();
         marks.endTagName = prefixed(dublinCorePrefix, u"subject");
         marks.topicEqualsSign = static_cast<int32_t>(topicStart.size()) - 2;
         const ByteView bytes = scan_.bytes();
         forEachOpenBracket(bytes, [&](int32_t p) {
-            if (spellsAt(bytes, p, "<rdf:value") == Spelled::Yes) marks.valueStarts.add(p);
-            if (spellsAt(bytes, p, topicStart) == Spelled::Yes) marks.topicStarts.add(p);
-            if (spellsAt(bytes, p, endTag) == Spelled::Yes) marks.endTags.add(p);
+            if (spellsAt(bytes, p, "<rdf:value") == Spelled::Yes) marks.valueStarts.push_back(p);
+            if (spellsAt(bytes, p, topicStart) == Spelled::Yes) marks.topicStarts.push_back(p);
+            if (spellsAt(bytes, p, endTag) == Spelled::Yes) marks.endTags.push_back(p);
             return true;
         });
-        subjectMarks_ = std::move(marks);
     }
     return *subjectMarks_;
 }
@@ -499,7 +527,7 @@ void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int
     end = start;
     const ByteView bytes = scan_.bytes();
     if (start < 0 || start >= bytes.length) return;
-    const SubjectMarks& marks = subjectMarks();
+    SubjectMarks& marks = subjectMarks();
     const int32_t startTagEnd = scan_.nextByte(start, '>');
     if (startTagEnd < 0) return;
     if (startTagEnd > 0 && bytes.data[startTagEnd - 1] == '/') {
@@ -509,9 +537,9 @@ void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int
     bool valueRead = false;
     bool topicRead = false;
     for (int32_t k = startTagEnd + 1;;) {
-        const int32_t value = valueRead ? -1 : marks.valueStarts.nextFrom(k);
-        const int32_t topic = topicRead ? -1 : marks.topicStarts.nextFrom(k);
-        const int32_t endTag = marks.endTags.nextFrom(k);
+        const int32_t value = valueRead ? -1 : nextMark(marks.valueStarts, k);
+        const int32_t topic = topicRead ? -1 : nextMark(marks.topicStarts, k);
+        const int32_t endTag = nextMark(marks.endTags, k);
         // At one position the tests go value, topic, end tag.
         int32_t next = -1;
         for (const int32_t candidate : {value, topic, endTag})
@@ -547,19 +575,17 @@ bool Rss10Parser::Fnc_ParseDublinCoreSubject(const int32_t& LngPara_Pos, Typ_Dub
     }
 }
 
-const OccurrenceIndex& Rss10Parser::contentEndTags() {
+OccurrenceIndex& Rss10Parser::contentEndTags() {
     if (!contentEndTags_) {
-        const std::span<const uint8_t> prefix = prefixBytes(namespaces_.table().content);
+        const std::span<const uint8_t> prefixInTable = prefixBytes(namespaces_.table().content);
         const ByteView bytes = scan_.bytes();
-        OccurrenceIndex ends;
-        forEachOpenBracket(bytes, [&](int32_t p) {
-            const int64_t afterPrefix = int64_t{p} + 2 + static_cast<int64_t>(prefix.size());
-            if (spellsAt(bytes, p, "</") == Spelled::Yes && equalsAt(bytes, p + 2, prefix) == Spelled::Yes &&
-                spellsAt(bytes, afterPrefix, ":encoded") == Spelled::Yes)
-                ends.add(p);
-            return true;
-        });
-        contentEndTags_ = std::move(ends);
+        // The prefix as it stands now: the table may learn others while the parse goes on.
+        contentEndTags_.emplace(
+            bytes, '/', [bytes, prefix = std::vector<uint8_t>(prefixInTable.begin(), prefixInTable.end())](int32_t p) {
+                const int64_t afterPrefix = int64_t{p} + 2 + static_cast<int64_t>(prefix.size());
+                return spellsAt(bytes, p, "</") == Spelled::Yes && equalsAt(bytes, p + 2, prefix) == Spelled::Yes &&
+                       spellsAt(bytes, afterPrefix, ":encoded") == Spelled::Yes;
+            });
     }
     return *contentEndTags_;
 }

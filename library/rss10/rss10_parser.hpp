@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,16 +18,28 @@
 
 namespace rssex {
 
-// Positions where a pattern starts, all found in one pass over the buffer, so that "where is the next
-// one from here?" costs a binary search however often and from wherever it is asked.
+// Where a pattern next starts from a position. A search is a pure function of its start, so the last
+// one is remembered (as the ScanIndex remembers its own): asking at growing positions costs one pass
+// over the buffer in all, asking again inside a stretch already searched costs nothing, and a file
+// without the pattern is searched once. Only the stretches a parse asks about are searched at all.
 class OccurrenceIndex {
 public:
-    void add(int32_t position) { positions_.push_back(position); }  // in increasing order
+    // `startsAt(p)` tells whether the pattern starts at the `<` at p; it is asked only where the byte
+    // after the `<` matches `second` (letters in either case), which most `<` do not.
+    OccurrenceIndex(ByteView bytes, char second, std::function<bool(int32_t)> startsAt)
+        : bytes_(bytes), second_(static_cast<uint8_t>(second)), startsAt_(std::move(startsAt)) {}
     // The first occurrence at or after `from`, or -1.
-    int32_t nextFrom(int32_t from) const;
+    int32_t nextFrom(int32_t from);
 
 private:
-    std::vector<int32_t> positions_;
+    int32_t search(int32_t from, int32_t to) const;  // the first occurrence in [from, to), or -1
+
+    ByteView bytes_;
+    uint8_t second_;
+    std::function<bool(int32_t)> startsAt_;
+    bool known_ = false;
+    int32_t searchedFrom_ = -1;  // the start of the remembered search ...
+    int32_t found_ = -1;         // ... and its answer
 };
 
 class Rss10Parser {
@@ -55,13 +68,15 @@ private:
     enum class Phase { SeekingChannel, InChannel, AfterChannel };
     using Recognizer = bool (Scanner::*)(const int32_t&) const;
 
-    // What the subject reader looks for, found once per parse.
+    // What the subject reader looks for, found in one pass over the buffer once per parse (a pass that
+    // looks for all three at each `<` costs less than a search for each: a feed without values or
+    // topics would be searched to its end for each).
     struct SubjectMarks {
-        std::u16string endTagName;    // Dublin Core prefix + ":subject"
-        int32_t topicEqualsSign = 0;  // offset of the `=` in a topic start
-        OccurrenceIndex valueStarts;  // `<rdf:value`
-        OccurrenceIndex topicStarts;  // `<` taxonomy prefix `:topic rdf:resource="`
-        OccurrenceIndex endTags;      // `</` Dublin Core prefix `:subject`
+        std::u16string endTagName;         // Dublin Core prefix + ":subject"
+        int32_t topicEqualsSign = 0;       // offset of the `=` in a topic start
+        std::vector<int32_t> valueStarts;  // `<rdf:value`
+        std::vector<int32_t> topicStarts;  // `<` taxonomy prefix `:topic rdf:resource="`
+        std::vector<int32_t> endTags;      // `</` Dublin Core prefix `:subject`
     };
 
     void resetScan();
@@ -89,8 +104,8 @@ private:
     bool isListedItem(int32_t index) const;
 
     const std::array<std::u16string, 15>& dublinCoreNames();
-    const SubjectMarks& subjectMarks();
-    const OccurrenceIndex& contentEndTags();
+    SubjectMarks& subjectMarks();
+    OccurrenceIndex& contentEndTags();
 
     Scanner scan_;
     Rss10Namespaces& namespaces_;

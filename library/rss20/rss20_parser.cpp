@@ -161,8 +161,10 @@ bool mayStart(ByteView bytes, int32_t p, char letter) {
 
 using markup::nameEndsAt;
 
-// An item start tag that is closed: `<item>`, `<item/>`, or `<item` with attributes.
-markup::StartTag itemStartAt(ByteView bytes, int32_t p) {
+// An item start tag that is closed: `<item>`, `<item/>`, or `<item` with attributes. Asked at every
+// `<`, where it nearly always fails on the first letter: inlined, that test costs the caller one
+// compare (called, the returned record went through the stack and stalled the load that read it).
+[[gnu::always_inline]] inline markup::StartTag itemStartAt(ByteView bytes, int32_t p) {
     return mayStart(bytes, p, 'i') ? markup::startTagNamed(bytes, p, "item") : markup::StartTag{};
 }
 

@@ -74,6 +74,15 @@ void forEachOpenBracket(ByteView bytes, Visit visit) {
     }
 }
 
+// Two names of a few bytes are the same bytes: compared in place, where a call of memcmp would cost
+// more than the comparison.
+constexpr bool sameName(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 inline std::string_view asChars(std::span<const uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }

@@ -1,6 +1,7 @@
 #include "scan/markup.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -56,8 +57,7 @@ int32_t nameEnd(ByteView bytes, int32_t from) {
     return q;
 }
 
-int32_t opaqueEnd(ByteView bytes, int32_t p) {
-    if (p < 0 || p + 1 >= bytes.length || bytes.data[p] != '<') return kNoPosition;
+int32_t markedOpaqueEnd(ByteView bytes, int32_t p) {
     if (bytes.data[p + 1] == '?') return lastByteOf(bytes, p + 2, "?>");
     if (bytes.data[p + 1] != '!') return kNoPosition;
     if (spells(bytes, p, "<!--")) return lastByteOf(bytes, p + 4, "-->");
@@ -176,6 +176,19 @@ ElementExtents::ElementExtents(ByteView bytes) {
     };
     std::vector<Open> open;
     std::unordered_map<std::string_view, int32_t> openByName;  // how many of each name are open
+    // A few names make up most tags, so the counts looked up lately are kept at hand (the map keeps
+    // its values in place): comparing a short name costs less than hashing it.
+    std::array<std::pair<std::string_view, int32_t*>, 4> recent{};
+    size_t nextRecent = 0;
+    const auto openCount = [&](std::string_view name) -> int32_t& {
+        for (const auto& [recentName, count] : recent)
+            if (count && sameName(recentName, name)) return *count;
+        auto& [recentName, count] = recent[nextRecent];
+        nextRecent = (nextRecent + 1) % recent.size();
+        recentName = name;
+        count = &openByName[name];
+        return *count;
+    };
     const std::string_view text = asChars(bytes);
     const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
 
@@ -192,13 +205,13 @@ ElementExtents::ElementExtents(ByteView bytes) {
             const auto* close = static_cast<const uint8_t*>(std::memchr(bytes.data + p, '>', bytes.length - p));
             if (!close) break;
             const int32_t end = static_cast<int32_t>(close - bytes.data);
-            if (auto found = openByName.find(name); found != openByName.end() && found->second > 0) {
+            if (openCount(name) > 0) {
                 // Close the nearest element of this name; those opened inside it stay without an end.
                 while (!open.empty()) {
                     const Open element = open.back();
                     open.pop_back();
-                    --openByName[element.name];
-                    if (element.name == name) {
+                    --openCount(element.name);
+                    if (sameName(element.name, name)) {
                         extents_.emplace_back(element.start, end);
                         break;
                     }
@@ -215,7 +228,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
         } else {
             const std::string_view name = nameAt(p + 1);
             open.push_back({p, name});
-            ++openByName[name];
+            ++openCount(name);
         }
         p = end;
     }
@@ -223,7 +236,34 @@ ElementExtents::ElementExtents(ByteView bytes) {
 }
 
 int32_t ElementExtents::endOf(int32_t start) const {
-    const auto found = std::lower_bound(extents_.begin(), extents_.end(), std::pair{start, int32_t{-1}});
+    const auto before = [start](const std::pair<int32_t, int32_t>& extent) { return extent.first < start; };
+    const size_t count = extents_.size();
+    // The answer lies in [low, high]; the steps double away from the cursor until they pass it.
+    size_t low = 0;
+    size_t high = count;
+    const size_t from = std::min(cursor_, count);
+    if (from < count && before(extents_[from])) {
+        low = from + 1;
+        for (size_t step = 1; from + step < count; step *= 2) {
+            if (!before(extents_[from + step])) {
+                high = from + step;
+                break;
+            }
+            low = from + step + 1;
+        }
+    } else {
+        high = from;
+        for (size_t step = 1; step <= from; step *= 2) {
+            if (before(extents_[from - step])) {
+                low = from - step + 1;
+                break;
+            }
+            high = from - step;
+        }
+    }
+    const auto found = std::partition_point(extents_.begin() + static_cast<std::ptrdiff_t>(low),
+                                            extents_.begin() + static_cast<std::ptrdiff_t>(high), before);
+    cursor_ = static_cast<size_t>(found - extents_.begin());
     return found != extents_.end() && found->first == start ? found->second : kNoPosition;
 }
 

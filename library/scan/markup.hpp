@@ -34,10 +34,18 @@ inline bool nameEndsAt(ByteView bytes, int64_t after) {
 // end of the buffer).
 int32_t nameEnd(ByteView bytes, int32_t from);
 
+// opaqueEnd for a `<` followed by `?` or `!`, the only bytes after which one may start.
+int32_t markedOpaqueEnd(ByteView bytes, int32_t p);
+
 // The last byte of the comment (`<!--` .. `-->`), CDATA section (`<![CDATA[` .. `]]>`), processing
 // instruction (`<?` .. `?>`) or declaration (`<!DOCTYPE ...>`, internal subset included) whose `<` is
 // at `p`; the last byte of the buffer when it is not closed; kNoPosition when none starts at `p`.
-int32_t opaqueEnd(ByteView bytes, int32_t p);
+// Asked at every `<` of a walk, so the common answer is given here.
+inline int32_t opaqueEnd(ByteView bytes, int32_t p) {
+    if (p < 0 || p + 1 >= bytes.length || bytes.data[p] != '<') return kNoPosition;
+    const uint8_t marker = bytes.data[p + 1];
+    return marker == '?' || marker == '!' ? markedOpaqueEnd(bytes, p) : kNoPosition;
+}
 
 // The `>` that ends the start tag whose `<` is at `p`, passing over quoted attribute values;
 // kNoPosition when the tag is not closed before the next `<` or the end of the buffer.
@@ -92,6 +100,9 @@ public:
 
 private:
     std::vector<std::pair<int32_t, int32_t>> extents_;  // (start, end), by start
+    // The index of the last answer: the walks ask at nearby positions, mostly growing, so the next
+    // search gallops outward from there instead of bisecting the whole array.
+    mutable size_t cursor_ = 0;
 };
 
 }  // namespace rssex::markup

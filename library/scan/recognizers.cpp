@@ -8,21 +8,6 @@
 
 namespace rssex {
 
-bool Scanner::matchesKeyword(int32_t pos, Keyword keyword) const {
-    const ByteView bytes = this->bytes();
-    if (keyword.pattern.empty() || spellsAt(bytes, pos, keyword.pattern) != Spelled::Yes) return false;
-    const int64_t after = int64_t{pos} + static_cast<int64_t>(keyword.pattern.size());
-    const auto followedBy = [&](ByteClasses classes) {
-        return after < bytes.length && isInClasses(bytes.data[after], classes);
-    };
-    switch (keyword.follow) {
-        case Follow::Nothing: return true;
-        case Follow::White: return followedBy(byte_class::kWhite);
-        case Follow::WhiteOrGreater: return followedBy(byte_class::kWhite | byte_class::kGreaterThan);
-    }
-    return false;
-}
-
 bool Scanner::matchesForm(int32_t pos, int32_t mode, std::span<const Keyword> forms) const {
     if (mode < 0 || static_cast<size_t>(mode) >= forms.size()) return false;
     return matchesKeyword(pos, forms[static_cast<size_t>(mode)]);

@@ -35,7 +35,8 @@ Outcome endTagAt(ByteView bytes, int32_t p, std::string_view name) {
 }
 
 // The name with its ASCII letters in lower case: it matches exactly what the name matches.
-std::string folded(std::string name) {
+std::string folded(std::string_view given) {
+    std::string name(given);
     for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return name;
@@ -48,7 +49,9 @@ void ScanIndex::reset() {
     boundLength_ = -1;
     memos_.assign(kFirstNameSlot, Remembered{});
     nameSlots_.clear();
-    lastEndTag_ = nullptr;
+    recentNames_.fill(RecentName{});
+    nextRecentName_ = 0;
+    lastRecentName_ = 0;
 }
 
 bool ScanIndex::prepare(ByteView bytes, int32_t from) {
@@ -100,22 +103,37 @@ int32_t ScanIndex::nextInClasses(ByteView bytes, int32_t from, ByteClasses class
         .at;
 }
 
-EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, std::string name) {
-    if (!prepare(bytes, from)) return {};
-    if (!lastEndTag_ || name != lastEndTagName_) {
-        if (nameSlots_.size() >= kMaxRememberedNames) {
-            nameSlots_.clear();
-            memos_.resize(kFirstNameSlot);
+const std::pair<const std::string, size_t>& ScanIndex::nameEntry(std::string_view name) {
+    // The name asked for last is the likeliest, then the others in turn.
+    for (size_t i = 0; i < kRecentNames; ++i) {
+        const RecentName& recent = recentNames_[(lastRecentName_ + i) % kRecentNames];
+        if (recent.entry && sameName(recent.name, name)) {
+            lastRecentName_ = (lastRecentName_ + i) % kRecentNames;
+            return *recent.entry;
         }
-        const auto [entry, added] = nameSlots_.try_emplace(folded(name), memos_.size());
-        if (added) memos_.emplace_back();
-        lastEndTag_ = &*entry;
-        lastEndTagName_ = std::move(name);
     }
-    const std::string_view target = lastEndTag_->first;
+    if (nameSlots_.size() >= kMaxRememberedNames) {
+        nameSlots_.clear();
+        memos_.resize(kFirstNameSlot);
+        recentNames_.fill(RecentName{});
+    }
+    const auto [entry, added] = nameSlots_.try_emplace(folded(name), memos_.size());
+    if (added) memos_.emplace_back();
+    lastRecentName_ = nextRecentName_;
+    RecentName& recent = recentNames_[nextRecentName_];
+    nextRecentName_ = (nextRecentName_ + 1) % kRecentNames;
+    recent.name.assign(name);
+    recent.entry = &*entry;
+    return *entry;
+}
+
+EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, std::string_view name) {
+    if (!prepare(bytes, from)) return {};
+    const auto& entry = nameEntry(name);
+    const std::string_view target = entry.first;
     // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison
     // runs off the end of the buffer, decides.
-    const Hit hit = remembered(lastEndTag_->second, from, bytes.length, [&](int32_t a, int32_t b) {
+    const Hit hit = remembered(entry.second, from, bytes.length, [&](int32_t a, int32_t b) {
         for (int32_t p = findByte(bytes, a, b, '<'); p >= 0; p = findByte(bytes, p + 1, b, '<')) {
             const Outcome outcome = endTagAt(bytes, p, target);
             if (outcome != Outcome::Missing) return Hit{p, outcome};

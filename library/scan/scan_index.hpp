@@ -22,9 +22,11 @@
 // any loop that may be restarted at the next position.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -62,7 +64,7 @@ public:
     // The first `<` at or after `from` that is followed by `/` and the bytes of `name` (letters in
     // either case, see asciiMatches). A `<` on the last byte, or a `</` whose partial match of the
     // name reaches the last byte, is RanPastEnd when no complete end tag came before it.
-    EndTagSearch nextEndTag(ByteView bytes, int32_t from, std::string name);
+    EndTagSearch nextEndTag(ByteView bytes, int32_t from, std::string_view name);
 
 private:
     // From start `from` the first hit is `at` (-1: none up to the end of the buffer).
@@ -94,10 +96,19 @@ private:
     // The slot of each end-tag name, keyed by the name with its ASCII letters in lower case, since the
     // match ignores their case.
     std::unordered_map<std::string, size_t> nameSlots_;
-    // The name of the last end tag asked for, as given, and its entry (the map keeps entries in place
-    // until it is cleared): a walk asks for the same end tag many times in a row.
-    std::string lastEndTagName_;
-    const std::pair<const std::string, size_t>* lastEndTag_ = nullptr;
+    // The names of the end tags asked for lately, as given, with their entries in nameSlots_ (the map
+    // keeps entries in place until it is cleared): a walk asks for the same few end tags over and over,
+    // and comparing a short name costs less than hashing it.
+    struct RecentName {
+        std::string name;
+        const std::pair<const std::string, size_t>* entry = nullptr;
+    };
+    static constexpr size_t kRecentNames = 8;
+    std::array<RecentName, kRecentNames> recentNames_;
+    size_t nextRecentName_ = 0;  // the entry the next new name replaces
+    size_t lastRecentName_ = 0;  // the entry found last
+
+    const std::pair<const std::string, size_t>& nameEntry(std::string_view name);
 };
 
 }  // namespace rssex

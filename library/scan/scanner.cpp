@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "load/host.hpp"
 #include "scan/markup.hpp"
@@ -27,20 +28,24 @@ std::string nameBytes(const std::u16string& name) {
     return host::utf16ToCp932(name);
 }
 
+constexpr auto isLineBreak = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+
+// One comparison per character (find_first_of with a set of two searches the set for each character).
+bool hasLineBreak(std::u16string_view text) { return std::any_of(text.begin(), text.end(), isLineBreak); }
+
 // Every line break (CR LF, a lone CR, a lone LF) becomes CR LF.
-std::u16string withCrLfLineBreaks(const std::u16string& text) {
+std::u16string withCrLfLineBreaks(std::u16string_view text) {
     std::u16string result;
     result.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            result += u"\r\n";
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else {
-            result += c;
-        }
+    auto at = text.begin();
+    while (true) {
+        const auto lineBreak = std::find_if(at, text.end(), isLineBreak);
+        result.append(at, lineBreak);
+        if (lineBreak == text.end()) return result;
+        result += u"\r\n";
+        at = lineBreak + 1;
+        if (*lineBreak == u'\r' && at != text.end() && *at == u'\n') ++at;
     }
-    return result;
 }
 
 bool startsWithLineBreak(std::u16string_view text) {
@@ -116,7 +121,7 @@ std::u16string Scanner::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text) {
 
 std::u16string Scanner::rawText(int32_t start, int32_t end) const {
     std::u16string text = Fnc_BytesToText(start, end);
-    if (buffer_->newlineFlag() && text.find_first_of(u"\r\n") != std::u16string::npos) text = withCrLfLineBreaks(text);
+    if (buffer_->newlineFlag() && hasLineBreak(text)) text = withCrLfLineBreaks(text);
     return text;
 }
 
@@ -147,8 +152,7 @@ bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16str
         if (endTag.outcome == EndTagSearch::Outcome::Missing) return true;
 
         std::u16string text = Fnc_BytesToText(contentStart, endTag.position - 1);
-        if (buffer_->newlineFlag() && text.find_first_of(u"\r\n") != std::u16string::npos)
-            text = withCrLfLineBreaks(text);
+        if (buffer_->newlineFlag() && hasLineBreak(text)) text = withCrLfLineBreaks(text);
         // Most texts have no line break at either end and are kept without a copy.
         const std::u16string_view trimmed = withoutOuterLineBreaks(text);
         if (trimmed.size() == text.size())

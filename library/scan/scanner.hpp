@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "core/codes.hpp"
+#include "scan/byte_classes.hpp"
+#include "scan/byte_match.hpp"
 #include "scan/feed_buffer.hpp"
 #include "scan/scan_index.hpp"
 
@@ -69,5 +71,22 @@ public:
 private:
     const FeedBuffer* buffer_;
 };
+
+// Inline, so that each recognizer compares with its own keyword known at compile time: most questions
+// fail on the first byte or two.
+inline bool Scanner::matchesKeyword(int32_t pos, Keyword keyword) const {
+    const ByteView bytes = this->bytes();
+    if (keyword.pattern.empty() || spellsAt(bytes, pos, keyword.pattern) != Spelled::Yes) return false;
+    const int64_t after = int64_t{pos} + static_cast<int64_t>(keyword.pattern.size());
+    const auto followedBy = [&](ByteClasses classes) {
+        return after < bytes.length && isInClasses(bytes.data[after], classes);
+    };
+    switch (keyword.follow) {
+        case Follow::Nothing: return true;
+        case Follow::White: return followedBy(byte_class::kWhite);
+        case Follow::WhiteOrGreater: return followedBy(byte_class::kWhite | byte_class::kGreaterThan);
+    }
+    return false;
+}
 
 }  // namespace rssex
