@@ -131,6 +131,11 @@ private:
 };
 // Unpaired surrogates and malformed UTF-8 become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);
+// The most bytes one UTF-16 unit takes in UTF-8 (a surrogate pair takes four for its two units).
+constexpr size_t kMostUtf8BytesPerUnit = 3;
+// Writes the UTF-8 of `text` (an unpaired surrogate becomes U+FFFD) at `out`, which has room for
+// kMostUtf8BytesPerUnit bytes per unit, in one pass; answers the number of bytes written.
+size_t encodeUtf8(std::u16string_view text, char* out);
 std::u16string utf8ToUtf16(std::string_view text);
 
 // One step of UTF-8 decoding at the front of bytes[0..count). Malformed: the bytes start no

@@ -293,33 +293,79 @@ const Cp932Code* cp932Codes() { return cp932EncodeTable().codes(); }
 
 // ---- UTF-8 ---------------------------------------------------------------------------------------
 
-std::string utf16ToUtf8(std::u16string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (isHighSurrogate(cp) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (isHighSurrogate(cp) || isLowSurrogate(cp)) {
-            cp = kReplacementCharacter;
-        }
-        if (cp < 0x80) {
-            bytes += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            bytes += static_cast<char>(0xC0 | (cp >> 6));
-            bytes += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (cp >> 12));
-            bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (cp >> 18));
-            bytes += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+namespace {
+
+// Eight units copied out of the text, so that narrowing them into the output (which may alias any
+// memory) compiles to a few vector instructions.
+struct EightUnits {
+    char16_t units[8];
+
+    explicit EightUnits(const char16_t* from) { std::memcpy(units, from, sizeof units); }
+    bool ascii() const {
+        char16_t any = 0;
+        for (const char16_t unit : units) any |= unit;
+        return any < 0x80;
     }
+    void narrowInto(char* out) const {
+        char bytes[8];
+        for (size_t k = 0; k < 8; ++k) bytes[k] = static_cast<char>(units[k]);
+        std::memcpy(out, bytes, sizeof bytes);
+    }
+};
+
+}  // namespace
+
+size_t encodeUtf8(std::u16string_view text, char* out) {
+    char* const start = out;
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = text[i];
+        if (c < 0x80) {
+            // Most of a file is ASCII, which is its own UTF-8: runs of it go eight units at a time.
+            if (i + 8 <= text.size()) {
+                if (const EightUnits eight(text.data() + i); eight.ascii()) {
+                    eight.narrowInto(out);
+                    out += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+            *out++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            i += 2;
+            continue;
+        }
+        if (isHighSurrogate(c) || isLowSurrogate(c)) c = kReplacementCharacter;
+        if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        ++i;
+    }
+    return static_cast<size_t>(out - start);
+}
+
+// Sized exactly first, so that a whole file's text is never held in a block three times its need.
+std::string utf16ToUtf8(std::u16string_view text) {
+    size_t length = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const bool pair = isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
+        length += unit < 0x80 ? 1 : unit < 0x800 ? 2 : pair ? 4 : 3;
+        if (pair) ++i;
+    }
+    std::string bytes(length, '\0');
+    encodeUtf8(text, bytes.data());
     return bytes;
 }
 

@@ -19,70 +19,6 @@ namespace rssex {
 namespace {
 
 using host::isHighSurrogate;
-using host::isLowSurrogate;
-
-// The most bytes one UTF-16 unit takes in UTF-8 (a surrogate pair takes four for its two units).
-constexpr size_t kMostBytesPerUnit = 3;
-
-// Eight units copied out of the text, so that narrowing them into the output (which may alias any
-// memory) compiles to a few vector instructions.
-struct EightUnits {
-    char16_t units[8];
-
-    explicit EightUnits(const char16_t* from) { std::memcpy(units, from, sizeof units); }
-    bool ascii() const {
-        char16_t any = 0;
-        for (const char16_t unit : units) any |= unit;
-        return any < 0x80;
-    }
-    void narrowInto(char* out) const {
-        char bytes[8];
-        for (size_t k = 0; k < 8; ++k) bytes[k] = static_cast<char>(units[k]);
-        std::memcpy(out, bytes, sizeof bytes);
-    }
-};
-
-// UTF-8 of `text` at `out`, as host::utf16ToUtf8 gives it (an unpaired surrogate becomes U+FFFD), in one
-// pass straight into the output's memory; answers the number of bytes.
-size_t encodeUtf8(std::u16string_view text, char* out) {
-    char* const start = out;
-    for (size_t i = 0; i < text.size();) {
-        char32_t c = text[i];
-        if (c < 0x80) {
-            // Most of a file is ASCII, which is its own UTF-8: runs of it go eight units at a time.
-            if (i + 8 <= text.size()) {
-                if (const EightUnits eight(text.data() + i); eight.ascii()) {
-                    eight.narrowInto(out);
-                    out += 8;
-                    i += 8;
-                    continue;
-                }
-            }
-            *out++ = static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            *out++ = static_cast<char>(0xF0 | (c >> 18));
-            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            i += 2;
-            continue;
-        }
-        if (isHighSurrogate(c) || isLowSurrogate(c)) c = host::kReplacementCharacter;
-        if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-        } else {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        }
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        ++i;
-    }
-    return static_cast<size_t>(out - start);
-}
 
 Failure storeBytes(std::string_view bytes, const std::u16string& path) {
     const std::u16string_view target = trimSpaces(path);
@@ -108,8 +44,8 @@ void OutputText::reserveMore(size_t count) {
 void OutputText::encodePending(bool all) {
     const size_t end =
         !all && !pending_.empty() && isHighSurrogate(pending_.back()) ? pending_.size() - 1 : pending_.size();
-    reserveMore(kMostBytesPerUnit * end);
-    size_ += encodeUtf8(std::u16string_view(pending_).substr(0, end), bytes_.get() + size_);
+    reserveMore(host::kMostUtf8BytesPerUnit * end);
+    size_ += host::encodeUtf8(std::u16string_view(pending_).substr(0, end), bytes_.get() + size_);
     pending_.erase(0, end);
 }
 
@@ -118,8 +54,8 @@ void OutputText::prepend(std::u16string_view text) {
         pending_.insert(0, text);
         return;
     }
-    std::string encoded(kMostBytesPerUnit * text.size(), '\0');
-    encoded.resize(encodeUtf8(text, encoded.data()));
+    std::string encoded(host::kMostUtf8BytesPerUnit * text.size(), '\0');
+    encoded.resize(host::encodeUtf8(text, encoded.data()));
     reserveMore(encoded.size());
     std::memmove(bytes_.get() + encoded.size(), bytes_.get(), size_);
     std::memcpy(bytes_.get(), encoded.data(), encoded.size());
