@@ -142,37 +142,17 @@ public:
 
     template <typename Entry>
     void print(const RecordArray<Entry>& entries, int depth) {
-        if (entries.empty()) {
-            out_ << "[]";
-            return;
-        }
-        out_ << '[';
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (i > 0) out_ << ',';
-            newline(depth + 1);
+        printList(entries.size(), depth, [&](size_t i) {
             if (isBlankEntry(entries, i))
                 out_ << (ObjectRecord<Entry> ? "{}" : "[]");
             else
                 print(entries[i], depth + 1);
-        }
-        newline(depth);
-        out_ << ']';
+        });
     }
 
     // Lists of texts are written text by text: a category of millions of names needs no tree.
     void print(const std::vector<std::u16string>& texts, int depth) {
-        if (texts.empty()) {
-            out_ << "[]";
-            return;
-        }
-        out_ << '[';
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (i > 0) out_ << ',';
-            newline(depth + 1);
-            print(texts[i], depth + 1);
-        }
-        newline(depth);
-        out_ << ']';
+        printList(texts.size(), depth, [&](size_t i) { print(texts[i], depth + 1); });
     }
     void print(const Typ_KeptElements& kept, int depth) { print(kept.elements, depth); }
 
@@ -191,6 +171,23 @@ public:
     }
 
 private:
+    // A list as dump(2) lays it out, each entry on a line of its own one level deeper.
+    template <typename PrintEntry>
+    void printList(size_t count, int depth, PrintEntry printEntry) {
+        if (count == 0) {
+            out_ << "[]";
+            return;
+        }
+        out_ << '[';
+        for (size_t i = 0; i < count; ++i) {
+            if (i > 0) out_ << ',';
+            newline(depth + 1);
+            printEntry(i);
+        }
+        newline(depth);
+        out_ << ']';
+    }
+
     void newline(int depth) {
         out_ << '\n';
         for (int i = 0; i < depth; ++i) out_ << "  ";
