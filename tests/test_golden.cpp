@@ -42,7 +42,7 @@ TEST_P(GoldenDump, matchesExpectedJson) {
 void expectPrintedAsTheTree(const std::string& path) {
     const auto tree = rssex::dumpJson(path, true);
     std::ostringstream printed;
-    EXPECT_EQ(rssex::printDump(printed, path, true), tree["result"].get<bool>()) << path;
+    EXPECT_EQ(rssex::resultName(rssex::printDump(printed, path, true).result), tree["result"]) << path;
     EXPECT_EQ(printed.str(), tree.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n") << path;
 }
 
