@@ -79,25 +79,27 @@ public:
         std::cout << line.dump(-1, ' ', false, replace) << '\n';
     }
 
-    // Results to standard output, errors (exit status 2 and more) to standard error.
-    void text(Result result, const std::string& message) const {
-        if (message.empty()) return;
-        std::ostream& out = rssex::exitStatusOf(result) >= rssex::kExitNoFeed ? std::cerr : std::cout;
+    // A command's message: results to standard output, errors (exit status 2 and more) to standard error.
+    void message(Result result, const std::string& text) const {
+        lines(rssex::exitStatusOf(result) >= rssex::kExitNoFeed ? std::cerr : std::cout, text);
+    }
+    void error(const std::string& text) const { lines(std::cerr, text); }
+
+private:
+    void lines(std::ostream& out, const std::string& text) const {
+        if (text.empty()) return;
         if (!several_) {
-            out << message << '\n';
+            out << text << '\n';
             return;
         }
         size_t from = 0;
-        for (size_t end = message.find('\n'); from <= message.size(); end = message.find('\n', from)) {
-            if (end == std::string::npos) end = message.size();
-            out << file_ << ": " << std::string_view(message).substr(from, end - from) << '\n';
+        for (size_t end = text.find('\n'); from <= text.size(); end = text.find('\n', from)) {
+            if (end == std::string::npos) end = text.size();
+            out << file_ << ": " << std::string_view(text).substr(from, end - from) << '\n';
             from = end + 1;
         }
     }
 
-    const std::string& file() const { return file_; }
-
-private:
     std::string file_;
     bool several_;
 };
@@ -114,7 +116,7 @@ int runOne(const Request& request, const std::string& path, const Answer& answer
         std::string failure;
         const auto json = rssex::infoJson(*library, path, &failure);
         answer.json(json);
-        answer.text(Result::NotLoaded, failure);
+        answer.error(failure);
         return failure.empty() ? rssex::kExitOk : rssex::kExitNoFeed;
     }
     if (request.command == "dump") {
@@ -126,22 +128,25 @@ int runOne(const Request& request, const std::string& path, const Answer& answer
             // A line of JSON per file: the tree is made once per file and printed without layout.
             answer.json(rssex::dumpJson(path, request.crLf, &failure));
         }
-        answer.text(Result::NotLoaded, failure);
+        answer.error(failure);
         return failure.empty() ? rssex::kExitOk : rssex::kExitNoFeed;
     }
     const rssex::CheckOutcome outcome = rssex::checkFeed(path, request.everyFailure);
     if (request.json) answer.json(outcome.json);
-    if (!request.json || outcome.exitStatus() >= rssex::kExitNoFeed) answer.text(outcome.result, outcome.message);
+    if (!request.json || outcome.exitStatus() >= rssex::kExitNoFeed) answer.message(outcome.result, outcome.message);
     return outcome.exitStatus();
 }
 
 // The path the library loads for a file name: standard input's copy for "-". Empty when that copy
-// failed, after saying why.
-std::string pathToLoad(const std::string& name, rssex::StandardInputFile& input, const Answer& answer) {
+// failed, after saying why (in JSON too when asked: {"result", "format", "message"}).
+std::string pathToLoad(const std::string& name, rssex::StandardInputFile& input, const Request& request,
+                       const Answer& answer) {
     if (name != "-") return name;
     const std::string error = input.copy();
     if (error.empty()) return input.path();
-    answer.text(Result::NotLoaded, error);
+    if (request.json)
+        answer.json({{"result", rssex::resultName(Result::NotLoaded)}, {"format", rssex::kFormatNone}, {"message", error}});
+    answer.error(error);
     return {};
 }
 
@@ -149,11 +154,11 @@ int runWrite(const Request& request) {
     const std::string& name = request.files[0];
     const Answer answer(name, false);
     rssex::StandardInputFile input;
-    const std::string path = pathToLoad(name, input, answer);
+    const std::string path = pathToLoad(name, input, request, answer);
     if (path.empty()) return rssex::kExitNoFeed;
     const rssex::WriteOutcome outcome = rssex::writeFeed(path, request.files[1], request.indent);
     if (request.json) answer.json(outcome.json);
-    if (!request.json || outcome.exitStatus() >= rssex::kExitNoFeed) answer.text(outcome.result, outcome.message);
+    if (!request.json || outcome.exitStatus() >= rssex::kExitNoFeed) answer.message(outcome.result, outcome.message);
     return outcome.exitStatus();
 }
 
@@ -164,7 +169,7 @@ int run(const Request& request) {
     for (const std::string& name : request.files) {
         const Answer answer(name, several);
         rssex::StandardInputFile input;
-        const std::string path = pathToLoad(name, input, answer);
+        const std::string path = pathToLoad(name, input, request, answer);
         worst = std::max(worst, path.empty() ? rssex::kExitNoFeed : runOne(request, path, answer));
     }
     return worst;
@@ -177,7 +182,10 @@ std::variant<Request, int> readCommandLine(int argc, char** argv) {
     app.set_version_flag("--version", "rssex " RSSEX_VERSION);
     for (std::string_view name : kCommands) {
         CLI::App* command = app.add_subcommand(std::string(name));
-        if (name == "help") continue;
+        if (name == "help") {
+            command->allow_extras();  // `rssex help check` prints the same usage
+            continue;
+        }
         command->add_option("files", request.files);
         command->add_flag("--json", request.json);
         if (name == "check") command->add_flag("--all", request.everyFailure);
