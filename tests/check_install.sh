@@ -27,8 +27,11 @@ if [ "$window" = 1 ]; then
   grep -qx 'Exec=rssex-editor %f' "$work/prefix/share/applications/rssex-editor.desktop" || fail "the desktop entry lost its Exec key"
 fi
 if command -v man >/dev/null; then
-  # man renders the installed page without a warning, with every section a user looks for.
-  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -E UTF-8 -l "$work/prefix/share/man/man1/rssex.1" 2>"$work/man-warnings")
+  # `man rssex` finds the page under the prefix, and renders it on a terminal of 80 columns without a
+  # warning, with every section a user looks for.
+  [ "$(MANPATH="$work/prefix/share/man" man -w rssex)" = "$work/prefix/share/man/man1/rssex.1" ] ||
+    fail "man rssex does not find the installed page"
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPATH="$work/prefix/share/man" man --warnings -E UTF-8 rssex 2>"$work/man-warnings")
   [ ! -s "$work/man-warnings" ] || fail "man warns: $(cat "$work/man-warnings")"
   for section in NAME SYNOPSIS DESCRIPTION COMMANDS OPTIONS "EXIT STATUS" ENVIRONMENT EXAMPLES; do
     grep -q "^$section\$" <<<"$rendered" || fail "the manual page has no $section section"
