@@ -263,6 +263,14 @@ bool Mdl_Rss_Ex::Fnc_CheckRSS20Info(int32_t& LngPara_ErrorCode, int32_t& LngPara
     return Rss20Validator::check(session_->documents.rss20, LngPara_ErrorCode, LngPara_ItemNo);
 }
 
+bool Mdl_Rss_Ex::Fnc_CollectRSS10Failures(std::vector<Typ_RuleFailure>& TypPara_Failures) const {
+    return Rss10Validator::collect(session_->documents.rss10, TypPara_Failures);
+}
+
+bool Mdl_Rss_Ex::Fnc_CollectRSS20Failures(std::vector<Typ_RuleFailure>& TypPara_Failures) const {
+    return Rss20Validator::collect(session_->documents.rss20, TypPara_Failures);
+}
+
 // ---- Writers -----------------------------------------------------------------------------------------------
 
 bool Mdl_Rss_Ex::Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent) {

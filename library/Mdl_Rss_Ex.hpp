@@ -19,6 +19,7 @@
 #include "core/original_characters.hpp"
 #include "core/prefix_table.hpp"
 #include "core/records.hpp"
+#include "core/rule_failure.hpp"
 
 namespace rssex {
 
@@ -106,6 +107,11 @@ public:
     // ---- Validation ------------------------------------------------------------------------------
     bool Fnc_CheckRSS10Info(int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo, int32_t& LngPara_SubjectNo) const;
     bool Fnc_CheckRSS20Info(int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) const;
+    // Every rule the current document breaks, in the order the check above tests them: the first entry
+    // is exactly what the check reports. True with an empty list when the check passes; false with an
+    // empty list when the check fails without a code (a count disagrees with its array).
+    bool Fnc_CollectRSS10Failures(std::vector<Typ_RuleFailure>& TypPara_Failures) const;
+    bool Fnc_CollectRSS20Failures(std::vector<Typ_RuleFailure>& TypPara_Failures) const;
 
     // ---- Writers -----------------------------------------------------------------------------------
     bool Fnc_WriteRSS10File(const std::u16string& StrPara_FilePath, const bool& BlnPara_Indent);

@@ -34,12 +34,12 @@ TEST(CheckCommand, answersByFormatAndRule) {
     };
     for (const Case& c : cases) {
         const rssex::CheckOutcome outcome = rssex::checkFeed(c.path);
-        EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.path;
+        EXPECT_EQ(outcome.exitStatus(), c.exitStatus) << c.path;
         EXPECT_EQ(outcome.message, c.message) << c.path;
     }
     const auto failed = rssex::checkFeed((scratch.root() / "bad.xml").string()).json;
     EXPECT_EQ(failed["format"], 200);
-    EXPECT_EQ(failed["valid"], false);
+    EXPECT_EQ(failed["result"], "rule-failed");
     EXPECT_NE(failed["code"], 0);
     EXPECT_TRUE(scratch.leftovers().empty());
 }
@@ -49,25 +49,25 @@ TEST(WriteCommand, writesTheDocumentOfItsFormat) {
     const fs::path out = scratch.root() / "out.xml";
 
     rssex::WriteOutcome outcome = rssex::writeFeed(golden("rss091.xml"), out.string(), true);
-    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.exitStatus(), 0);
     EXPECT_EQ(outcome.message, "書き込みました。");
     EXPECT_EQ(xmlParseError(readFile(out)), "");
     EXPECT_NE(readFile(out).find("<rss version=\"2.0\""), std::string::npos) << "RSS 0.9x is written as RSS 2.0";
     EXPECT_EQ(rssex::dumpJson(out.string(), true)["format"], 200);
 
     outcome = rssex::writeFeed(golden("rss10_prefixes.xml"), out.string(), false);
-    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.exitStatus(), 0);
     EXPECT_EQ(xmlParseError(readFile(out)), "");
     EXPECT_EQ(rssex::dumpJson(out.string(), true)["format"], 100);
 
     const std::string before = readFile(out);
     outcome = rssex::writeFeed(scratch.write("bad.xml", kNoDescription).string(), out.string(), true);
-    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.exitStatus(), 1);
     EXPECT_EQ(outcome.message, "channel要素のdescriptionが設定されていない｡");
     EXPECT_EQ(readFile(out), before) << "a failed rule writes nothing";
 
     outcome = rssex::writeFeed(golden("rss20.xml"), (scratch.root() / "no-such-folder" / "out.xml").string(), true);
-    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_EQ(outcome.exitStatus(), 3);
     EXPECT_EQ(outcome.message, "書き込みに失敗しました。（書き込み先のフォルダがありません）");
     EXPECT_TRUE(scratch.leftovers().empty());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "feed_commands.hpp"
+#include "rule_failures.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_P(GoldenDump, matchesExpectedJson) {
 void expectPrintedAsTheTree(const std::string& path) {
     const auto tree = rssex::dumpJson(path, true);
     std::ostringstream printed;
-    EXPECT_EQ(rssex::printDump(printed, path, true), tree["result"].get<bool>()) << path;
+    EXPECT_EQ(rssex::resultName(rssex::printDump(printed, path, true).result), tree["result"]) << path;
     EXPECT_EQ(printed.str(), tree.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n") << path;
 }
 
@@ -72,6 +73,23 @@ TEST(PrintedDump, blankEntriesAndNoDocumentPrintAsTheTree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GoldenDump, testing::ValuesIn(goldenFeeds()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Each golden feed of a checkable format, checked both ways as the tool checks it.
+class GoldenCheck : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenCheck, collectedFailuresBeginWithTheChecksFailure) {
+    const fs::path feed = fs::path(RSSEX_TEST_DATA) / "golden" / (GetParam() + ".xml");
+    const rssex::testing_support::ScratchFolder scratch;
+    rssex::Mdl_Rss_Ex library = rssex::commandLibrary();
+    const rssex::LoadOutcome loaded = rssex::loadLikeTheWindow(library, feed.string(), true);
+    ASSERT_TRUE(loaded.failure.empty()) << loaded.failure;
+    if (loaded.format == rssex::kFormatAtom) GTEST_SKIP() << "Atom has no rules to check";
+    const int32_t format = loaded.format == rssex::kFormatRss10 ? rssex::kFormatRss10 : rssex::kFormatRss20;
+    rssex::testing_support::expectCollectedFirstIsChecked(library, format);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, GoldenCheck, testing::ValuesIn(goldenFeeds()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "case_names.hpp"
 #include "core/messages.hpp"
 #include "rss10/rss10_validator.hpp"
+#include "rule_failures.hpp"
 
 namespace rssex {
 namespace {
@@ -175,6 +176,8 @@ Outcome check(const Typ_RSS10Info& doc) {
     Outcome outcome{};
     outcome.passed = module.Fnc_CheckRSS10Info(outcome.code, outcome.itemNo, outcome.subjectNo);
     EXPECT_EQ(module.Fnc_GetRSS10Info(), doc) << "the check changed the document";
+    // Every case of the tables below also holds the collecting check to the first-failure check.
+    testing_support::expectCollectedFirstIsChecked(module, kFormatRss10);
     return outcome;
 }
 
@@ -341,6 +344,41 @@ INSTANTIATE_TEST_SUITE_P(
                         d.dublinCore.language = u"?";
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Every failure -------------------------------------------------------------------------------
+
+std::vector<Typ_RuleFailure> collected(const Typ_RSS10Info& doc) {
+    Mdl_Rss_Ex module;
+    EXPECT_TRUE(module.Fnc_SetRSS10Info(doc));
+    std::vector<Typ_RuleFailure> failures;
+    EXPECT_FALSE(module.Fnc_CollectRSS10Failures(failures));
+    return failures;
+}
+
+TEST(Rss10Collect, ListsEveryFaultInTheOrderOfTheCheck) {
+    Typ_RSS10Info doc = validDocument();
+    doc.title = u"";
+    doc.items[0].title = u"";
+    doc.items[1].dublinCore = dublinCoreWith({kTopicWithoutValue, {u"a", u""}, kTopicWithoutValue});
+    doc.items[2].title = doc.items[2].link = u"";
+    doc.items[2].dublinCore.date = u"2004-02-30";
+    doc.image.title = doc.image.url = u"";  // one fault of the group, named as the check names it
+    doc.textinput.dublinCore.date = u" ";
+    const std::vector<Typ_RuleFailure> expected = {
+        {12, {}, {}}, {22, 0, {}}, {25, 1, 0}, {25, 1, 2}, {22, 2, {}},
+        {23, 2, {}},  {26, 2, {}}, {32, {}, {}}, {46, {}, {}},
+    };
+    EXPECT_EQ(collected(doc), expected);
+}
+
+TEST(Rss10Collect, NoItemIsOneFaultAndTheRestIsStillChecked) {
+    Typ_RSS10Info doc = validDocument();
+    doc.items.clear();
+    doc.itemCount = 0;
+    doc.image.dublinCore.date = u"2004-13";
+    const std::vector<Typ_RuleFailure> expected = {{21, {}, {}}, {35, {}, {}}};
+    EXPECT_EQ(collected(doc), expected);
+}
 
 }  // namespace
 }  // namespace rssex

@@ -10,6 +10,7 @@
 #include "case_names.hpp"
 #include "core/messages.hpp"
 #include "rss20/rss20_validator.hpp"
+#include "rule_failures.hpp"
 
 namespace rssex {
 namespace {
@@ -179,6 +180,8 @@ Outcome check(const Typ_RSS20Info& doc) {
     Outcome outcome{};
     outcome.passed = module.Fnc_CheckRSS20Info(outcome.code, outcome.itemNo);
     EXPECT_EQ(module.Fnc_GetRSS20Info(), doc) << "the check changed the document";
+    // Every case of the tables below also holds the collecting check to the first-failure check.
+    testing_support::expectCollectedFirstIsChecked(module, kFormatRss20);
     return outcome;
 }
 
@@ -323,6 +326,28 @@ INSTANTIATE_TEST_SUITE_P(
                         d.items[0].enclosure.text2 = u"long";
                     }}),
     caseName);
+
+// ---- Every failure -------------------------------------------------------------------------------
+
+TEST(Rss20Collect, ListsEveryFaultInTheOrderOfTheCheck) {
+    Typ_RSS20Info doc = validDocument();
+    doc.description = u"";
+    doc.lastBuildDate = u"yesterday";
+    doc.image.text1 = u"";     // an incomplete image is one fault:
+    doc.image.text4 = u"999";  // its width is not looked at
+    doc.items[0].title = doc.items[0].link = u"";
+    doc.items[1].enclosure.text2 = u"";
+    doc.items[1].pubDate = u"2005-13-01";
+    doc.items[3].category.names = {u" "};
+    doc.items[3].category.nameCount = 1;
+    Mdl_Rss_Ex module;
+    ASSERT_TRUE(module.Fnc_SetRSS20Info(doc));
+    std::vector<Typ_RuleFailure> failures;
+    EXPECT_FALSE(module.Fnc_CollectRSS20Failures(failures));
+    const std::vector<Typ_RuleFailure> expected = {{113, {}, {}}, {115, {}, {}}, {117, {}, {}}, {200, 0, {}},
+                                                   {201, 1, {}},  {202, 1, {}},  {204, 3, {}}};
+    EXPECT_EQ(failures, expected);
+}
 
 }  // namespace
 }  // namespace rssex

@@ -1,6 +1,7 @@
 // The rules an RSS 1.0 document must hold before it is written. The first rule that fails decides
-// the code; item and subject numbers are reported only by the rules about items and subjects, and
-// every output a failure does not concern keeps the caller's value.
+// the code of the check; item and subject numbers are reported only by the rules about items and
+// subjects, and every output a failure does not concern keeps the caller's value. The collecting
+// check lists every broken rule in the same order.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,20 +11,13 @@
 
 #include "core/counted_array.hpp"
 #include "rss10/rss10_validator.hpp"
+#include "rules/rule_sink.hpp"
 
 namespace rssex {
 
 namespace {
 
 using text_rules::isBlank;
-
-struct RuleBroken {
-    std::optional<Rule> code;  // nullopt: the check failed without a rule of its own
-    std::optional<int32_t> itemNo;
-    std::optional<int32_t> subjectNo;
-};
-
-RuleBroken failWith(Rule code) { return RuleBroken{code, std::nullopt, std::nullopt}; }
 
 // ---- W3CDTF ------------------------------------------------------------------------------------
 
@@ -88,6 +82,9 @@ bool w3cdtfHolds(std::u16string_view text) {
 }
 
 // ---- The document rules ------------------------------------------------------------------------
+// One walk over the rules, in the order the check has always tested them, reports every broken rule
+// to the sink. Where one fault would otherwise show up as many (a group of fields set in part), the
+// walk reports it once.
 
 bool dublinCoreFits(const Typ_DublinCore& dc) { return countFitsArray(dc.subjects, dc.subjectCount); }
 
@@ -103,48 +100,62 @@ bool countsFitArrays(const Typ_RSS10Info& doc) {
     return true;
 }
 
-std::optional<RuleBroken> subjectFailure(const Typ_DublinCore& dc, Rule code) {
-    int32_t subjectNo = 0;
-    if (Rss10Validator::Fnc_CheckDublinCoreSubjects(dc, subjectNo)) return std::nullopt;
-    return RuleBroken{code, std::nullopt, subjectNo};
+// Calls `broken(index)` for each subject in use that has a topic and no value, and for each the array
+// does not hold, in order, for as long as it answers true.
+template <typename Broken>
+void forEachBrokenSubject(const Typ_DublinCore& dc, Broken broken) {
+    for (int32_t i = 0; i < dc.subjectCount; ++i) {
+        const bool held = static_cast<size_t>(i) < dc.subjects.size();
+        if (held) {
+            const Typ_DublinCoreSubject& subject = dc.subjects[static_cast<size_t>(i)];
+            if (isBlank(subject.topic) || !isBlank(subject.value)) continue;
+        }
+        if (!broken(i)) return;
+    }
+}
+
+// Every subject with a topic and no value is a fault of its own: each is fixed on its own line.
+void subjectRules(const Typ_DublinCore& dc, Rule code, std::optional<int32_t> itemNo, RuleSink& sink) {
+    forEachBrokenSubject(dc, [&](int32_t subjectNo) {
+        sink.report(code, itemNo, subjectNo);
+        return !sink.satisfied();
+    });
 }
 
 const std::array<std::u16string_view, 5> kUpdatePeriods = {u"hourly", u"daily", u"weekly", u"monthly", u"yearly"};
 
-std::optional<RuleBroken> channelFailure(const Typ_RSS10Info& doc) {
-    if (isBlank(doc.about)) return failWith(Rule::Rss10ChannelAboutMissing);
-    if (isBlank(doc.title)) return failWith(Rule::Rss10ChannelTitleMissing);
-    if (isBlank(doc.link)) return failWith(Rule::Rss10ChannelLinkMissing);
-    if (isBlank(doc.description)) return failWith(Rule::Rss10ChannelDescriptionMissing);
-    if (auto failure = subjectFailure(doc.dublinCore, Rule::Rss10ChannelSubjectInvalid)) return failure;
-    if (!w3cdtfHolds(doc.dublinCore.date)) return failWith(Rule::Rss10ChannelDateInvalid);
+void channelRules(const Typ_RSS10Info& doc, RuleSink& sink) {
+    if (isBlank(doc.about)) sink.report(Rule::Rss10ChannelAboutMissing);
+    if (isBlank(doc.title)) sink.report(Rule::Rss10ChannelTitleMissing);
+    if (isBlank(doc.link)) sink.report(Rule::Rss10ChannelLinkMissing);
+    if (isBlank(doc.description)) sink.report(Rule::Rss10ChannelDescriptionMissing);
+    subjectRules(doc.dublinCore, Rule::Rss10ChannelSubjectInvalid, std::nullopt, sink);
+    if (!w3cdtfHolds(doc.dublinCore.date)) sink.report(Rule::Rss10ChannelDateInvalid);
     const Typ_Syndication& sy = doc.syndication;
     if (!isBlank(sy.updatePeriod)) {
         bool allowed = false;
         for (std::u16string_view word : kUpdatePeriods) allowed = allowed || sy.updatePeriod == word;
-        if (!allowed) return failWith(Rule::Rss10ChannelUpdatePeriodInvalid);
+        if (!allowed) sink.report(Rule::Rss10ChannelUpdatePeriodInvalid);
     }
     if (!isBlank(sy.updateFrequency)) {
         // A number too large for a 32-bit integer is no positive integer either.
         const std::optional<int32_t> frequency = text_rules::roundedInt32(sy.updateFrequency);
-        if (!frequency || *frequency <= 0) return failWith(Rule::Rss10ChannelUpdateFrequencyInvalid);
+        if (!frequency || *frequency <= 0) sink.report(Rule::Rss10ChannelUpdateFrequencyInvalid);
     }
-    return std::nullopt;
 }
 
-std::optional<RuleBroken> itemFailure(const Typ_RSS10Item& item) {
-    if (isBlank(item.title)) return failWith(Rule::Rss10ItemTitleMissing);
-    if (isBlank(item.link)) return failWith(Rule::Rss10ItemLinkMissing);
-    if (auto failure = subjectFailure(item.dublinCore, Rule::Rss10ItemSubjectInvalid)) return failure;
-    if (!w3cdtfHolds(item.dublinCore.date)) return failWith(Rule::Rss10ItemDateInvalid);
-    return std::nullopt;
+void itemRules(const Typ_RSS10Item& item, int32_t itemNo, RuleSink& sink) {
+    if (isBlank(item.title)) sink.report(Rule::Rss10ItemTitleMissing, itemNo);
+    if (isBlank(item.link)) sink.report(Rule::Rss10ItemLinkMissing, itemNo);
+    subjectRules(item.dublinCore, Rule::Rss10ItemSubjectInvalid, itemNo, sink);
+    if (!w3cdtfHolds(item.dublinCore.date)) sink.report(Rule::Rss10ItemDateInvalid, itemNo);
 }
 
-// All-or-nothing: when some fields are set and some blank, the last blank field in the given order
-// names the failure.
+// All-or-nothing: when some fields are set and some blank, the group is one fault, named by the last
+// blank field in the given order (the code the check has always given), not one fault per blank field.
 template <size_t N>
-std::optional<RuleBroken> partlySetFailure(const std::array<const std::u16string*, N>& fields,
-                                           const std::array<Rule, N>& codes) {
+void partlySetRule(const std::array<const std::u16string*, N>& fields, const std::array<Rule, N>& codes,
+                   RuleSink& sink) {
     size_t blankCount = 0;
     Rule lastBlankCode{};
     for (size_t i = 0; i < N; ++i) {
@@ -153,51 +164,49 @@ std::optional<RuleBroken> partlySetFailure(const std::array<const std::u16string
             lastBlankCode = codes[i];
         }
     }
-    if (blankCount == 0 || blankCount == N) return std::nullopt;
-    return failWith(lastBlankCode);
+    if (blankCount != 0 && blankCount != N) sink.report(lastBlankCode);
 }
 
-std::optional<RuleBroken> firstFailure(const Typ_RSS10Info& doc) {
-    if (!countsFitArrays(doc)) return RuleBroken{};
-    if (auto failure = channelFailure(doc)) return failure;
-    if (doc.itemCount <= 0) return failWith(Rule::Rss10NoItem);
-    for (int32_t i = 0; i < doc.itemCount; ++i) {
-        if (auto failure = itemFailure(doc.items.at(static_cast<size_t>(i)))) {
-            failure->itemNo = i;
-            return failure;
-        }
-    }
-    const Typ_RSS10Image& image = doc.image;
-    if (auto failure = subjectFailure(image.dublinCore, Rule::Rss10ImageSubjectInvalid)) return failure;
-    if (!w3cdtfHolds(image.dublinCore.date)) return failWith(Rule::Rss10ImageDateInvalid);
-    if (auto failure = partlySetFailure<3>(
-            {&image.title, &image.url, &image.link},
-            {Rule::Rss10ImageTitleMissing, Rule::Rss10ImageUrlMissing, Rule::Rss10ImageLinkMissing}))
-        return failure;
-    const Typ_RSS10TextInput& input = doc.textinput;
-    if (auto failure = subjectFailure(input.dublinCore, Rule::Rss10TextInputSubjectInvalid)) return failure;
-    if (!w3cdtfHolds(input.dublinCore.date)) return failWith(Rule::Rss10TextInputDateInvalid);
-    return partlySetFailure<4>({&input.title, &input.description, &input.name, &input.link},
-                               {Rule::Rss10TextInputTitleMissing, Rule::Rss10TextInputDescriptionMissing,
-                                Rule::Rss10TextInputNameMissing, Rule::Rss10TextInputLinkMissing});
+void imageRules(const Typ_RSS10Image& image, RuleSink& sink) {
+    subjectRules(image.dublinCore, Rule::Rss10ImageSubjectInvalid, std::nullopt, sink);
+    if (!w3cdtfHolds(image.dublinCore.date)) sink.report(Rule::Rss10ImageDateInvalid);
+    partlySetRule<3>({&image.title, &image.url, &image.link},
+                     {Rule::Rss10ImageTitleMissing, Rule::Rss10ImageUrlMissing, Rule::Rss10ImageLinkMissing}, sink);
+}
+
+void textInputRules(const Typ_RSS10TextInput& input, RuleSink& sink) {
+    subjectRules(input.dublinCore, Rule::Rss10TextInputSubjectInvalid, std::nullopt, sink);
+    if (!w3cdtfHolds(input.dublinCore.date)) sink.report(Rule::Rss10TextInputDateInvalid);
+    partlySetRule<4>({&input.title, &input.description, &input.name, &input.link},
+                     {Rule::Rss10TextInputTitleMissing, Rule::Rss10TextInputDescriptionMissing,
+                      Rule::Rss10TextInputNameMissing, Rule::Rss10TextInputLinkMissing},
+                     sink);
+}
+
+// False when a count disagrees with its array: then no rule is walked at all, since none can be read
+// safely, and the check fails without a code. Each item is walked completely before the next.
+bool walkRules(const Typ_RSS10Info& doc, RuleSink& sink) {
+    if (!countsFitArrays(doc)) return false;
+    channelRules(doc, sink);
+    if (doc.itemCount <= 0) sink.report(Rule::Rss10NoItem);
+    for (int32_t i = 0; i < doc.itemCount && !sink.satisfied(); ++i)
+        itemRules(doc.items.at(static_cast<size_t>(i)), i, sink);
+    if (sink.satisfied()) return true;
+    imageRules(doc.image, sink);
+    textInputRules(doc.textinput, sink);
+    return true;
 }
 
 }  // namespace
 
 bool Rss10Validator::Fnc_CheckDublinCoreSubjects(const Typ_DublinCore& TypPara_DublinCore, int32_t& LngPara_SubjectNo) {
-    const Typ_DublinCore& dc = TypPara_DublinCore;
-    for (int32_t i = 0; i < dc.subjectCount; ++i) {
-        if (static_cast<size_t>(i) >= dc.subjects.size()) {
-            LngPara_SubjectNo = i;
-            return false;
-        }
-        const Typ_DublinCoreSubject& subject = dc.subjects[static_cast<size_t>(i)];
-        if (!isBlank(subject.topic) && isBlank(subject.value)) {
-            LngPara_SubjectNo = i;
-            return false;
-        }
-    }
-    return true;
+    bool passed = true;
+    forEachBrokenSubject(TypPara_DublinCore, [&](int32_t subjectNo) {
+        LngPara_SubjectNo = subjectNo;
+        passed = false;
+        return false;
+    });
+    return passed;
 }
 
 bool Rss10Validator::Fnc_CheckW3CDTFDate(const std::u16string& StrPara_Date) {
@@ -211,13 +220,28 @@ bool Rss10Validator::Fnc_CheckW3CDTFDate(const std::u16string& StrPara_Date) {
 bool Rss10Validator::check(const Typ_RSS10Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
                            int32_t& LngPara_SubjectNo) {
     try {
-        const std::optional<RuleBroken> failure = firstFailure(document);
-        if (!failure) return true;
-        if (failure->code) LngPara_ErrorCode = static_cast<int32_t>(*failure->code);
-        if (failure->itemNo) LngPara_ItemNo = *failure->itemNo;
-        if (failure->subjectNo) LngPara_SubjectNo = *failure->subjectNo;
+        RuleSink sink(RuleSink::Keep::First);
+        if (!walkRules(document, sink)) return false;
+        if (sink.failures().empty()) return true;
+        const Typ_RuleFailure& first = sink.failures().front();
+        LngPara_ErrorCode = first.code;
+        if (first.itemNo) LngPara_ItemNo = *first.itemNo;
+        if (first.subjectNo) LngPara_SubjectNo = *first.subjectNo;
         return false;
     } catch (...) {
+        return false;
+    }
+}
+
+bool Rss10Validator::collect(const Typ_RSS10Info& document, std::vector<Typ_RuleFailure>& TypPara_Failures) {
+    TypPara_Failures.clear();
+    try {
+        RuleSink sink(RuleSink::Keep::All);
+        const bool walked = walkRules(document, sink);
+        TypPara_Failures = sink.takeFailures();
+        return walked && TypPara_Failures.empty();
+    } catch (...) {
+        TypPara_Failures.clear();
         return false;
     }
 }

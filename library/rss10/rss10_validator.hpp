@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/codes.hpp"
 #include "core/records.hpp"
+#include "core/rule_failure.hpp"
 #include "rules/validation.hpp"
 
 namespace rssex {
@@ -17,6 +19,10 @@ public:
     // code of the first rule it breaks, the item and the subject concerned.
     static bool check(const Typ_RSS10Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
                       int32_t& LngPara_SubjectNo);
+    // The rules of Fnc_CollectRSS10Failures: every rule the document breaks, in the order `check` tests
+    // them, so the first is the one `check` reports. True with an empty list when the document may be
+    // written; false with an empty list when a count disagrees with its array (no rule can be read).
+    static bool collect(const Typ_RSS10Info& document, std::vector<Typ_RuleFailure>& TypPara_Failures);
 
     // True when no subject in use has a topic without a value; otherwise false with the index of the
     // first such subject. A subject array shorter than its count also fails, with the index of the

@@ -1,6 +1,7 @@
 // The rules an RSS 2.0 document must hold before it is written, and the RFC 822 date check whose
-// normalised form the writer stores. The first rule that fails decides the code; the item number is
-// reported only by the item rules.
+// normalised form the writer stores. The first rule that fails decides the code of the check; the
+// item number is reported only by the item rules. The collecting check lists every broken rule in the
+// same order.
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "core/counted_array.hpp"
 #include "rss20/rss20_validator.hpp"
+#include "rules/rule_sink.hpp"
 
 namespace rssex {
 
@@ -284,13 +286,8 @@ bool dateHolds(const std::u16string& date) {
 }
 
 // ---- The document rules ------------------------------------------------------------------------
-
-struct RuleBroken {
-    std::optional<Rule> code;  // nullopt: the check failed without a rule of its own
-    std::optional<int32_t> itemNo;
-};
-
-RuleBroken failWith(Rule code) { return RuleBroken{code, std::nullopt}; }
+// One walk over the rules, in the order the check has always tested them, reports every broken rule
+// to the sink.
 
 // Every counted array, checked before any rule so that neither the rules nor the writer that runs
 // them first ever read past an array.
@@ -316,52 +313,49 @@ bool sizeHolds(const std::u16string& text, int32_t high) {
     return value && *value >= 1 && *value <= high;
 }
 
-std::optional<RuleBroken> channelFailure(const Typ_RSS20Info& doc) {
+void channelRules(const Typ_RSS20Info& doc, RuleSink& sink) {
     // The channel's three required texts are tested untrimmed: a text of spaces is set.
-    if (doc.title.empty()) return failWith(Rule::Rss20ChannelTitleMissing);
-    if (doc.link.empty()) return failWith(Rule::Rss20ChannelLinkMissing);
-    if (doc.description.empty()) return failWith(Rule::Rss20ChannelDescriptionMissing);
-    if (!dateHolds(doc.pubDate)) return failWith(Rule::Rss20ChannelPubDateInvalid);
-    if (!dateHolds(doc.lastBuildDate)) return failWith(Rule::Rss20ChannelLastBuildDateInvalid);
-    if (!Rss20Validator::Fnc_CheckRSS20Cloud(doc.cloud)) return failWith(Rule::Rss20CloudIncomplete);
+    if (doc.title.empty()) sink.report(Rule::Rss20ChannelTitleMissing);
+    if (doc.link.empty()) sink.report(Rule::Rss20ChannelLinkMissing);
+    if (doc.description.empty()) sink.report(Rule::Rss20ChannelDescriptionMissing);
+    if (!dateHolds(doc.pubDate)) sink.report(Rule::Rss20ChannelPubDateInvalid);
+    if (!dateHolds(doc.lastBuildDate)) sink.report(Rule::Rss20ChannelLastBuildDateInvalid);
+    if (!Rss20Validator::Fnc_CheckRSS20Cloud(doc.cloud)) sink.report(Rule::Rss20CloudIncomplete);
     const Typ_Text6& image = doc.image;  // 1 url, 2 title, 3 link, 4 width, 5 height
     const int imageBlanks = blankCount({&image.text1, &image.text2, &image.text3});
-    if (imageBlanks == 1 || imageBlanks == 2) return failWith(Rule::Rss20ImageIncomplete);
+    if (imageBlanks == 1 || imageBlanks == 2) sink.report(Rule::Rss20ImageIncomplete);
+    // Width and height belong to a complete image: an incomplete one is reported once, as incomplete.
     if (imageBlanks == 0) {
-        if (!sizeHolds(image.text4, 144)) return failWith(Rule::Rss20ImageWidthInvalid);
-        if (!sizeHolds(image.text5, 400)) return failWith(Rule::Rss20ImageHeightInvalid);
+        if (!sizeHolds(image.text4, 144)) sink.report(Rule::Rss20ImageWidthInvalid);
+        if (!sizeHolds(image.text5, 400)) sink.report(Rule::Rss20ImageHeightInvalid);
     }
     const Typ_RSS20TextInput& input = doc.textinput;
     const int inputBlanks = blankCount({&input.title, &input.description, &input.name, &input.link});
-    if (inputBlanks != 0 && inputBlanks != 4) return failWith(Rule::Rss20TextInputIncomplete);
-    return std::nullopt;
+    if (inputBlanks != 0 && inputBlanks != 4) sink.report(Rule::Rss20TextInputIncomplete);
 }
 
-std::optional<RuleBroken> itemFailure(const Typ_RSS20Item& item) {
-    if (isBlank(item.title) && isBlank(item.link)) return failWith(Rule::Rss20ItemTitleAndLinkMissing);
+void itemRules(const Typ_RSS20Item& item, int32_t itemNo, RuleSink& sink) {
+    if (isBlank(item.title) && isBlank(item.link)) sink.report(Rule::Rss20ItemTitleAndLinkMissing, itemNo);
     const int enclosureBlanks = blankCount({&item.enclosure.text1, &item.enclosure.text2, &item.enclosure.text3});
-    if (enclosureBlanks != 0 && enclosureBlanks != 3) return failWith(Rule::Rss20ItemEnclosureIncomplete);
-    if (!dateHolds(item.pubDate)) return failWith(Rule::Rss20ItemPubDateInvalid);
-    if (isBlank(item.source.text1) != isBlank(item.source.text2)) return failWith(Rule::Rss20ItemSourceIncomplete);
+    if (enclosureBlanks != 0 && enclosureBlanks != 3) sink.report(Rule::Rss20ItemEnclosureIncomplete, itemNo);
+    if (!dateHolds(item.pubDate)) sink.report(Rule::Rss20ItemPubDateInvalid, itemNo);
+    if (isBlank(item.source.text1) != isBlank(item.source.text2)) sink.report(Rule::Rss20ItemSourceIncomplete, itemNo);
     if (!isBlank(item.category.domain)) {
         const auto names = entriesInUse(item.category.names, item.category.nameCount).value();
         bool named = false;
         for (const std::u16string& name : names) named = named || !isBlank(name);
-        if (!named) return failWith(Rule::Rss20ItemCategoryNameMissing);
+        if (!named) sink.report(Rule::Rss20ItemCategoryNameMissing, itemNo);
     }
-    return std::nullopt;
 }
 
-std::optional<RuleBroken> firstFailure(const Typ_RSS20Info& doc) {
-    if (!countsFitArrays(doc)) return RuleBroken{};
-    if (auto failure = channelFailure(doc)) return failure;
-    for (int32_t i = 0; i < doc.itemCount; ++i) {
-        if (auto failure = itemFailure(doc.items.at(static_cast<size_t>(i)))) {
-            failure->itemNo = i;
-            return failure;
-        }
-    }
-    return std::nullopt;
+// False when a count disagrees with its array: then no rule is walked at all, since none can be read
+// safely, and the check fails without a code. Each item is walked completely before the next.
+bool walkRules(const Typ_RSS20Info& doc, RuleSink& sink) {
+    if (!countsFitArrays(doc)) return false;
+    channelRules(doc, sink);
+    for (int32_t i = 0; i < doc.itemCount && !sink.satisfied(); ++i)
+        itemRules(doc.items.at(static_cast<size_t>(i)), i, sink);
+    return true;
 }
 
 }  // namespace
@@ -386,12 +380,27 @@ bool Rss20Validator::Fnc_CheckRSS20Cloud(const Typ_RSS20Cloud& TypPara_Cloud) {
 
 bool Rss20Validator::check(const Typ_RSS20Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) {
     try {
-        const std::optional<RuleBroken> failure = firstFailure(document);
-        if (!failure) return true;
-        if (failure->code) LngPara_ErrorCode = static_cast<int32_t>(*failure->code);
-        if (failure->itemNo) LngPara_ItemNo = *failure->itemNo;
+        RuleSink sink(RuleSink::Keep::First);
+        if (!walkRules(document, sink)) return false;
+        if (sink.failures().empty()) return true;
+        const Typ_RuleFailure& first = sink.failures().front();
+        LngPara_ErrorCode = first.code;
+        if (first.itemNo) LngPara_ItemNo = *first.itemNo;
         return false;
     } catch (...) {
+        return false;
+    }
+}
+
+bool Rss20Validator::collect(const Typ_RSS20Info& document, std::vector<Typ_RuleFailure>& TypPara_Failures) {
+    TypPara_Failures.clear();
+    try {
+        RuleSink sink(RuleSink::Keep::All);
+        const bool walked = walkRules(document, sink);
+        TypPara_Failures = sink.takeFailures();
+        return walked && TypPara_Failures.empty();
+    } catch (...) {
+        TypPara_Failures.clear();
         return false;
     }
 }

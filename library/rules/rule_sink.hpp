@@ -1,0 +1,40 @@
+// Where the rule walk of a check reports each rule the document breaks, in the order it walks them.
+// Each check has one walk over its rules; the first-failure check gives it a sink that keeps only the
+// first failure (and tells the walk it may stop), the collecting check one that keeps them all.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/codes.hpp"
+#include "core/rule_failure.hpp"
+
+namespace rssex {
+
+class RuleSink {
+public:
+    enum class Keep { First, All };
+
+    explicit RuleSink(Keep keep) : keep_(keep) {}
+
+    // A report after the first is dropped when only the first is kept.
+    void report(Rule code, std::optional<int32_t> itemNo = std::nullopt,
+                std::optional<int32_t> subjectNo = std::nullopt) {
+        if (satisfied()) return;
+        failures_.push_back(Typ_RuleFailure{static_cast<int32_t>(code), itemNo, subjectNo});
+    }
+
+    // True once no further report would be kept: a walk over many items may stop there.
+    bool satisfied() const { return keep_ == Keep::First && !failures_.empty(); }
+
+    const std::vector<Typ_RuleFailure>& failures() const { return failures_; }
+    std::vector<Typ_RuleFailure> takeFailures() { return std::move(failures_); }
+
+private:
+    Keep keep_;
+    std::vector<Typ_RuleFailure> failures_;
+};
+
+}  // namespace rssex
