@@ -11,12 +11,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
 #include "atom_browser.hpp"
 #include "message_boxes.hpp"
 #include "rss10_browser.hpp"
 #include "rss20_browser.hpp"
+#include "rule_elements.hpp"
 
 class QComboBox;
 class QLabel;
@@ -49,6 +51,10 @@ public:
 
     // True, False (any letter case) or a number (0 false, any other true); anything else is false.
     static bool Fnc_Cbool(const std::u16string& StrPara_Data);
+
+    // Selects the entries from List1 down, each list's selection running its click handling as a
+    // user's would; stops at the first entry not found. True when every step was taken.
+    bool selectEntries(const std::vector<ListStep>& steps);
 
     // Puts a path into the file box, as typing it would.
     void setFilePath(const QString& path);
