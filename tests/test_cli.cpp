@@ -146,12 +146,20 @@ TEST(Rssex, answersEachArgumentList) {
         {{"write", good, outInNoFolder}, 3, {}, {}, "書き込みに失敗しました。", {}},
         // Every failure, in order.
         {{"check", "--all", "--json", bad.string()}, 1, {allChecked}, {"rule-failed"}, ""},
-        {{"check", bad.string(), "--all"}, 1, {}, {}, "", {}, "item №:1\r\nchannel要素のitem要素のpubDateが異常です｡\n"},
+        {{"check", bad.string(), "--all"},
+         1,
+         {},
+         {},
+         "",
+         {},
+         "item №:1\r\nchannel要素のitem要素のpubDateが異常です｡\n"},
         // Several files: one line each, in order, and the worst exit status.
-        {{"info", good, missing, "--json", atom}, 2, {infoLine, infoLine, infoLine}, {"ok", "not-loaded", "ok"},
+        {{"info", good, missing, "--json", atom},
+         2,
+         {infoLine, infoLine, infoLine},
+         {"ok", "not-loaded", "ok"},
          "missing.xml: ファイルの読み込みに失敗しました。"},
-        {{"check", "--json", good, bad.string()}, 1, {checkLine, checkLine},
-         {"ok", "rule-failed"}, ""},
+        {{"check", "--json", good, bad.string()}, 1, {checkLine, checkLine}, {"ok", "rule-failed"}, ""},
         {{"check", good, bad.string()}, 1, {}, {}, "", {}, "bad.xml: channel要素のdescriptionが設定されていない｡\n"},
         // Standard input.
         {{"check", "--json", "-"}, 1, {checked}, {"rule-failed"}, "", bad},
@@ -177,8 +185,12 @@ TEST(Rssex, answersEachArgumentList) {
             EXPECT_EQ(ran.err, "");
         else
             EXPECT_THAT(ran.err, testing::HasSubstr(c.err));
-        if (c.exitStatus == 64) EXPECT_THAT(ran.err, testing::Not(testing::HasSubstr("usage:")));
-        if (!c.out.empty()) EXPECT_THAT(ran.out, testing::HasSubstr(c.out));
+        if (c.exitStatus == 64) {
+            EXPECT_THAT(ran.err, testing::Not(testing::HasSubstr("usage:")));
+        }
+        if (!c.out.empty()) {
+            EXPECT_THAT(ran.out, testing::HasSubstr(c.out));
+        }
         if (c.lines.empty()) continue;
         // One file: one object, laid out; several: one object per line.
         std::vector<nlohmann::ordered_json> answers;
@@ -194,7 +206,9 @@ TEST(Rssex, answersEachArgumentList) {
             for (const auto& [key, value] : answers[i].items()) keys.push_back(key);
             EXPECT_EQ(keys, c.lines[i]);
             EXPECT_EQ(answers[i]["result"], c.results[i]);
-            if (c.lines.size() > 1) EXPECT_EQ(answers[i]["file"], filesOf(c.args).at(i));
+            if (c.lines.size() > 1) {
+                EXPECT_EQ(answers[i]["file"], filesOf(c.args).at(i));
+            }
         }
     }
     // Every failure with its code, item and subject, in the order of the check.

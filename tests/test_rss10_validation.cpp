@@ -211,7 +211,9 @@ TEST_P(Rss10Rule, FailsWithItsCodeAndOnlyItsNumbers) {
     EXPECT_EQ(outcome.itemNo, GetParam().itemNo.value_or(kCallerItem));
     EXPECT_EQ(outcome.subjectNo, GetParam().subjectNo.value_or(kCallerSubject));
     // The window and the command-line tool show the rule's message: a code without one shows nothing.
-    if (GetParam().code) EXPECT_NE(messages::ruleMessage(kFormatRss10, outcome.code, 0, 0), u"");
+    if (GetParam().code) {
+        EXPECT_NE(messages::ruleMessage(kFormatRss10, outcome.code, 0, 0), u"");
+    }
 }
 
 const Typ_DublinCoreSubject kTopicWithoutValue{u"", u"http://topic"};
@@ -365,7 +367,7 @@ TEST(Rss10Collect, ListsEveryFaultInTheOrderOfTheCheck) {
     doc.image.title = doc.image.url = u"";  // one fault of the group, named as the check names it
     doc.textinput.dublinCore.date = u" ";
     const std::vector<Typ_RuleFailure> expected = {
-        {12, {}, {}}, {22, 0, {}}, {25, 1, 0}, {25, 1, 2}, {22, 2, {}},
+        {12, {}, {}}, {22, 0, {}}, {25, 1, 0},   {25, 1, 2},   {22, 2, {}},
         {23, 2, {}},  {26, 2, {}}, {32, {}, {}}, {46, {}, {}},
     };
     EXPECT_EQ(collected(doc), expected);

@@ -220,7 +220,9 @@ TEST_P(Rss20Rule, FailsWithItsCodeAndOnlyItsNumber) {
     EXPECT_EQ(outcome.code, GetParam().code.value_or(kCallerCode));
     EXPECT_EQ(outcome.itemNo, GetParam().itemNo.value_or(kCallerItem));
     // The window and the command-line tool show the rule's message: a code without one shows nothing.
-    if (GetParam().code) EXPECT_NE(messages::ruleMessage(kFormatRss20, outcome.code, 0, 0), u"");
+    if (GetParam().code) {
+        EXPECT_NE(messages::ruleMessage(kFormatRss20, outcome.code, 0, 0), u"");
+    }
 }
 
 auto caseName = [](const auto& info) { return std::string(info.param.name); };
