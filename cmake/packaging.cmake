@@ -7,16 +7,6 @@ install(FILES ${PROJECT_BINARY_DIR}/docs/rssex.1 DESTINATION share/man/man1)
 
 if(RSSEX_WINDOW)
   install(FILES ${PROJECT_SOURCE_DIR}/data/rssex-editor.svg DESTINATION share/icons/hicolor/scalable/apps)
-  # The desktop entry window/ installs names no icon yet; the one installed after it (same path) is
-  # that entry with Icon=rssex-editor added. Once the entry has its own Icon key, this copy is the
-  # same file and can go.
-  file(READ ${PROJECT_SOURCE_DIR}/window/rssex-editor.desktop RSSEX_DESKTOP_ENTRY)
-  if(NOT RSSEX_DESKTOP_ENTRY MATCHES "\nIcon=")
-    string(APPEND RSSEX_DESKTOP_ENTRY "Icon=rssex-editor\n")
-  endif()
-  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/data/rssex-editor.desktop CONTENT "${RSSEX_DESKTOP_ENTRY}" @ONLY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/window/rssex-editor.desktop)
-  install(FILES ${PROJECT_BINARY_DIR}/data/rssex-editor.desktop DESTINATION share/applications)
 endif()
 
 set(CPACK_PACKAGE_NAME rssex)
