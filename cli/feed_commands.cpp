@@ -76,7 +76,7 @@ nlohmann::ordered_json infoJson(Mdl_Rss_Ex& library, const std::string& path, st
 }
 
 nlohmann::ordered_json dumpJson(const std::string& path, bool crLf, std::string* failure) {
-    Mdl_Rss_Ex library{commandClock()};
+    Mdl_Rss_Ex library = commandLibrary();
     const LoadOutcome outcome = loadLikeTheWindow(library, path, crLf);
     if (failure) *failure = outcome.failure;
     nlohmann::ordered_json answer;
@@ -93,7 +93,7 @@ nlohmann::ordered_json dumpJson(const std::string& path, bool crLf, std::string*
 }
 
 LoadOutcome printDump(std::ostream& out, const std::string& path, bool crLf) {
-    Mdl_Rss_Ex library{commandClock()};
+    Mdl_Rss_Ex library = commandLibrary();
     const LoadOutcome outcome = loadLikeTheWindow(library, path, crLf);
     out << "{\n  \"result\": \"" << resultName(outcome.result) << "\",\n  \"format\": " << outcome.format
         << ",\n  \"document\": ";
@@ -175,7 +175,7 @@ nlohmann::ordered_json unchecked(const WritableDocument& document) {
 }  // namespace
 
 CheckOutcome checkFeed(const std::string& path, bool listEveryFailure) {
-    Mdl_Rss_Ex library{commandClock()};
+    Mdl_Rss_Ex library = commandLibrary();
     const WritableDocument document = loadWritable(library, path);
     CheckOutcome outcome;
     outcome.result = document.result;
@@ -211,7 +211,7 @@ CheckOutcome checkFeed(const std::string& path, bool listEveryFailure) {
 }
 
 WriteOutcome writeFeed(const std::string& path, const std::string& outputPath, bool indent) {
-    Mdl_Rss_Ex library{commandClock()};
+    Mdl_Rss_Ex library = commandLibrary();
     const WritableDocument document = loadWritable(library, path);
     WriteOutcome outcome;
     outcome.result = document.result;
