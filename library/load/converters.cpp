@@ -1,6 +1,7 @@
 // The converters that bring EUC-JP, ISO-2022-JP, UTF-8 and other feed files into the working code
 // page (Shift_JIS). The JIS X 0208 mapping is arithmetic; UTF-16 to code page 932, JIS X 0212 and
 // the encodings outside Japan use the host's converter.
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -333,10 +334,19 @@ class Utf16Bytes {
 public:
     explicit Utf16Bytes(char* out) : out_(out) {}
     void ascii(const uint8_t* from, size_t count) {
-        char* out = out_;
-        for (size_t k = 0; k < count; ++k) {
-            out[2 * k] = static_cast<char>(from[k]);
-            out[2 * k + 1] = 0;
+        size_t k = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight bytes at a time, each spread into the low byte of its unit.
+            for (; k + 8 <= count; k += 8) {
+                uint64_t eight;
+                std::memcpy(&eight, from + k, sizeof eight);
+                const uint64_t units[2] = {spread(static_cast<uint32_t>(eight)), spread(static_cast<uint32_t>(eight >> 32))};
+                std::memcpy(out_ + 2 * k, units, sizeof units);
+            }
+        }
+        for (; k < count; ++k) {
+            out_[2 * k] = static_cast<char>(from[k]);
+            out_[2 * k + 1] = 0;
         }
         out_ += 2 * count;
     }
@@ -351,6 +361,12 @@ public:
     char* end() const { return out_; }
 
 private:
+    // The four bytes of `bytes` in the low bytes of four 16-bit lanes.
+    static uint64_t spread(uint32_t bytes) {
+        uint64_t lanes = bytes;
+        lanes = (lanes | (lanes << 16)) & 0x0000FFFF0000FFFF;
+        return (lanes | (lanes << 8)) & 0x00FF00FF00FF00FF;
+    }
     void putUnit(char32_t unit) {
         *out_++ = static_cast<char>(unit & 0xFF);
         *out_++ = static_cast<char>(unit >> 8);
