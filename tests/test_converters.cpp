@@ -210,7 +210,8 @@ TEST(Utf8ToUtf16AndCodePage, givesWhatTheTwoStepsGive) {
         for (size_t split = 0; split <= text.size(); ++split) {
             rssex::OriginalCharacters notes;
             conversion::Utf8ToUtf16AndCodePage both(&notes);
-            std::string utf16, piece;
+            std::string utf16;
+            std::string_view piece;
             std::vector<uint8_t> bytes;
             const auto first = both.convert(bytesOf(text.substr(0, split)), split == text.size(), piece, bytes);
             ASSERT_TRUE(first);

@@ -539,13 +539,14 @@ bool CodePageEncoder::encode(std::u16string_view units, std::string& output, con
 
 Utf8ToUtf16AndCodePage::Utf8ToUtf16AndCodePage(OriginalCharacters* originals) : originals_(originals) {}
 
-std::optional<size_t> Utf8ToUtf16AndCodePage::convert(std::span<const uint8_t> input, bool atEnd, std::string& utf16,
-                                                      std::vector<uint8_t>& codePage) {
+std::optional<size_t> Utf8ToUtf16AndCodePage::convert(std::span<const uint8_t> input, bool atEnd,
+                                                      std::string_view& utf16, std::vector<uint8_t>& codePage) {
     const host::Cp932Code* codes = host::cp932Codes();
     if (!codes) return std::nullopt;
     // No byte gives more than one unit, nor more than one code page byte: a two-byte code comes from
     // two bytes or more, and a four-byte sequence gives one '?'.
-    utf16.resize(2 + input.size() * 2);
+    // The UTF-16 buffer only grows, so that it is not cleared again for every call.
+    if (utf16_.size() < 2 + input.size() * 2) utf16_.resize(2 + input.size() * 2);
     const size_t start = codePage.size();
     codePage.resize(start + input.size());
     const auto note = [this](size_t offset, char32_t original) {
@@ -562,12 +563,12 @@ std::optional<size_t> Utf8ToUtf16AndCodePage::convert(std::span<const uint8_t> i
             units.character(codePoint);
             bytes.character(codePoint);
         }
-    } both{Utf16Bytes(utf16.data() + (started_ ? 0 : 2)),
+    } both{Utf16Bytes(utf16_.data() + (started_ ? 0 : 2)),
            CodePageBytes(codes, reinterpret_cast<char*>(codePage.data()), start, note)};
-    if (!started_) utf16[0] = '\xFF', utf16[1] = '\xFE';
+    if (!started_) utf16_[0] = '\xFF', utf16_[1] = '\xFE';
     started_ = true;
     const size_t used = walkUtf8(input, atEnd, both);
-    utf16.resize(static_cast<size_t>(both.units.end() - utf16.data()));
+    utf16 = std::string_view(utf16_.data(), static_cast<size_t>(both.units.end() - utf16_.data()));
     codePage.resize(both.bytes.end());
     return used;
 }

@@ -118,15 +118,17 @@ class Utf8ToUtf16AndCodePage {
 public:
     explicit Utf8ToUtf16AndCodePage(OriginalCharacters* originals);
     // Converts a prefix of `input` (all of it when atEnd; otherwise an incomplete character at its
-    // end waits for the next call) and answers its length. Its UTF-16 text (little-endian, the first
-    // call's after a byte-order mark, as utf8ToUtf16 gives it) replaces `utf16`; its code page 932
-    // bytes are appended to `codePage`, which holds all the earlier calls' bytes, so that notes carry
-    // positions in it. nullopt when the host has no code page 932 converter.
-    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& utf16,
+    // end waits for the next call) and answers its length. `utf16` is set to its UTF-16 text
+    // (little-endian, the first call's after a byte-order mark, as utf8ToUtf16 gives it), which lasts
+    // until the next call; its code page 932 bytes are appended to `codePage`, which holds all the
+    // earlier calls' bytes, so that notes carry positions in it. nullopt when the host has no code
+    // page 932 converter.
+    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string_view& utf16,
                                   std::vector<uint8_t>& codePage);
 
 private:
     OriginalCharacters* originals_;
+    std::string utf16_;
     bool started_ = false;
 };
 

@@ -164,7 +164,7 @@ bool FeedLoader::convertUtf8(std::span<const uint8_t> source, OriginalCharacters
                              std::vector<uint8_t>& bytes) {
     file_conversion::Utf8ToUtf16AndCodePage conversion(&originals);
     bytes.reserve(source.size());  // code page 932 never takes more bytes than UTF-8
-    std::string utf16;
+    std::string_view utf16;
     for (size_t at = 0;;) {
         const size_t end = at + std::min(file_conversion::kChunkSize, source.size() - at);
         const bool atEnd = end == source.size();
