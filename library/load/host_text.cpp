@@ -277,11 +277,49 @@ const Cp932DecodeTable& cp932DecodeTable() {
     return table;
 }
 
+// Whether the eight bytes from `at` on are all ASCII.
+bool allAscii(const uint8_t* at) {
+    uint64_t eight;
+    std::memcpy(&eight, at, sizeof eight);
+    return (eight & 0x8080808080808080) == 0;
+}
+
+// Decodes with the table alone into `out`, which has room for `count` units; nullopt when a character
+// is not in the table.
+std::optional<size_t> decodeFromTable(const uint8_t* bytes, size_t count, char16_t* out) {
+    const Cp932DecodeTable& table = cp932DecodeTable();
+    size_t written = 0;
+    for (size_t i = 0; i < count;) {
+        if (bytes[i] < 0x80) {
+            // ASCII eight bytes at a time while none has its high bit set.
+            while (i + 8 <= count && allAscii(bytes + i)) {
+                for (size_t k = 0; k < 8; ++k) out[written + k] = bytes[i + k];
+                i += 8;
+                written += 8;
+            }
+            while (i < count && bytes[i] < 0x80) out[written++] = bytes[i++];
+            continue;
+        }
+        const std::optional<size_t> end = table.decodeRunFrom(bytes, count, i, out, written);
+        if (!end) return std::nullopt;
+        i = *end;
+    }
+    return written;
+}
+
 }  // namespace
 
 std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count) {
     std::u16string text;
     if (!bytes || count == 0) return text;
+    // Most texts of a feed are short: they are decoded on the stack and copied into a text of exactly
+    // their length, which is all a record then keeps.
+    constexpr size_t kShortText = 512;
+    if (count <= kShortText) {
+        char16_t units[kShortText];
+        if (const std::optional<size_t> written = decodeFromTable(bytes, count, units))
+            return std::u16string(units, *written);
+    }
     // Sized for the table's one unit per byte at most; only iconv's path may need more.
     text.resize(count);
     size_t written = 0;
