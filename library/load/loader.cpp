@@ -105,13 +105,17 @@ bool FeedLoader::readInput(const std::string& nativePath) {
     if (bytes.empty()) return fail(Failure::EmptyFile);
     fileEncodingKind_ = encodingKindOf(bytes, static_cast<int32_t>(std::min<size_t>(bytes.size(), INT32_MAX)));
     if (const char* wide = wideEncodingOf(bytes)) {
+        // Each form is let go as soon as the next one is made, so that no more than two are held.
         const size_t markLength = std::string_view(wide).starts_with("UTF-32") ? 4 : 2;
-        const auto text = host::decodeWithIconv(
+        std::optional<std::u16string> text = host::decodeWithIconv(
             wide,
             std::string_view(reinterpret_cast<const char*>(bytes.data()) + markLength, bytes.size() - markLength));
         if (!text) return fail(Failure::ConversionFailed);
-        const std::string utf8 = host::utf16ToUtf8(*text);
+        std::vector<uint8_t>().swap(bytes);
+        std::string utf8 = host::utf16ToUtf8(*text);
+        text.reset();
         bytes.assign(utf8.begin(), utf8.end());
+        std::string().swap(utf8);
         if (bytes.empty()) return fail(Failure::EmptyFile);
         if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return fail(Failure::FileTooLarge);
     }
