@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -188,14 +188,16 @@ TEST(Utf8ToUtf16AndCodePage, givesWhatTheTwoStepsGive) {
         for (const auto& entry : originals.within(0, INT32_MAX)) notes.emplace_back(entry.position, entry.character);
         return notes;
     };
-    const auto bytesOf = [](const std::string& text) { return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()); };
+    const auto bytesOf = [](const std::string& text) {
+        return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
     const std::string texts[] = {
-        "<a>\xe3\x81\x82 caf\xc3\xa9</a>",                 // three and two bytes, one outside the code page
-        "\xe3\x80\x9c\xef\xbd\x9e\xc2\xa5\\",              // codes that read back as another character
-        "\xf0\x9f\x98\x80\xef\xbf\xbd\xef\xbb\xbf",        // beyond the basic plane, U+FFFD, a byte-order mark
+        "<a>\xe3\x81\x82 caf\xc3\xa9</a>",                   // three and two bytes, one outside the code page
+        "\xe3\x80\x9c\xef\xbd\x9e\xc2\xa5\\",                // codes that read back as another character
+        "\xf0\x9f\x98\x80\xef\xbf\xbd\xef\xbb\xbf",          // beyond the basic plane, U+FFFD, a byte-order mark
         "\xe0\xa0\x80\xe0\x9f\xbf\xed\x9f\xbf\xed\xa0\x80",  // E0 and ED leads with their narrower ranges
-        "\xc0\xaf\xc1\xbf\xf5\x80\xff\x80\xbf!",           // overlong forms, bad leads, stray continuations
-        "a\xe3\x81<\xf0\x9f\x98<\xc3",                     // sequences cut by markup and by the end
+        "\xc0\xaf\xc1\xbf\xf5\x80\xff\x80\xbf!",             // overlong forms, bad leads, stray continuations
+        "a\xe3\x81<\xf0\x9f\x98<\xc3",                       // sequences cut by markup and by the end
         "0123456789abcdef\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n",
     };
     for (const std::string& text : texts) {

@@ -340,7 +340,8 @@ public:
             for (; k + 8 <= count; k += 8) {
                 uint64_t eight;
                 std::memcpy(&eight, from + k, sizeof eight);
-                const uint64_t units[2] = {spread(static_cast<uint32_t>(eight)), spread(static_cast<uint32_t>(eight >> 32))};
+                const uint64_t units[2] = {spread(static_cast<uint32_t>(eight)),
+                                           spread(static_cast<uint32_t>(eight >> 32))};
                 std::memcpy(out_ + 2 * k, units, sizeof units);
             }
         }
