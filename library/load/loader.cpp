@@ -169,8 +169,11 @@ bool FeedLoader::convertUtf8(std::span<const uint8_t> source, OriginalCharacters
     file_conversion::Utf8ToUtf16AndCodePage conversion(&originals);
     bytes.reserve(source.size());  // code page 932 never takes more bytes than UTF-8
     std::string_view utf16;
+    // Larger chunks than the converters' take fewer writes to the temporary files; the output does not
+    // depend on the size.
+    constexpr size_t kChunkSize = 4 * file_conversion::kChunkSize;
     for (size_t at = 0;;) {
-        const size_t end = at + std::min(file_conversion::kChunkSize, source.size() - at);
+        const size_t end = at + std::min(kChunkSize, source.size() - at);
         const bool atEnd = end == source.size();
         const size_t before = bytes.size();
         const std::optional<size_t> used = conversion.convert(source.subspan(at, end - at), atEnd, utf16, bytes);
