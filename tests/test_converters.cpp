@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
+#include "load/file_conversion.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -170,6 +175,59 @@ TEST_F(Converters, utf8ReachesShiftJisWithDefaultCharacters) {
     EXPECT_EQ(load("<title>caf\xc3\xa9</title>"), "<title>caf?</title>");
     EXPECT_EQ(load("<title>caf\xe9</title>"), "<title>caf?</title>");
     EXPECT_EQ(load("<title>\xf0\x9f\x98\x80!</title>"), "<title>?!</title>");
+}
+
+// The load takes UTF-8 to UTF-16 and code page 932 in one pass; whatever the text and wherever a call
+// ends, it gives what the two converters give chained: the same UTF-16 bytes, code page bytes and
+// originals.
+TEST(Utf8ToUtf16AndCodePage, givesWhatTheTwoStepsGive) {
+    namespace conversion = rssex::file_conversion;
+    using Notes = std::vector<std::pair<int32_t, char32_t>>;
+    const auto notesOf = [](const rssex::OriginalCharacters& originals) {
+        Notes notes;
+        for (const auto& entry : originals.within(0, INT32_MAX)) notes.emplace_back(entry.position, entry.character);
+        return notes;
+    };
+    const auto bytesOf = [](const std::string& text) {
+        return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
+    const std::string texts[] = {
+        "<a>\xe3\x81\x82 caf\xc3\xa9</a>",                   // three and two bytes, one outside the code page
+        "\xe3\x80\x9c\xef\xbd\x9e\xc2\xa5\\",                // codes that read back as another character
+        "\xf0\x9f\x98\x80\xef\xbf\xbd\xef\xbb\xbf",          // beyond the basic plane, U+FFFD, a byte-order mark
+        "\xe0\xa0\x80\xe0\x9f\xbf\xed\x9f\xbf\xed\xa0\x80",  // E0 and ED leads with their narrower ranges
+        "\xc0\xaf\xc1\xbf\xf5\x80\xff\x80\xbf!",             // overlong forms, bad leads, stray continuations
+        "a\xe3\x81<\xf0\x9f\x98<\xc3",                       // sequences cut by markup and by the end
+        "0123456789abcdef\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n",
+    };
+    for (const std::string& text : texts) {
+        rssex::OriginalCharacters expectedNotes;
+        std::string expectedUtf16;
+        ASSERT_TRUE(conversion::utf8ToUtf16()->convert(bytesOf(text), true, expectedUtf16));
+        std::string expectedBytes;
+        const auto narrowing = conversion::utf16ToCodePage(true);
+        narrowing->noteOriginalsIn(&expectedNotes);
+        ASSERT_TRUE(narrowing->convertCounted(bytesOf(expectedUtf16), true, expectedBytes));
+        // Split into two calls at every point, and taken whole.
+        for (size_t split = 0; split <= text.size(); ++split) {
+            rssex::OriginalCharacters notes;
+            conversion::Utf8ToUtf16AndCodePage both(&notes);
+            std::string utf16;
+            std::string_view piece;
+            std::vector<uint8_t> bytes;
+            const auto first = both.convert(bytesOf(text.substr(0, split)), split == text.size(), piece, bytes);
+            ASSERT_TRUE(first);
+            utf16 += piece;
+            if (split < text.size()) {
+                const auto second = both.convert(bytesOf(text.substr(*first)), true, piece, bytes);
+                ASSERT_EQ(second, text.size() - *first);
+                utf16 += piece;
+            }
+            EXPECT_EQ(utf16, expectedUtf16) << text << ", split at " << split;
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expectedBytes) << text << ", split at " << split;
+            EXPECT_EQ(notesOf(notes), notesOf(expectedNotes)) << text << ", split at " << split;
+        }
+    }
 }
 
 // Every converter reads in chunks of about 256 bytes; wherever a character or an escape sequence

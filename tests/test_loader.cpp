@@ -103,6 +103,20 @@ TEST_F(Load, utf8FeedIsConvertedToShiftJis) {
     EXPECT_EQ(clock.pauses, 2) << "two temporary files, each removed once and never re-created";
 }
 
+// The conversion goes a chunk at a time: three-byte characters from a multiple of three on put one
+// across the ends of chunks of 512 KB and 1 MB, and each comes out whole.
+TEST_F(Load, utf8FeedOfSeveralChunksKeepsTheCharactersAtTheirEdges) {
+    const std::string head = "<rss version=\"2.0\">\n<channel><title>";  // 36 bytes
+    const std::string tail = "</title></channel></rss>";
+    std::string utf8 = head, sjis = head;
+    while (utf8.size() < (1200u << 10)) {
+        utf8 += "\xe3\x81\x82\xe3\x81\x84";
+        sjis += "\x82\xa0\x82\xa2";
+    }
+    EXPECT_TRUE(load(scratch.write("long.xml", utf8 + tail)));
+    EXPECT_EQ(lib.buffer(), bytesOf(sjis + tail));
+}
+
 TEST_F(Load, eucJpAndIso2022JpFeedsAreConvertedWithCrLf) {
     const std::string eucJp = "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<rss version=\"2.0\">\xa4\xa2</rss>";
     EXPECT_TRUE(load(scratch.write("euc.xml", eucJp)));

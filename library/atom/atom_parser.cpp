@@ -68,7 +68,7 @@ Shape feedShape(const Scanner& lib) {
 
 // Grows an array of a record by one element at index `count` and counts it.
 template <typename Element>
-void appendAtCount(RecordArray<Element>& array, int32_t& count, Element element) {
+void appendAtCount(RecordArray<Element>& array, int32_t& count, Element&& element) {
     const size_t at = static_cast<size_t>(std::max(count, 0));
     array.resize(at + 1);
     array.set(at, std::move(element));

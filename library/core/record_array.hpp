@@ -193,7 +193,7 @@ public:
         const auto keepIfFilled = [&] {
             if (scratch == blank()) return;
             slot = Slot::make(std::move(scratch));
-            scratch = T{};
+            scratch = blank();  // member by member: a new blank record would be zeroed whole first
         };
         try {
             fill(scratch);

@@ -1,15 +1,18 @@
 // The converters that bring EUC-JP, ISO-2022-JP, UTF-8 and other feed files into the working code
 // page (Shift_JIS). The JIS X 0208 mapping is arithmetic; UTF-16 to code page 932, JIS X 0212 and
 // the encodings outside Japan use the host's converter.
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "load/file_conversion.hpp"
 #include "load/files.hpp"
 #include "load/host.hpp"
+#include "load/host_unicode.hpp"
 
 namespace rssex {
 
@@ -281,9 +284,140 @@ bool allAscii(const char16_t* at) {
     return (four & 0xFF80FF80FF80FF80) == 0;
 }
 
-// UTF-8 to little-endian UTF-16 with a byte-order mark. Each byte that starts no well-formed
-// sequence becomes U+FFFD on its own, so a stray byte never swallows the markup after it; so does a
-// sequence cut short by the end of the file.
+// Walks UTF-8 text for the converters: each run of ASCII bytes goes to sink.ascii(from, count) and
+// every other character to sink.character(codePoint). Each byte that starts no well-formed sequence
+// becomes U+FFFD on its own, so a stray byte never swallows the markup after it; so does a sequence
+// cut short by the end of the file. Until atEnd an incomplete character at the end waits for the
+// next call; answers how much of the input was used.
+template <class Sink>
+size_t walkUtf8(std::span<const uint8_t> input, bool atEnd, Sink& sink) {
+    const uint8_t* const bytes = input.data();
+    const size_t count = input.size();
+    const auto isContinuation = [](uint8_t byte) { return (byte & 0xC0) == 0x80; };
+    size_t at = 0;
+    while (at < count) {
+        if (bytes[at] < 0x80) {
+            // Markup is mostly ASCII: eight bytes at a time while none has its high bit set.
+            size_t end = at;
+            while (end + 8 <= count && allAscii(bytes + end)) end += 8;
+            while (end < count && bytes[end] < 0x80) ++end;
+            sink.ascii(bytes + at, end - at);
+            at = end;
+            continue;
+        }
+        // Well-formed two- and three-byte sequences (most text outside ASCII) are decoded in place;
+        // the leads E0 and ED, whose second byte has a narrower range, and everything else go
+        // through the full decoder.
+        const uint8_t lead = bytes[at];
+        if (lead >= 0xC2 && lead <= 0xDF && at + 1 < count && isContinuation(bytes[at + 1])) {
+            sink.character((char32_t(lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
+            at += 2;
+            continue;
+        }
+        if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && at + 2 < count && isContinuation(bytes[at + 1]) &&
+            isContinuation(bytes[at + 2])) {
+            sink.character((char32_t(lead & 0x0F) << 12) | (char32_t(bytes[at + 1] & 0x3F) << 6) |
+                           (bytes[at + 2] & 0x3F));
+            at += 3;
+            continue;
+        }
+        const host::Utf8Step step = host::decodeUtf8(bytes + at, count - at);
+        if (step.kind == host::Utf8Step::Kind::Incomplete && !atEnd) break;
+        sink.character(step.kind == host::Utf8Step::Kind::Character ? step.codePoint : kReplacement);
+        at += step.length;
+    }
+    return at;
+}
+
+// Writes little-endian UTF-16 units as bytes at `out`.
+class Utf16Bytes {
+public:
+    explicit Utf16Bytes(char* out) : out_(out) {}
+    void ascii(const uint8_t* from, size_t count) {
+        size_t k = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight bytes at a time, each spread into the low byte of its unit.
+            for (; k + 8 <= count; k += 8) {
+                uint64_t eight;
+                std::memcpy(&eight, from + k, sizeof eight);
+                const uint64_t units[2] = {spread(static_cast<uint32_t>(eight)),
+                                           spread(static_cast<uint32_t>(eight >> 32))};
+                std::memcpy(out_ + 2 * k, units, sizeof units);
+            }
+        }
+        for (; k < count; ++k) {
+            out_[2 * k] = static_cast<char>(from[k]);
+            out_[2 * k + 1] = 0;
+        }
+        out_ += 2 * count;
+    }
+    void character(char32_t codePoint) {
+        if (codePoint < 0x10000) {
+            putUnit(codePoint);
+        } else {
+            putUnit(0xD800 + ((codePoint - 0x10000) >> 10));
+            putUnit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        }
+    }
+    char* end() const { return out_; }
+
+private:
+    // The four bytes of `bytes` in the low bytes of four 16-bit lanes.
+    static uint64_t spread(uint32_t bytes) {
+        uint64_t lanes = bytes;
+        lanes = (lanes | (lanes << 16)) & 0x0000FFFF0000FFFF;
+        return (lanes | (lanes << 8)) & 0x00FF00FF00FF00FF;
+    }
+    void putUnit(char32_t unit) {
+        *out_++ = static_cast<char>(unit & 0xFF);
+        *out_++ = static_cast<char>(unit >> 8);
+    }
+    char* out_;
+};
+
+// Code page 932 bytes written from `bytes[out]` on. A character the code page has not got becomes
+// '?'; one whose code reads back as another character keeps that code where it has two bytes (the
+// scanner skips such a pair like any other), while a one-byte one (U+00A5 as 0x5C) would be
+// markup-like ASCII and becomes '?' too. Each is noted, with its offset, as the original of what
+// stands for it.
+template <class Note>
+class CodePageBytes {
+public:
+    CodePageBytes(const host::Cp932Code* codes, char* bytes, size_t out, const Note& note)
+        : codes_(codes), bytes_(bytes), out_(out), note_(note) {}
+
+    void ascii(const uint8_t* from, size_t count) {
+        std::memcpy(bytes_ + out_, from, count);
+        out_ += count;
+    }
+    void asciiUnits(const char16_t* from, size_t count) {
+        char* out = bytes_ + out_;
+        for (size_t k = 0; k < count; ++k) out[k] = static_cast<char>(from[k]);
+        out_ += count;
+    }
+    // A character outside ASCII: a unit of the basic plane, or a code point beyond it.
+    void character(char32_t character) {
+        if (character >= 0x10000) return standIn(character);
+        const host::Cp932Code& code = codes_[character];
+        if (code.length == 0 || (!code.exact && code.length == 1)) return standIn(character);
+        if (!code.exact) note_(out_, character);
+        bytes_[out_++] = static_cast<char>(code.bytes[0]);
+        if (code.length == 2) bytes_[out_++] = static_cast<char>(code.bytes[1]);
+    }
+    void standIn(char32_t original) {
+        note_(out_, original);
+        bytes_[out_++] = '?';
+    }
+    size_t end() const { return out_; }
+
+private:
+    const host::Cp932Code* codes_;
+    char* bytes_;
+    size_t out_;
+    const Note& note_;
+};
+
+// UTF-8 to little-endian UTF-16 with a byte-order mark.
 class Utf8ToUtf16 : public file_conversion::ByteConverter {
 public:
     std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string& output) override {
@@ -294,35 +428,10 @@ public:
         // No byte gives more than one unit: a four-byte sequence gives two.
         const size_t start = output.size();
         output.resize(start + input.size() * 2);
-        char* out = output.data() + start;
-        const auto putUnit = [&out](char32_t unit) {
-            *out++ = static_cast<char>(unit & 0xFF);
-            *out++ = static_cast<char>(unit >> 8);
-        };
-        size_t at = 0;
-        while (at < input.size()) {
-            if (input[at] < 0x80) {
-                // Markup is mostly ASCII: eight bytes at a time while none has its high bit set.
-                while (at + 8 <= input.size() && allAscii(input.data() + at)) {
-                    for (int k = 0; k < 8; ++k) putUnit(input[at + k]);
-                    at += 8;
-                }
-                while (at < input.size() && input[at] < 0x80) putUnit(input[at++]);
-                continue;
-            }
-            const host::Utf8Step step = host::decodeUtf8(input.data() + at, input.size() - at);
-            if (step.kind == host::Utf8Step::Kind::Incomplete && !atEnd) break;
-            const char32_t codePoint = step.kind == host::Utf8Step::Kind::Character ? step.codePoint : kReplacement;
-            if (codePoint < 0x10000) {
-                putUnit(codePoint);
-            } else {
-                putUnit(0xD800 + ((codePoint - 0x10000) >> 10));
-                putUnit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-            }
-            at += step.length;
-        }
-        output.resize(static_cast<size_t>(out - output.data()));
-        return at;
+        Utf16Bytes units(output.data() + start);
+        const size_t used = walkUtf8(input, atEnd, units);
+        output.resize(static_cast<size_t>(units.end() - output.data()));
+        return used;
     }
 
 private:
@@ -402,49 +511,67 @@ bool CodePageEncoder::encode(std::u16string_view units, std::string& output, con
     const host::Cp932Code* codes = host::cp932Codes();
     if (!codes) return false;
     // No unit gives more than two bytes.
-    size_t out = output.size();
-    output.resize(out + units.size() * 2);
-    char* const bytes = output.data();
-    const auto standIn = [&](char32_t original) {
-        note(out, original);
-        bytes[out++] = '?';
-    };
+    const size_t start = output.size();
+    output.resize(start + units.size() * 2);
+    CodePageBytes bytes(codes, output.data(), start, note);
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
         if (unit < 0x80) {
             // Four units at a time while all are ASCII.
-            while (i + 4 <= units.size() && allAscii(units.data() + i)) {
-                for (int k = 0; k < 4; ++k) bytes[out++] = static_cast<char>(units[i + k]);
-                i += 4;
-            }
-            while (i < units.size() && units[i] < 0x80) bytes[out++] = static_cast<char>(units[i++]);
-            --i;  // the loop steps past the last one
+            size_t end = i;
+            while (end + 4 <= units.size() && allAscii(units.data() + end)) end += 4;
+            while (end < units.size() && units[end] < 0x80) ++end;
+            bytes.asciiUnits(units.data() + i, end - i);
+            i = end - 1;  // the loop steps past the last one
             continue;
         }
-        const bool highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
-        const bool lowSurrogate = unit >= 0xDC00 && unit <= 0xDFFF;
-        if (highSurrogate && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            standIn(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
+        if (host::isHighSurrogate(unit) && i + 1 < units.size() && host::isLowSurrogate(units[i + 1])) {
+            bytes.standIn(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
             ++i;
-            continue;
+        } else if (host::isHighSurrogate(unit) || host::isLowSurrogate(unit)) {
+            bytes.standIn(kReplacement);
+        } else {
+            bytes.character(unit);
         }
-        if (highSurrogate || lowSurrogate) {
-            standIn(kReplacement);
-            continue;
-        }
-        const host::Cp932Code& code = codes[unit];
-        // A code that reads back as another character stays where it has two bytes (the scanner skips
-        // such a pair like any other); a one-byte one (U+00A5 as 0x5C) would be markup-like ASCII.
-        if (code.length == 0 || (!code.exact && code.length == 1)) {
-            standIn(unit);
-            continue;
-        }
-        if (!code.exact) note(out, unit);
-        bytes[out++] = static_cast<char>(code.bytes[0]);
-        if (code.length == 2) bytes[out++] = static_cast<char>(code.bytes[1]);
     }
-    output.resize(out);
+    output.resize(bytes.end());
     return true;
+}
+
+Utf8ToUtf16AndCodePage::Utf8ToUtf16AndCodePage(OriginalCharacters* originals) : originals_(originals) {}
+
+std::optional<size_t> Utf8ToUtf16AndCodePage::convert(std::span<const uint8_t> input, bool atEnd,
+                                                      std::string_view& utf16, std::vector<uint8_t>& codePage) {
+    const host::Cp932Code* codes = host::cp932Codes();
+    if (!codes) return std::nullopt;
+    // No byte gives more than one unit, nor more than one code page byte: a two-byte code comes from
+    // two bytes or more, and a four-byte sequence gives one '?'.
+    // The UTF-16 buffer only grows, so that it is not cleared again for every call.
+    if (utf16_.size() < 2 + input.size() * 2) utf16_.resize(2 + input.size() * 2);
+    const size_t start = codePage.size();
+    codePage.resize(start + input.size());
+    const auto note = [this](size_t offset, char32_t original) {
+        if (originals_) originals_->add(static_cast<int64_t>(offset), original);
+    };
+    struct BothForms {
+        Utf16Bytes units;
+        CodePageBytes<std::remove_cvref_t<decltype(note)>> bytes;
+        void ascii(const uint8_t* from, size_t count) {
+            units.ascii(from, count);
+            bytes.ascii(from, count);
+        }
+        void character(char32_t codePoint) {
+            units.character(codePoint);
+            bytes.character(codePoint);
+        }
+    } both{Utf16Bytes(utf16_.data() + (started_ ? 0 : 2)),
+           CodePageBytes(codes, reinterpret_cast<char*>(codePage.data()), start, note)};
+    if (!started_) utf16_[0] = '\xFF', utf16_[1] = '\xFE';
+    started_ = true;
+    const size_t used = walkUtf8(input, atEnd, both);
+    utf16 = std::string_view(utf16_.data(), static_cast<size_t>(both.units.end() - utf16_.data()));
+    codePage.resize(both.bytes.end());
+    return used;
 }
 
 std::unique_ptr<ByteConverter> eucJpToCodePage(bool lfToCrLf) { return std::make_unique<EucToSjis>(lfToCrLf); }

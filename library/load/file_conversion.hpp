@@ -111,6 +111,27 @@ public:
     bool encode(std::u16string_view units, std::string& output, const Note& note) const;
 };
 
+// The load's conversion of UTF-8 in one pass into both of its later forms: the UTF-16 text that goes to
+// the intermediate file and the code page 932 bytes that utf16ToCodePage(true) makes of that text,
+// with the same originals noted.
+class Utf8ToUtf16AndCodePage {
+public:
+    explicit Utf8ToUtf16AndCodePage(OriginalCharacters* originals);
+    // Converts a prefix of `input` (all of it when atEnd; otherwise an incomplete character at its
+    // end waits for the next call) and answers its length. `utf16` is set to its UTF-16 text
+    // (little-endian, the first call's after a byte-order mark, as utf8ToUtf16 gives it), which lasts
+    // until the next call; its code page 932 bytes are appended to `codePage`, which holds all the
+    // earlier calls' bytes, so that notes carry positions in it. nullopt when the host has no code
+    // page 932 converter.
+    std::optional<size_t> convert(std::span<const uint8_t> input, bool atEnd, std::string_view& utf16,
+                                  std::vector<uint8_t>& codePage);
+
+private:
+    OriginalCharacters* originals_;
+    std::string utf16_;
+    bool started_ = false;
+};
+
 // The converters of a load, into code page 932 (the first three) or into UTF-16 with a byte-order
 // mark (the last two). Each invalid or cut sequence becomes one U+FFFD and never takes the bytes
 // after it; a character code page 932 cannot hold is noted (ByteConverter::noteOriginalsIn).

@@ -75,6 +75,28 @@ bool splitAscii(const Unit* units, size_t count, Ascii ascii, Other other, Other
     return true;
 }
 
+// Encodes UCS-4 units with a descriptor opened with //IGNORE, which drops what it cannot encode and
+// goes on, but may still stop at such a unit (and always reports that it met one); a unit it stops
+// at is dropped here. False when iconv fails for any other reason.
+bool encodeSkipping(iconv_t cd, std::wstring_view units, std::string& bytes) {
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(units.data()));
+    size_t inLeft = units.size() * sizeof(wchar_t);
+    bytes.resize(units.size() * 2 + 16);  // a unit and its U+0000 give three bytes at most
+    char* out = bytes.data();
+    size_t outLeft = bytes.size();
+    while (inLeft > 0) {
+        const char* const before = in;
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1)) break;
+        if (errno != EILSEQ) return false;
+        if (in == before) {
+            in += sizeof(wchar_t);
+            inLeft -= sizeof(wchar_t);
+        }
+    }
+    bytes.resize(bytes.size() - outLeft);
+    return true;
+}
+
 // The encoder is stateless too, so each unit of the Basic Multilingual Plane is asked of iconv once:
 // writing and loading UTF-8 files encode every text of the document. A surrogate is never a code page
 // 932 character: a pair is one character, and it and a lone surrogate each become one "?", as iconv
@@ -86,33 +108,35 @@ public:
         open_ = encoder.isOpen();
         if (!open_) return;
         for (uint32_t unit = 0; unit < 0x80; ++unit) codes_[unit] = Cp932Code{1, {static_cast<uint8_t>(unit), 0}, true};
-        // All units go to iconv in one call, as UCS-4 (which iconv encodes in one step, so each unit
-        // it cannot encode costs no more than itself), each followed by U+0000, whose byte 0 is part of
+        // The units go to iconv as UCS-4 in blocks, each followed by U+0000, whose byte 0 is part of
         // no other code: the output splits at those bytes into one code per unit. A unit iconv cannot
-        // encode is skipped and leaves an empty code.
-        const IconvDescriptor fromUcs4("CP932", "WCHAR_T");
-        std::wstring units;
-        for (uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
-            if (isHighSurrogate(unit) || isLowSurrogate(unit)) continue;
-            units += static_cast<wchar_t>(unit);
-            units += L'\0';
-        }
-        const std::string_view input(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(wchar_t));
+        // encode leaves an empty code; most units are such, so iconv is told to skip them itself
+        // rather than stop at each one.
+        const IconvDescriptor fromUcs4("CP932//IGNORE", "WCHAR_T");
+        if (!fromUcs4.isOpen()) return;
+        constexpr uint32_t kBlock = 0x1000;
+        std::vector<wchar_t> units;
         std::string bytes;
-        if (!fromUcs4.isOpen() ||
-            !runIconv(fromUcs4.get(), input, "", bytes, [](const uint8_t*, size_t) { return sizeof(wchar_t); }))
-            return;
-        size_t at = 0;
-        for (size_t i = 0; i < units.size() && at < bytes.size(); i += 2) {
-            const size_t end = std::min(bytes.find('\0', at), bytes.size());
-            const size_t length = end - at;
-            if (length == 1 || length == 2) {  // otherwise left at "no code": such a unit becomes "?"
-                Cp932Code& code = codes_[static_cast<size_t>(units[i])];
-                code.length = static_cast<uint8_t>(length);
-                code.bytes[0] = static_cast<uint8_t>(bytes[at]);
-                code.bytes[1] = static_cast<uint8_t>(bytes[end - 1]);
+        for (uint32_t first = 0x80; first <= 0xFFFF; first = (first + kBlock) & ~(kBlock - 1)) {
+            units.clear();
+            for (uint32_t unit = first; unit < ((first + kBlock) & ~(kBlock - 1)); ++unit) {
+                if (isHighSurrogate(unit) || isLowSurrogate(unit)) continue;
+                units.push_back(static_cast<wchar_t>(unit));
+                units.push_back(L'\0');
             }
-            at = end + 1;
+            if (!encodeSkipping(fromUcs4.get(), std::wstring_view(units.data(), units.size()), bytes)) return;
+            size_t at = 0;
+            for (size_t i = 0; i < units.size() && at < bytes.size(); i += 2) {
+                const size_t end = std::min(bytes.find('\0', at), bytes.size());
+                const size_t length = end - at;
+                if (length == 1 || length == 2) {  // otherwise left at "no code": such a unit becomes "?"
+                    Cp932Code& code = codes_[static_cast<size_t>(units[i])];
+                    code.length = static_cast<uint8_t>(length);
+                    code.bytes[0] = static_cast<uint8_t>(bytes[at]);
+                    code.bytes[1] = static_cast<uint8_t>(bytes[end - 1]);
+                }
+                at = end + 1;
+            }
         }
     }
 
@@ -185,11 +209,7 @@ public:
         for (int first = 0x80; first <= 0xFF; ++first) {
             const uint8_t single = static_cast<uint8_t>(first);
             singles_[single] = decodeOne(&single, 1);
-            if (!isCp932LeadByte(single)) continue;
-            for (int second = 0; second <= 0xFF; ++second) {
-                const uint8_t pair[2] = {single, static_cast<uint8_t>(second)};
-                if (isCp932TrailByte(pair[1])) pairs_[(first << 8) | second] = decodeOne(pair, 2);
-            }
+            if (isCp932LeadByte(single)) decodePairsOf(single);
         }
     }
 
@@ -224,6 +244,24 @@ public:
     }
 
 private:
+    // The pairs of one lead byte go to iconv at once, each followed by a byte 0, which decodes to
+    // U+0000 and is part of no pair: the text splits there into the characters of the pairs.
+    void decodePairsOf(uint8_t lead) {
+        std::vector<uint8_t> pairs;
+        for (int second = 0; second <= 0xFF; ++second) {
+            if (!isCp932TrailByte(static_cast<uint8_t>(second))) continue;
+            pairs.insert(pairs.end(), {lead, static_cast<uint8_t>(second), 0});
+        }
+        std::u16string text;
+        decodeCp932Run(pairs.data(), pairs.size(), text);
+        size_t at = 0;
+        for (size_t i = 0; i < pairs.size() && at < text.size(); i += 3) {
+            const size_t end = std::min(text.find(u'\0', at), text.size());
+            if (end - at == 1) pairs_[(lead << 8) | pairs[i + 1]] = text[at];
+            at = end + 1;
+        }
+    }
+
     static char16_t decodeOne(const uint8_t* bytes, size_t count) {
         std::u16string unit;
         decodeCp932Run(bytes, count, unit);
@@ -239,11 +277,49 @@ const Cp932DecodeTable& cp932DecodeTable() {
     return table;
 }
 
+// Whether the eight bytes from `at` on are all ASCII.
+bool allAscii(const uint8_t* at) {
+    uint64_t eight;
+    std::memcpy(&eight, at, sizeof eight);
+    return (eight & 0x8080808080808080) == 0;
+}
+
+// Decodes with the table alone into `out`, which has room for `count` units; nullopt when a character
+// is not in the table.
+std::optional<size_t> decodeFromTable(const uint8_t* bytes, size_t count, char16_t* out) {
+    const Cp932DecodeTable& table = cp932DecodeTable();
+    size_t written = 0;
+    for (size_t i = 0; i < count;) {
+        if (bytes[i] < 0x80) {
+            // ASCII eight bytes at a time while none has its high bit set.
+            while (i + 8 <= count && allAscii(bytes + i)) {
+                for (size_t k = 0; k < 8; ++k) out[written + k] = bytes[i + k];
+                i += 8;
+                written += 8;
+            }
+            while (i < count && bytes[i] < 0x80) out[written++] = bytes[i++];
+            continue;
+        }
+        const std::optional<size_t> end = table.decodeRunFrom(bytes, count, i, out, written);
+        if (!end) return std::nullopt;
+        i = *end;
+    }
+    return written;
+}
+
 }  // namespace
 
 std::u16string cp932ToUtf16(const uint8_t* bytes, size_t count) {
     std::u16string text;
     if (!bytes || count == 0) return text;
+    // Most texts of a feed are short: they are decoded on the stack and copied into a text of exactly
+    // their length, which is all a record then keeps.
+    constexpr size_t kShortText = 512;
+    if (count <= kShortText) {
+        char16_t units[kShortText];
+        if (const std::optional<size_t> written = decodeFromTable(bytes, count, units))
+            return std::u16string(units, *written);
+    }
     // Sized for the table's one unit per byte at most; only iconv's path may need more.
     text.resize(count);
     size_t written = 0;

@@ -105,13 +105,17 @@ bool FeedLoader::readInput(const std::string& nativePath) {
     if (bytes.empty()) return fail(Failure::EmptyFile);
     fileEncodingKind_ = encodingKindOf(bytes, static_cast<int32_t>(std::min<size_t>(bytes.size(), INT32_MAX)));
     if (const char* wide = wideEncodingOf(bytes)) {
+        // Each form is let go as soon as the next one is made, so that no more than two are held.
         const size_t markLength = std::string_view(wide).starts_with("UTF-32") ? 4 : 2;
-        const auto text = host::decodeWithIconv(
+        std::optional<std::u16string> text = host::decodeWithIconv(
             wide,
             std::string_view(reinterpret_cast<const char*>(bytes.data()) + markLength, bytes.size() - markLength));
         if (!text) return fail(Failure::ConversionFailed);
-        const std::string utf8 = host::utf16ToUtf8(*text);
+        std::vector<uint8_t>().swap(bytes);
+        std::string utf8 = host::utf16ToUtf8(*text);
+        text.reset();
         bytes.assign(utf8.begin(), utf8.end());
+        std::string().swap(utf8);
         if (bytes.empty()) return fail(Failure::EmptyFile);
         if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return fail(Failure::FileTooLarge);
     }
@@ -138,22 +142,58 @@ bool FeedLoader::convert(int32_t encoding) {
     const ByteView view = buffer_.view();
     const std::span<const uint8_t> source(view.data, static_cast<size_t>(view.length));
     OriginalCharacters originals;
-    std::unique_ptr<file_conversion::ByteConverter> toUtf16;  // UTF-8 and everything else go through UTF-16
-    std::unique_ptr<file_conversion::ByteConverter> toCodePage;
+    std::vector<uint8_t> bytes;
+    bool converted = false;
     if (encoding == kEncodingEucJp) {
-        toCodePage = file_conversion::eucJpToCodePage(true);
+        converted = convertInChunks(source, nullptr, *file_conversion::eucJpToCodePage(true), originals, bytes);
     } else if (encoding == kEncodingIso2022Jp) {
-        toCodePage = file_conversion::iso2022JpToCodePage(true);
+        converted = convertInChunks(source, nullptr, *file_conversion::iso2022JpToCodePage(true), originals, bytes);
+    } else if (const auto toUtf16 = declaredEncodingConverter(source)) {
+        converted = convertInChunks(source, toUtf16.get(), *file_conversion::utf16ToCodePage(true), originals, bytes);
     } else {
-        toUtf16 = wideningConverter(source);
-        toCodePage = file_conversion::utf16ToCodePage(true);
+        converted = convertUtf8(source, originals, bytes);
     }
-    toCodePage->noteOriginalsIn(&originals);
+    if (!converted) return false;
+    if (bytes.empty()) {
+        buffer_.setLength(0);
+        return fail(Failure::ConversionFailed);
+    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return fail(Failure::FileTooLarge);
+    buffer_.replace(std::move(bytes), buffer_.newlineFlag(), std::move(originals));
+    return true;
+}
+
+// UTF-8, the common case, is taken into both later forms in one pass.
+bool FeedLoader::convertUtf8(std::span<const uint8_t> source, OriginalCharacters& originals,
+                             std::vector<uint8_t>& bytes) {
+    file_conversion::Utf8ToUtf16AndCodePage conversion(&originals);
+    bytes.reserve(source.size());  // code page 932 never takes more bytes than UTF-8
+    std::string_view utf16;
+    // Larger chunks than the converters' take fewer writes to the temporary files; the output does not
+    // depend on the size.
+    constexpr size_t kChunkSize = 4 * file_conversion::kChunkSize;
+    for (size_t at = 0;;) {
+        const size_t end = at + std::min(kChunkSize, source.size() - at);
+        const bool atEnd = end == source.size();
+        const size_t before = bytes.size();
+        const std::optional<size_t> used = conversion.convert(source.subspan(at, end - at), atEnd, utf16, bytes);
+        if (!used) return fail(Failure::ConversionFailed);
+        if (const std::error_code error = intermediate_.append(utf16)) return fail(temporaryFileFailureOf(error));
+        const std::string_view codePage(reinterpret_cast<const char*>(bytes.data()) + before, bytes.size() - before);
+        if (const std::error_code error = converted_.append(codePage)) return fail(temporaryFileFailureOf(error));
+        if (atEnd) return true;
+        at += *used;
+    }
+}
+
+// Runs `toCodePage`, after `toUtf16` when there is one, over the source a chunk at a time.
+bool FeedLoader::convertInChunks(std::span<const uint8_t> source, file_conversion::ByteConverter* toUtf16,
+                                 file_conversion::ByteConverter& toCodePage, OriginalCharacters& originals,
+                                 std::vector<uint8_t>& bytes) {
+    toCodePage.noteOriginalsIn(&originals);
     std::optional<file_conversion::ChunkedConversion> widening;
     if (toUtf16) widening.emplace(*toUtf16);
-    file_conversion::ChunkedConversion narrowing(*toCodePage);
-
-    std::vector<uint8_t> bytes;
+    file_conversion::ChunkedConversion narrowing(toCodePage);
     bytes.reserve(source.size() + source.size() / 8);
     for (size_t at = 0;; at += file_conversion::kChunkSize) {
         const bool atEnd = at >= source.size();
@@ -172,25 +212,19 @@ bool FeedLoader::convert(int32_t encoding) {
         if (!codePage) return fail(Failure::ConversionFailed);
         if (const std::error_code error = converted_.append(*codePage)) return fail(temporaryFileFailureOf(error));
         bytes.insert(bytes.end(), codePage->begin(), codePage->end());
-        if (atEnd) break;
+        if (atEnd) return true;
     }
-    if (bytes.empty()) {
-        buffer_.setLength(0);
-        return fail(Failure::ConversionFailed);
-    }
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return fail(Failure::FileTooLarge);
-    buffer_.replace(std::move(bytes), buffer_.newlineFlag(), std::move(originals));
-    return true;
 }
 
 // A feed that declares an encoding outside the four is read as UTF-8 while its bytes are valid
-// UTF-8, and otherwise in the encoding it declares, when the host knows it.
-std::unique_ptr<file_conversion::ByteConverter> FeedLoader::wideningConverter(std::span<const uint8_t> source) const {
+// UTF-8, and otherwise in the encoding it declares, when the host knows it: its converter into
+// UTF-16, or nullptr for UTF-8.
+std::unique_ptr<file_conversion::ByteConverter> FeedLoader::declaredEncodingConverter(
+    std::span<const uint8_t> source) const {
     const std::string declared = declaredEncodingName(buffer_);
-    if (!declared.empty() && !isReadAsUtf8(declared) && !host::isValidUtf8(source.data(), source.size())) {
-        if (auto converter = file_conversion::iconvToUtf16(declared)) return converter;
-    }
-    return file_conversion::utf8ToUtf16();
+    if (!declared.empty() && !isReadAsUtf8(declared) && !host::isValidUtf8(source.data(), source.size()))
+        return file_conversion::iconvToUtf16(declared);
+    return nullptr;
 }
 
 // Removing a temporary file pauses as every deletion of the library does.

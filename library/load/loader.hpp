@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/clock.hpp"
 #include "core/codes.hpp"
@@ -38,7 +40,11 @@ private:
     bool readInput(const std::string& nativePath);
     std::error_code createTemporaryFiles();
     bool convert(int32_t encoding);
-    std::unique_ptr<file_conversion::ByteConverter> wideningConverter(std::span<const uint8_t> source) const;
+    bool convertUtf8(std::span<const uint8_t> source, OriginalCharacters& originals, std::vector<uint8_t>& bytes);
+    bool convertInChunks(std::span<const uint8_t> source, file_conversion::ByteConverter* toUtf16,
+                         file_conversion::ByteConverter& toCodePage, OriginalCharacters& originals,
+                         std::vector<uint8_t>& bytes);
+    std::unique_ptr<file_conversion::ByteConverter> declaredEncodingConverter(std::span<const uint8_t> source) const;
     void removeTemporary(host::TemporaryFile& file);
     bool fail(Failure failure) {
         failure_ = failure;

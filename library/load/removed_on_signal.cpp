@@ -22,11 +22,12 @@ enum SlotState : int { Free, Filling, Armed };
 
 struct Slot {
     std::atomic<int> state{Free};
-    char path[PATH_MAX];
+    char path[PATH_MAX] = {};
 };
 
 constexpr size_t kSlotCount = 64;
-std::array<Slot, kSlotCount> slots;
+// Initialised at compile time: a table built when the program starts would touch all its pages.
+constinit std::array<Slot, kSlotCount> slots{};
 
 void removeWatchedFiles(int signalNumber) {
     const int savedErrno = errno;

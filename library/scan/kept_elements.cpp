@@ -25,7 +25,8 @@ void ElementKeeper::held(Parent& parent, size_t field, int32_t start) {
 }
 
 void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
-    std::sort(parent.kept_.begin(), parent.kept_.end());
+    // Elements are mostly kept in the order they stand in.
+    if (!std::is_sorted(parent.kept_.begin(), parent.kept_.end())) std::sort(parent.kept_.begin(), parent.kept_.end());
     for (const auto& [start, end] : parent.kept_) {
         std::u16string text = scan_.rawText(start, end);
         for (std::u16string& prefix : markup::prefixesUsed(text))

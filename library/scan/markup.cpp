@@ -171,7 +171,7 @@ std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
 
 ElementExtents::ElementExtents(ByteView bytes) {
     struct Open {
-        int32_t start;
+        size_t slot;  // its extent, whose end is set when an end tag closes it
         std::string_view name;
     };
     std::vector<Open> open;
@@ -212,7 +212,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
                     open.pop_back();
                     --openCount(element.name);
                     if (sameName(element.name, name)) {
-                        extents_.emplace_back(element.start, end);
+                        extents_[element.slot].second = end;
                         break;
                     }
                 }
@@ -227,12 +227,15 @@ ElementExtents::ElementExtents(ByteView bytes) {
             extents_.emplace_back(p, end);
         } else {
             const std::string_view name = nameAt(p + 1);
-            open.push_back({p, name});
+            open.push_back({extents_.size(), name});
+            extents_.emplace_back(p, kNoPosition);
             ++openCount(name);
         }
         p = end;
     }
-    std::sort(extents_.begin(), extents_.end());
+    // Every element has its slot in the order of its start tag, so the extents are in order of start
+    // without sorting once the elements that never ended are dropped.
+    std::erase_if(extents_, [](const std::pair<int32_t, int32_t>& extent) { return extent.second == kNoPosition; });
 }
 
 int32_t ElementExtents::endOf(int32_t start) const {
