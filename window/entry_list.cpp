@@ -1,6 +1,7 @@
 #include "entry_list.hpp"
 
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 
 #include <utility>
 
@@ -35,7 +36,10 @@ EntryList::EntryList(QWidget* parent) : QListView(parent), entries_(new EntryMod
     setSelectionMode(QAbstractItemView::SingleSelection);
     setModel(entries_);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { emit currentRowChanged(current.row()); });
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                previousRow_ = previous.row();
+                emit currentRowChanged(current.row());
+            });
 }
 
 int EntryList::count() const { return entries_->rowCount(); }
@@ -44,6 +48,11 @@ int EntryList::currentRow() const { return currentIndex().row(); }
 
 void EntryList::setCurrentRow(int row) {
     selectionModel()->setCurrentIndex(entries_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+void EntryList::restoreRow(int row) {
+    const QSignalBlocker quiet(this);
+    setCurrentRow(row);
 }
 
 QString EntryList::text(int row) const { return entries_->data(entries_->index(row)).toString(); }

@@ -43,10 +43,16 @@ public:
     void setEntries(ListEntries entries);
     void clear();
 
+    // The row that was current before the last change; -1 when none was.
+    int previousRow() const { return previousRow_; }
+    // Makes a row current without reporting it.
+    void restoreRow(int row);
+
 signals:
     void currentRowChanged(int row);
 
 private:
+    int previousRow_ = -1;
     EntryModel* entries_;
 };
 

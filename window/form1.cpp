@@ -2,7 +2,9 @@
 // the lists, the read command, file drops and the data change command.
 #include "form1.hpp"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -13,6 +15,7 @@
 #include "controls.hpp"
 #include "core/messages.hpp"
 #include "entry_list.hpp"
+#include "window_messages.hpp"
 #include "window_support.hpp"
 
 namespace rssex::window {
@@ -179,12 +182,14 @@ void Form1::connectControls() {
     for (int index = 0; index < kListCount; ++index) {
         const int level = index + 1;
         // One signal per list, raised for a user's click and for a selection made in code alike.
-        connect(lists_[index], &EntryList::currentRowChanged, this, [this, level] { listClicked(level); });
+        connect(lists_[index], &EntryList::currentRowChanged, this, [this, level] {
+            if (mayLeaveDataBox(level, lists_[level - 1]->previousRow())) listClicked(level);
+        });
     }
     connect(text1_, &FileDropBox::fileDropped, this, &Form1::takeDroppedFile);
 
     const std::array<void (Form1::*)(), 9> handlers = {
-        &Form1::readFeed,    &Form1::writeFeed,      &Form1::changeData, &Form1::addItem,      &Form1::deleteItem,
+        &Form1::readFeed,    &Form1::writeCommand,   &Form1::changeData, &Form1::addItem,      &Form1::deleteItem,
         &Form1::addCategory, &Form1::deleteCategory, &Form1::addSubject, &Form1::deleteSubject};
     for (size_t index = 0; index < commands_.size(); ++index)
         connect(commands_[index], &QPushButton::clicked, this, handlers[index]);
@@ -249,7 +254,8 @@ void Form1::listClicked(int level) {
         clearListsFrom(level + 1);
         ElementBrowser* browser = shownBrowser();
         if (!browser) return;
-        const BrowserNode node = browser->resolve(selectionPath(level));
+        const SelectionPath path = selectionPath(level);
+        const BrowserNode node = browser->resolve(path);
         std::visit(Overloaded{
                        [](std::monostate) {},
                        [&](const ChildList& children) { fillList(level + 1, children); },
@@ -258,7 +264,37 @@ void Form1::listClicked(int level) {
                        [&](const ShownText& shown) { showValue(shown.text); },
                    },
                    node);
+        if (storesData(path)) {
+            shownValue_ = boxText(*text2_);
+            shownPath_ = path;
+        }
     });
+}
+
+bool Form1::storesData(const SelectionPath& path) {
+    if (currentFormat != kFormatRss10 && currentFormat != kFormatRss20) return false;  // Atom is only shown
+    bool stores = false;
+    trapFailures([&] {
+        const BrowserNode target = shownBrowser()->target(path);
+        stores = std::holds_alternative<TextField>(target) || std::holds_alternative<FlagField>(target);
+    });
+    return stores;
+}
+
+bool Form1::dataBoxEdited() const { return shownValue_ && boxText(*text2_) != *shownValue_; }
+
+// A value typed into the data box is easily lost by a click elsewhere: the user decides whether it goes
+// into the element first, is dropped, or stays in the box with the selection put back where it was.
+bool Form1::mayLeaveDataBox(int level, int previousRow) {
+    if (!dataBoxEdited()) return true;
+    switch (messageBoxes_.choose(this, texts::qt(texts::kDataBoxEdited), texts::qt(texts::kApplyButton),
+                                 texts::qt(texts::kDiscardButton))) {
+        case Choice::Accept: applyData(shownPath_, dataText()); return true;
+        case Choice::Discard: return true;
+        case Choice::Cancel: break;
+    }
+    lists_[level - 1]->restoreRow(previousRow);
+    return false;
 }
 
 // Empties List<level> .. List6 and, unless List6 was the one clicked, Text2.
@@ -269,6 +305,7 @@ void Form1::clearListsFrom(int level) {
         lists_[index]->clear();
     }
     text2_->clear();
+    shownValue_.reset();
 }
 
 void Form1::fillList(int level, const ChildList& children) {
@@ -303,6 +340,7 @@ void Form1::readFeed() {
             inform(messages::kNoFileGiven);
             return;
         }
+        if (!okToClose()) return;
         if (!whileBusy([&] { return library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true); })) {
             inform(messages::withReason(messages::kReadFailed, library_.lastFailure()));
             return;
@@ -312,6 +350,8 @@ void Form1::readFeed() {
             forgetDocuments();
             return;
         }
+        documentPath_ = texts::qt(path);
+        setModified(false);
         const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
@@ -335,6 +375,8 @@ void Form1::forgetDocuments() {
     rss20Copy = {};
     atomCopy = {};
     currentFormat = kFormatNone;
+    documentPath_.clear();
+    setModified(false);
     {
         const QSignalBlocker quiet(combo1_);
         combo1_->setCurrentIndex(-1);
@@ -356,24 +398,29 @@ std::u16string Form1::dataText() const { return boxText(*text2_); }
 
 void Form1::changeData() {
     trapFailures([&] {
-        const std::u16string value = trimSpaces(dataText());
         // The selections from List1 down to the last list that has one.
         SelectionPath path;
         for (int level = 1; level <= kListCount && selectedRow(level) >= 0; ++level) path.push_back(selectedRow(level));
-
-        const BusyCursor busy;  // the library takes a copy of the whole document
-        switch (currentFormat) {
-            case kFormatRss10:
-                storeValue(rss10Browser_.target(path), value);
-                library_.Fnc_SetRSS10Info(rss10Copy);
-                break;
-            case kFormatRss20:
-                storeValue(rss20Browser_.target(path), value);
-                library_.Fnc_SetRSS20Info(rss20Copy);
-                break;
-            default: break;  // Atom is only shown
-        }
+        applyData(path, dataText());
     });
+}
+
+void Form1::applyData(const SelectionPath& path, const std::u16string& typed) {
+    const std::u16string value = trimSpaces(typed);
+    const BusyCursor busy;  // the library takes a copy of the whole document
+    switch (currentFormat) {
+        case kFormatRss10:
+            storeValue(rss10Browser_.target(path), value);
+            library_.Fnc_SetRSS10Info(rss10Copy);
+            break;
+        case kFormatRss20:
+            storeValue(rss20Browser_.target(path), value);
+            library_.Fnc_SetRSS20Info(rss20Copy);
+            break;
+        default: return;  // Atom is only shown
+    }
+    if (path == shownPath_ && shownValue_) shownValue_ = boxText(*text2_);
+    setModified(true);
 }
 
 bool Form1::Fnc_Cbool(const std::u16string& StrPara_Data) {
@@ -391,6 +438,40 @@ bool Form1::Fnc_Cbool(const std::u16string& StrPara_Data) {
     } catch (...) {
         return false;
     }
+}
+
+// ---- Unsaved work -------------------------------------------------------------------------------------------------
+
+void Form1::setModified(bool modified) {
+    if (std::exchange(modified_, modified) != modified) emit modifiedChanged(modified);
+}
+
+bool Form1::okToClose() {
+    bool ok = false;
+    trapFailures([&] {
+        if (!modified_ && !dataBoxEdited()) {
+            ok = true;
+            return;
+        }
+        switch (messageBoxes_.choose(this, texts::qt(texts::kUnsavedChanges), texts::qt(texts::kWriteButton),
+                                     texts::qt(texts::kDiscardButton))) {
+            case Choice::Accept:
+                if (dataBoxEdited()) applyData(shownPath_, dataText());
+                // To the file the document came from: the file box may already name the next one to read.
+                ok = writeTo(documentPath_.isEmpty() ? trimSpaces(filePath()) : documentPath_.toStdU16String());
+                break;
+            case Choice::Discard: ok = true; break;
+            case Choice::Cancel: ok = false; break;
+        }
+    });
+    return ok;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (okToClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 // ---- Message boxes ----------------------------------------------------------------------------------------------

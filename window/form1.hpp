@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,23 @@ public:
     // The library the window reads into and writes from.
     Mdl_Rss_Ex& library() { return library_; }
 
+    // ---- Unsaved work ---------------------------------------------------------------------------
+    // True while the library holds changes that were not written since the last read or write.
+    bool isModified() const { return modified_; }
+    // Asks what to do with unsaved changes, and with a data box edit not yet applied: write them (true
+    // once written), throw them away (true) or stay (false). True at once when there is nothing to lose.
+    bool okToClose();
+    // The write command for a path other than the file box's: asks, checks, writes and reports as it does.
+    bool writeTo(const std::u16string& path);
+    // The file last read or written; empty when there is none.
+    const QString& documentPath() const { return documentPath_; }
+
+signals:
+    void modifiedChanged(bool modified);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     static constexpr int kListCount = 6;
 
@@ -74,24 +92,36 @@ private:
     void clearListsFrom(int level);
     void fillList(int level, const ChildList& children);
     void showValue(const std::u16string& text);
+    // A list's selection moved to another entry: may the value in the data box be left?
+    bool mayLeaveDataBox(int level, int previousRow);
+    bool dataBoxEdited() const;
+    // Whether a data change with these selections stores into the shown copy.
+    bool storesData(const SelectionPath& path);
+    void setModified(bool modified);
     SelectionPath selectionPath(int level) const;
     int selectedRow(int level) const;
 
     // Commands.
-    void readFeed();        // Command1
-    void writeFeed();       // Command2
-    void changeData();      // Command3
-    void addItem();         // Command4
-    void deleteItem();      // Command5
-    void addCategory();     // Command6
-    void deleteCategory();  // Command7
-    void addSubject();      // Command8
-    void deleteSubject();   // Command9
+    void readFeed();                      // Command1
+    void writeCommand() { writeFeed(); }  // Command2
+    bool writeFeed();                     // true once written
+    void changeData();                    // Command3
+    void addItem();                       // Command4
+    void deleteItem();                    // Command5
+    void addCategory();                   // Command6
+    void deleteCategory();                // Command7
+    void addSubject();                    // Command8
+    void deleteSubject();                 // Command9
     void takeDroppedFile(const QString& path);
     void forgetDocuments();  // after a read of a file that is no feed
     struct CategoryCommand;
     void runCategoryCommand(const CategoryCommand& command);
-    void informWritten(bool written);
+    void informWritten(bool written, const std::u16string& path);
+    bool confirmWrite(const std::u16string& path);
+    // Stores a value into the field the selections reach in the shown copy and hands the copy back.
+    void applyData(const SelectionPath& path, const std::u16string& typed);
+    // Asks before a delete: the notice naming what goes (when there is one), then the question.
+    bool confirmDeletion(std::u16string_view notice, std::u16string_view question = {});
     // Makes a subject change the library has made to the same Dublin Core of rss10Copy.
     void refreshRss10Copy();
     void refreshRss20Copy();
@@ -115,6 +145,13 @@ private:
     QPlainTextEdit* text2_ = nullptr;
     std::array<QPushButton*, 9> commands_{};  // Command1 .. Command9 at 0 .. 8
     bool comboChangeHandled_ = false;         // the switch ran for a change the next `activated` reports
+
+    bool modified_ = false;
+    QString documentPath_;  // the file last read or written, which a write may replace without a warning
+    // The value the data box was filled with, and the selections that reached it; none while the box
+    // shows nothing the data change could store.
+    std::optional<std::u16string> shownValue_;
+    SelectionPath shownPath_;
 };
 
 }  // namespace rssex::window
