@@ -2,6 +2,7 @@
 // the lists, the read command, file drops and the data change command.
 #include "form1.hpp"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 #include <utility>
 
@@ -97,6 +99,23 @@ Form1::Form1(MessageBoxes& messageBoxes, HostClock clock, QWidget* parent)
     createControls();
     placeControls();
     connectControls();
+    createHistory();
+}
+
+void Form1::createHistory() {
+    history_ = new QUndoStack(this);
+    undoAction_ = history_->createUndoAction(this, QStringLiteral("元に戻す"));
+    undoAction_->setObjectName(QStringLiteral("Undo"));
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction_ = history_->createRedoAction(this, QStringLiteral("やり直し"));
+    redoAction_->setObjectName(QStringLiteral("Redo"));
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {undoAction_, redoAction_}) {
+        // The whole window's keys; a text box with the focus keeps its own undo of typing.
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(history_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
 Form1::~Form1() = default;
@@ -351,7 +370,7 @@ void Form1::readFeed() {
             return;
         }
         documentPath_ = texts::qt(path);
-        setModified(false);
+        history_->clear();
         const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
@@ -376,7 +395,7 @@ void Form1::forgetDocuments() {
     atomCopy = {};
     currentFormat = kFormatNone;
     documentPath_.clear();
-    setModified(false);
+    history_->clear();
     {
         const QSignalBlocker quiet(combo1_);
         combo1_->setCurrentIndex(-1);
@@ -407,6 +426,7 @@ void Form1::changeData() {
 
 void Form1::applyData(const SelectionPath& path, const std::u16string& typed) {
     const std::u16string value = trimSpaces(typed);
+    const std::optional<DocumentState> before = currentState();
     const BusyCursor busy;  // the library takes a copy of the whole document
     switch (currentFormat) {
         case kFormatRss10:
@@ -420,7 +440,7 @@ void Form1::applyData(const SelectionPath& path, const std::u16string& typed) {
         default: return;  // Atom is only shown
     }
     if (path == shownPath_ && shownValue_) shownValue_ = boxText(*text2_);
-    setModified(true);
+    recordEdit(kDataChange, before);
 }
 
 bool Form1::Fnc_Cbool(const std::u16string& StrPara_Data) {
@@ -440,16 +460,60 @@ bool Form1::Fnc_Cbool(const std::u16string& StrPara_Data) {
     }
 }
 
+// ---- Undo history ------------------------------------------------------------------------------------------------
+
+std::optional<DocumentState> Form1::currentState() const {
+    switch (currentFormat) {
+        case kFormatRss10: return DocumentState{library_.Fnc_GetRSS10Info(), selectionPath(kListCount)};
+        case kFormatRss20: return DocumentState{library_.Fnc_GetRSS20Info(), selectionPath(kListCount)};
+        default: return std::nullopt;
+    }
+}
+
+// The edit is made: the history gets the document as it was and as it is now, named after the command.
+void Form1::recordEdit(int command, const std::optional<DocumentState>& before) {
+    if (!before) return;
+    std::optional<DocumentState> after = currentState();
+    if (!after || after->document.index() != before->document.index()) return;
+    after->where = before->where;  // redoing shows the same place as undoing
+    history_->push(new DocumentChange(commands_[command]->text(), *before, std::move(*after),
+                                      [this](const DocumentState& state) { restoreState(state); }));
+}
+
+// Undo and redo show the document they restore, at the place of the edit; a value typed into the data box
+// and not applied goes with the view it was typed in.
+void Form1::restoreState(const DocumentState& state) {
+    trapFailures([&] {
+        shownValue_.reset();
+        const BusyCursor busy;
+        if (const auto* rss10 = std::get_if<Typ_RSS10Info>(&state.document)) {
+            library_.Fnc_SetRSS10Info(*rss10);
+            Fnc_SetRSS10InfoControl();
+        } else if (const auto* rss20 = std::get_if<Typ_RSS20Info>(&state.document)) {
+            library_.Fnc_SetRSS20Info(*rss20);
+            Fnc_SetRSS20InfoControl();
+        }
+        reselect(state.where);
+    });
+}
+
+void Form1::reselect(const SelectionPath& path) {
+    for (int level = 1; level <= kListCount && level <= static_cast<int>(path.size()); ++level) {
+        const int row = path[level - 1];
+        EntryList* list = lists_[level - 1];
+        if (row < 0 || row >= list->count()) return;
+        if (list->currentRow() != row) list->setCurrentRow(row);  // opens the next list
+    }
+}
+
 // ---- Unsaved work -------------------------------------------------------------------------------------------------
 
-void Form1::setModified(bool modified) {
-    if (std::exchange(modified_, modified) != modified) emit modifiedChanged(modified);
-}
+bool Form1::isModified() const { return !history_->isClean(); }
 
 bool Form1::okToClose() {
     bool ok = false;
     trapFailures([&] {
-        if (!modified_ && !dataBoxEdited()) {
+        if (!isModified() && !dataBoxEdited()) {
             ok = true;
             return;
         }

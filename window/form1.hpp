@@ -15,11 +15,14 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "atom_browser.hpp"
+#include "document_history.hpp"
 #include "message_boxes.hpp"
 #include "rss10_browser.hpp"
 #include "rss20_browser.hpp"
 
+class QAction;
 class QComboBox;
+class QUndoStack;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -59,12 +62,17 @@ public:
 
     // ---- Unsaved work ---------------------------------------------------------------------------
     // True while the library holds changes that were not written since the last read or write.
-    bool isModified() const { return modified_; }
+    bool isModified() const;
     // Asks what to do with unsaved changes, and with a data box edit not yet applied: write them (true
     // once written), throw them away (true) or stay (false). True at once when there is nothing to lose.
     bool okToClose();
     // The write command for a path other than the file box's: asks, checks, writes and reports as it does.
     bool writeTo(const std::u16string& path);
+    // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) for the whole window, also for a menu to show.
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
+    QUndoStack* history() const { return history_; }
+
     // The file last read or written; empty when there is none.
     const QString& documentPath() const { return documentPath_; }
 
@@ -76,10 +84,23 @@ protected:
 
 private:
     static constexpr int kListCount = 6;
+    // Command1 .. Command9 at their index in commands_.
+    enum CommandIndex {
+        kRead,
+        kWrite,
+        kDataChange,
+        kAddItem,
+        kDeleteItem,
+        kAddCategory,
+        kDeleteCategory,
+        kAddSubject,
+        kDeleteSubject
+    };
 
     void createControls();
     void placeControls();
     void connectControls();
+    void createHistory();
 
     // Combo1: selection 0, 1 or 2 runs the switch of that format.
     void switchFormat(int comboIndex);
@@ -97,7 +118,12 @@ private:
     bool dataBoxEdited() const;
     // Whether a data change with these selections stores into the shown copy.
     bool storesData(const SelectionPath& path);
-    void setModified(bool modified);
+    // ---- Undo history: each edit of the library's documents, with the document before and after it
+    std::optional<DocumentState> currentState() const;
+    void recordEdit(int command, const std::optional<DocumentState>& before);
+    void restoreState(const DocumentState& state);
+    // Selects the rows of the path from List1 down, as far as the lists hold them.
+    void reselect(const SelectionPath& path);
     SelectionPath selectionPath(int level) const;
     int selectedRow(int level) const;
 
@@ -146,7 +172,9 @@ private:
     std::array<QPushButton*, 9> commands_{};  // Command1 .. Command9 at 0 .. 8
     bool comboChangeHandled_ = false;         // the switch ran for a change the next `activated` reports
 
-    bool modified_ = false;
+    QUndoStack* history_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     QString documentPath_;  // the file last read or written, which a write may replace without a warning
     // The value the data box was filled with, and the selections that reached it; none while the box
     // shows nothing the data change could store.

@@ -38,7 +38,7 @@ void Form1::refreshRss20Copy() { rss20Copy = library_.Fnc_GetRSS20Info(); }
 void Form1::informWritten(bool written, const std::u16string& path) {
     if (written) {
         documentPath_ = texts::qt(path);
-        setModified(false);
+        history_->setClean();
         inform(messages::kWritten);
         return;
     }
@@ -108,18 +108,19 @@ bool Form1::confirmDeletion(std::u16string_view notice, std::u16string_view ques
 
 void Form1::addItem() {
     trapFailures([&] {
+        const std::optional<DocumentState> before = currentState();
         const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10: {
                 library_.Fnc_AddRSS10Item(library_.Fnc_NewRSS10Item(), kDefaultPosition);
                 refreshRss10Copy();
-                setModified(true);
+                recordEdit(kAddItem, before);
                 break;
             }
             case kFormatRss20: {
                 library_.Fnc_AddRSS20Item(library_.Fnc_NewRSS20Item(), kDefaultPosition);
                 refreshRss20Copy();
-                setModified(true);
+                recordEdit(kAddItem, before);
                 break;
             }
             default: break;
@@ -131,6 +132,7 @@ void Form1::addItem() {
 // The item that goes is the last one, as always; the question names it.
 void Form1::deleteItem() {
     trapFailures([&] {
+        const std::optional<DocumentState> before = currentState();
         const auto confirmLast = [&](const auto& copy) {
             if (copy.itemCount <= 0) return true;  // nothing goes
             const int32_t last = copy.itemCount - 1;
@@ -141,13 +143,13 @@ void Form1::deleteItem() {
                 if (!confirmLast(rss10Copy)) return;
                 whileBusy([&] { return library_.Fnc_DeleteRSS10Item(kDefaultPosition); });
                 refreshRss10Copy();
-                setModified(true);
+                recordEdit(kDeleteItem, before);
                 break;
             case kFormatRss20:
                 if (!confirmLast(rss20Copy)) return;
                 whileBusy([&] { return library_.Fnc_DeleteRSS20Item(kDefaultPosition); });
                 refreshRss20Copy();
-                setModified(true);
+                recordEdit(kDeleteItem, before);
                 break;
             default: break;
         }
@@ -164,6 +166,7 @@ struct Form1::CategoryCommand {
     std::u16string_view askForChannel;
     std::function<bool(Mdl_Rss_Ex&, int32_t item)> editItem;
     std::function<bool(Mdl_Rss_Ex&)> editChannel;
+    int command;           // its button, which names it in the history
     bool deletes = false;  // the question then names the name that goes
 };
 
@@ -181,6 +184,7 @@ std::u16string lastNameNotice(const Typ_RSS20CategoryList& category) {
 
 void Form1::runCategoryCommand(const CategoryCommand& command) {
     if (currentFormat != kFormatRss20) return;
+    const std::optional<DocumentState> before = currentState();
     if (selectedRow(1) == Rss20Browser::Item) {
         const int item = selectedRow(2);
         if (item < 0) {
@@ -193,7 +197,7 @@ void Form1::runCategoryCommand(const CategoryCommand& command) {
         const BusyCursor busy;
         command.editItem(library_, item);
         refreshRss20Copy();
-        setModified(true);
+        recordEdit(command.command, before);
         listClicked(3);
         return;
     }
@@ -202,7 +206,7 @@ void Form1::runCategoryCommand(const CategoryCommand& command) {
     const BusyCursor busy;
     command.editChannel(library_);
     refreshRss20Copy();
-    setModified(true);
+    recordEdit(command.command, before);
     listClicked(1);
 }
 
@@ -214,7 +218,8 @@ void Form1::addCategory() {
             [&](Mdl_Rss_Ex& library, int32_t item) {
                 return library.Fnc_AddRSS20ItemCategory(item, name, kDefaultPosition);
             },
-            [&](Mdl_Rss_Ex& library) { return library.Fnc_AddRSS20ChannelCategory(name, kDefaultPosition); }});
+            [&](Mdl_Rss_Ex& library) { return library.Fnc_AddRSS20ChannelCategory(name, kDefaultPosition); },
+            kAddCategory});
     });
 }
 
@@ -225,7 +230,8 @@ void Form1::deleteCategory() {
             [](Mdl_Rss_Ex& library, int32_t item) {
                 return library.Fnc_DeleteRSS20ItemCategory(item, kDefaultPosition);
             },
-            [](Mdl_Rss_Ex& library) { return library.Fnc_DeleteRSS20ChannelCategory(kDefaultPosition); }, true});
+            [](Mdl_Rss_Ex& library) { return library.Fnc_DeleteRSS20ChannelCategory(kDefaultPosition); },
+            kDeleteCategory, true});
     });
 }
 
@@ -235,6 +241,7 @@ void Form1::deleteCategory() {
 void Form1::addSubject() {
     trapFailures([&] {
         if (currentFormat != kFormatRss10) return;
+        const std::optional<DocumentState> before = currentState();
         const int target = selectedRow(1);
         const int item = selectedRow(2);
         if (target == Rss10Browser::Item && item < 0) inform(messages::kNoItemForSubjectAdd);
@@ -251,7 +258,7 @@ void Form1::addSubject() {
         }
         if (itemIndex) {
             library_.Fnc_AddRSS10Subject(Typ_DublinCoreSubject{}, target, *itemIndex, kDefaultPosition);
-            setModified(true);
+            recordEdit(kAddSubject, before);
         }
         refreshRss10Copy();
         listClicked(2);
@@ -261,6 +268,7 @@ void Form1::addSubject() {
 void Form1::deleteSubject() {
     trapFailures([&] {
         if (currentFormat != kFormatRss10) return;
+        const std::optional<DocumentState> before = currentState();
         // The subject selected in the subject list of the element: under its "Dubin Core" row, "subject".
         const auto subjectListedUnder = [&](int dublinCoreRow) {
             const bool subjectsShown = selectedRow(2) == dublinCoreRow && selectedRow(3) == Rss10Browser::kSubjectRow;
@@ -292,7 +300,7 @@ void Form1::deleteSubject() {
                 return;
             const BusyCursor busy;
             library_.Fnc_DeleteRSS10Subject(target, subject, item);
-            setModified(true);
+            recordEdit(kDeleteSubject, before);
         }
         const BusyCursor busy;
         refreshRss10Copy();
