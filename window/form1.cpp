@@ -206,6 +206,7 @@ void Form1::connectControls() {
         });
     }
     connect(text1_, &FileDropBox::fileDropped, this, &Form1::takeDroppedFile);
+    connect(text1_, &FileDropBox::enterPressed, this, &Form1::readFeed);
 
     const std::array<void (Form1::*)(), 9> handlers = {
         &Form1::readFeed,    &Form1::writeCommand,   &Form1::changeData, &Form1::addItem,      &Form1::deleteItem,
@@ -371,6 +372,7 @@ void Form1::readFeed() {
         }
         documentPath_ = texts::qt(path);
         history_->clear();
+        emit documentRead(documentPath_);
         const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
@@ -396,6 +398,7 @@ void Form1::forgetDocuments() {
     currentFormat = kFormatNone;
     documentPath_.clear();
     history_->clear();
+    emit documentForgotten();
     {
         const QSignalBlocker quiet(combo1_);
         combo1_->setCurrentIndex(-1);
@@ -408,6 +411,11 @@ void Form1::takeDroppedFile(const QString& path) {
 }
 
 void Form1::setFilePath(const QString& path) { text1_->setPlainText(path); }
+
+void Form1::openFile(const QString& path) {
+    setFilePath(path);
+    readFeed();
+}
 
 std::u16string Form1::filePath() const { return boxText(*text1_); }
 

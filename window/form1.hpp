@@ -56,6 +56,8 @@ public:
 
     // Puts a path into the file box, as typing it would.
     void setFilePath(const QString& path);
+    // Puts a path into the file box and reads it, as the read command does.
+    void openFile(const QString& path);
 
     // The library the window reads into and writes from.
     Mdl_Rss_Ex& library() { return library_; }
@@ -66,6 +68,8 @@ public:
     // Asks what to do with unsaved changes, and with a data box edit not yet applied: write them (true
     // once written), throw them away (true) or stay (false). True at once when there is nothing to lose.
     bool okToClose();
+    // The write command (Command2) for the file box's path: asks, checks, writes and reports; true once written.
+    bool writeFeed();
     // The write command for a path other than the file box's: asks, checks, writes and reports as it does.
     bool writeTo(const std::u16string& path);
     // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) for the whole window, also for a menu to show.
@@ -78,6 +82,11 @@ public:
 
 signals:
     void modifiedChanged(bool modified);
+    // A feed was read from, or the document written to, this file (as typed).
+    void documentRead(const QString& path);
+    void documentWritten(const QString& path);
+    // The read of a file that is no feed left the window with no document.
+    void documentForgotten();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,7 +139,6 @@ private:
     // Commands.
     void readFeed();                      // Command1
     void writeCommand() { writeFeed(); }  // Command2
-    bool writeFeed();                     // true once written
     void changeData();                    // Command3
     void addItem();                       // Command4
     void deleteItem();                    // Command5

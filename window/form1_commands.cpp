@@ -39,6 +39,7 @@ void Form1::informWritten(bool written, const std::u16string& path) {
     if (written) {
         documentPath_ = texts::qt(path);
         history_->setClean();
+        emit documentWritten(documentPath_);
         inform(messages::kWritten);
         return;
     }
