@@ -5,10 +5,13 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <utility>
 
 #include "file_dialogs.hpp"
@@ -30,12 +33,19 @@ EditorWindow::EditorWindow(MessageBoxes& messageBoxes, FileDialogs& fileDialogs,
       settings_(settings),
       form_(new Form1(messageBoxes, std::move(clock))) {
     setObjectName(QStringLiteral("EditorWindow"));
-    setCentralWidget(form_);
-    // Form1 placed itself at its own starting size; the window grows around it.
-    move(form_->pos());
-    form_->move(0, 0);
+    // Form1 placed itself at its own starting size and place; the window starts around it. On a screen too
+    // small for Form1's smallest size (large scale factors), the form scrolls rather than being cut off.
+    const QPoint place = form_->pos();
+    const QSize formSize = form_->size();
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("FormScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(form_);
+    setCentralWidget(scroller);
     createActions();
     statusBar();
+    startAround(place, formSize);
     connect(form_, &Form1::modifiedChanged, this, &EditorWindow::setWindowModified);
     connect(form_, &Form1::documentRead, this, &EditorWindow::remember);
     connect(form_, &Form1::documentWritten, this, &EditorWindow::remember);
@@ -83,6 +93,20 @@ void EditorWindow::createActions() {
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction* shown : {open, write, form_->undoAction(), form_->redoAction()}) tools->addAction(shown);
     fillRecentMenu();
+}
+
+void EditorWindow::startAround(QPoint place, QSize formSize) {
+    const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
+                       findChild<QToolBar*>(QStringLiteral("FileToolBar"))->sizeHint().height();
+    QSize size(formSize.width(), formSize.height() + chrome);
+    if (const QScreen* shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        size = size.boundedTo(room.size());
+        place.setX(std::clamp(place.x(), room.left(), room.right() - size.width() + 1));
+        place.setY(std::clamp(place.y(), room.top(), room.bottom() - size.height() + 1));
+    }
+    resize(size);
+    move(place);
 }
 
 void EditorWindow::open() {

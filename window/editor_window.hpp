@@ -37,6 +37,8 @@ protected:
 
 private:
     void createActions();
+    // The starting size and place: Form1's, with the menus and bars, inside the screen.
+    void startAround(QPoint place, QSize formSize);
     void open();
     void writeAs();
     void remember(const QString& path);

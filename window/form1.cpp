@@ -17,6 +17,7 @@
 #include "controls.hpp"
 #include "core/messages.hpp"
 #include "entry_list.hpp"
+#include "growing_layout.hpp"
 #include "window_messages.hpp"
 #include "window_support.hpp"
 
@@ -155,6 +156,8 @@ void Form1::createControls() {
     }
 }
 
+// Every control starts at its given place; the lists and the data box take the room the window gains,
+// shared equally down the window, and the controls right of them move with the right edge.
 void Form1::placeControls() {
     const double perUnitX = logicalDpiX() / 1440.0;
     const double perUnitY = logicalDpiY() / 1440.0;
@@ -162,12 +165,16 @@ void Form1::placeControls() {
         return QRect(qRound(place.left * perUnitX), qRound(place.top * perUnitY), qRound(place.width * perUnitX),
                      qRound(place.height * perUnitY));
     };
+    using Across = GrowingLayout::Across;
+    using Rule = GrowingLayout::Rule;
+    constexpr int kDataBoxShare = kListCount;  // the lists' shares come first, then the data box's
 
-    const QRect window = pixels(kWindowPlace);
-    move(window.topLeft());
-    resize(qRound((kWindowPlace.width - kFrameWidth) * perUnitX),
-           qRound((kWindowPlace.height - kFrameHeight) * perUnitY));
+    const QSize startingSize(qRound((kWindowPlace.width - kFrameWidth) * perUnitX),
+                             qRound((kWindowPlace.height - kFrameHeight) * perUnitY));
+    auto* layout = new GrowingLayout(startingSize);
 
+    // Label1 (2) .. (7) stand beside List1 .. List6; (8) beside the data box.
+    const std::array<int, 9> labelShift = {0, 0, 0, 1, 2, 3, 4, 5, kDataBoxShare};
     for (size_t index = 0; index < label1_.size(); ++index) {
         QLabel* label = label1_[index];
         QRect area = pixels(kLabels[index].place);
@@ -177,14 +184,24 @@ void Form1::placeControls() {
             area.setSize(caption);
         else
             area.setSize(area.size().expandedTo(caption));
-        label->setGeometry(area);
+        layout->addPlaced(label, area, Rule{Across::Keep, -1, labelShift[index]});
     }
-    text1_->setGeometry(pixels(kText1Place));
-    combo1_->setGeometry(pixels(kCombo1Place));
-    for (int index = 0; index < kListCount; ++index) lists_[index]->setGeometry(pixels(listPlace(index)));
-    text2_->setGeometry(pixels(kText2Place));
+    layout->addPlaced(text1_, pixels(kText1Place), Rule{Across::Stretch, -1, 0});
+    layout->addPlaced(combo1_, pixels(kCombo1Place), Rule{Across::Keep, -1, 0});
+    for (int index = 0; index < kListCount; ++index)
+        layout->addPlaced(lists_[index], pixels(listPlace(index)), Rule{Across::Stretch, index, index});
+    layout->addPlaced(text2_, pixels(kText2Place), Rule{Across::Stretch, kDataBoxShare, kDataBoxShare});
+    // The buttons move down by the shares of the lists above them: Command4 .. Command9 spread along the
+    // lists in their pairs (item, category, subject), data change stays above the data box and write at the
+    // bottom.
+    const std::array<int, 9> commandShift = {0, kDataBoxShare + 1, kDataBoxShare, 0, 0, 1, 1, 2, 2};
     for (size_t index = 0; index < commands_.size(); ++index)
-        commands_[index]->setGeometry(pixels(kCommands[index].place));
+        layout->addPlaced(commands_[index], pixels(kCommands[index].place),
+                          Rule{Across::FollowRight, -1, commandShift[index]});
+    setLayout(layout);
+
+    move(pixels(kWindowPlace).topLeft());
+    resize(startingSize);
 }
 
 void Form1::connectControls() {

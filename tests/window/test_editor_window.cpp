@@ -1,7 +1,10 @@
 // The main window around Form1: open through the dialog, write as, recent files, the title with its
 // unsaved mark, Enter in the file box, the file named at start, and closing.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 
 #include <deque>
@@ -154,6 +157,27 @@ TEST_F(Editor, aFileNamedAtStartIsRead) {
     window.openArguments({"rssex-editor", qpath(golden("atom10.xml"))});
     EXPECT_EQ(window.form().currentFormat, 10000);
     EXPECT_EQ(window.windowTitle(), "atom10.xml[*] - rssex");
+}
+
+// At 1024 x 700 the whole form shows with room to spare; on a screen smaller than its smallest size (a
+// scale factor of 2 on 1400 x 900 leaves 700 x 450) it scrolls, and no control is cut off or covered.
+TEST_F(Editor, formFitsOrScrollsButIsNeverCutOff) {
+    auto* scroller = window.findChild<QScrollArea*>(QStringLiteral("FormScroller"));
+    Form1& form = window.form();
+    window.resize(1024, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(form.size(), scroller->viewport()->size());
+    EXPECT_GT(control<EntryList>("List1")->height(), 60) << "the lists took the extra room";
+    expectLaidOutWithin(form);
+
+    window.resize(700, 450);
+    QApplication::processEvents();
+    EXPECT_GE(form.height(), form.minimumSizeHint().height());
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), form.height() - scroller->viewport()->height());
+    EXPECT_GE(scroller->viewport()->width() + scroller->horizontalScrollBar()->maximum(), form.width());
+    expectLaidOutWithin(form);
 }
 
 TEST_F(Editor, closingWithUnsavedChangesAsks) {

@@ -1,5 +1,6 @@
 // The window's frame: its controls, the read command and its messages, the format switch, file drops,
 // the cascade of the lists and the failure trap of the handlers.
+#include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -103,6 +104,34 @@ TEST_F(Frame, controlsHaveTheirCaptionsPlacesAndSizes) {
     EXPECT_EQ(text2()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(text2()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_FALSE(combo1()->isEditable());
+}
+
+// The lists and the data box take the room the window gains; the buttons keep to the right edge; down to
+// the smallest size nothing is cut off or covered.
+TEST_F(Frame, listsAndDataBoxTakeTheRoomTheWindowGains) {
+    const QSize start = form.size();
+    expectLaidOutWithin(form);
+    const QRect list1 = list(1)->geometry(), data = text2()->geometry(), write = command(2)->geometry();
+    const int rightGap = start.width() - command(1)->geometry().right();
+
+    form.resize(start + QSize(300, 210));
+    QApplication::processEvents();
+    expectLaidOutWithin(form);
+    EXPECT_EQ(list(1)->width(), list1.width() + 300);
+    EXPECT_EQ(list(1)->height(), list1.height() + 30);
+    EXPECT_EQ(list(6)->height(), list1.height() + 30);
+    EXPECT_EQ(text2()->size(), data.size() + QSize(300, 30));
+    EXPECT_EQ(form.width() - command(1)->geometry().right(), rightGap);
+    EXPECT_EQ(command(2)->geometry(), write.translated(300, 210)) << "write keeps to the bottom";
+    EXPECT_EQ(text1()->height(), pixels(0, 0, 0, 1035).height()) << "the file box only widens";
+
+    form.resize(form.minimumSizeHint().boundedTo(start));
+    QApplication::processEvents();
+    EXPECT_LT(form.height(), start.height());
+    expectLaidOutWithin(form);
+    form.resize(start);
+    QApplication::processEvents();
+    EXPECT_EQ(list(1)->geometry(), list1);
 }
 
 TEST_F(Frame, startsWithNothingShownAndNoFormatChosen) {

@@ -97,6 +97,28 @@ private:
     std::deque<Choice> choices_;
 };
 
+// Form1's controls by their names: Label1_0 .. Label1_8, the boxes, the lists and the buttons.
+inline QList<QWidget*> formControls(QWidget& form) {
+    QList<QWidget*> controls;
+    for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->objectName().isEmpty()) controls.push_back(child);
+    return controls;
+}
+
+// Every control lies wholly inside the form and none covers another.
+inline void expectLaidOutWithin(QWidget& form) {
+    const QList<QWidget*> controls = formControls(form);
+    ASSERT_EQ(controls.size(), 9 + 2 + 1 + 6 + 9);
+    for (qsizetype index = 0; index < controls.size(); ++index) {
+        const QRect place = controls[index]->geometry();
+        EXPECT_TRUE(form.rect().contains(place)) << controls[index]->objectName().toStdString() << " is cut off";
+        for (qsizetype other = index + 1; other < controls.size(); ++other)
+            EXPECT_FALSE(place.intersects(controls[other]->geometry()))
+                << controls[index]->objectName().toStdString() << " covers "
+                << controls[other]->objectName().toStdString();
+    }
+}
+
 class WindowTest : public testing::Test {
 protected:
     WindowTest() { form.show(); }
