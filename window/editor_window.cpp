@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -44,7 +45,12 @@ EditorWindow::EditorWindow(MessageBoxes& messageBoxes, FileDialogs& fileDialogs,
     scroller->setWidget(form_);
     setCentralWidget(scroller);
     createActions();
-    statusBar();
+    auto* status = new QLabel;
+    status->setObjectName(QStringLiteral("StatusText"));
+    statusBar()->addWidget(status, 1);
+    const auto showStatus = [this, status] { status->setText(form_->statusText()); };
+    connect(form_, &Form1::statusChanged, status, showStatus);
+    showStatus();
     startAround(place, formSize);
     connect(form_, &Form1::modifiedChanged, this, &EditorWindow::setWindowModified);
     connect(form_, &Form1::documentRead, this, &EditorWindow::remember);

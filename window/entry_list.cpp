@@ -12,8 +12,22 @@ int EntryModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant EntryModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= entries_.size()) return {};
-    return entries_[index.row()];
+    if (!index.isValid() || index.row() >= entries_.size()) return {};
+    switch (role) {
+        case Qt::DisplayRole: return entries_[index.row()];
+        case Qt::ToolTipRole:
+        case kCaptionRole: {
+            const QString caption = entries_.caption(index.row());
+            return caption.isEmpty() ? QVariant() : QVariant(caption);
+        }
+        default: return {};
+    }
+}
+
+void CaptionDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString caption = index.data(EntryModel::kCaptionRole).toString();
+    if (!caption.isEmpty()) option->text += QStringLiteral("  ") + caption;
 }
 
 void EntryModel::setEntries(ListEntries entries) {
@@ -35,6 +49,7 @@ EntryList::EntryList(QWidget* parent) : QListView(parent), entries_(new EntryMod
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setModel(entries_);
+    setItemDelegate(new CaptionDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 previousRow_ = previous.row();

@@ -273,6 +273,7 @@ void Form1::showFormat(int comboIndex, int32_t format) {
     }
     currentFormat = format;
     fillList(1, ChildList{shownBrowser()->topEntries(), true});
+    emit statusChanged();
 }
 
 ElementBrowser* Form1::shownBrowser() {
@@ -306,6 +307,7 @@ void Form1::listClicked(int level) {
             shownPath_ = path;
         }
     });
+    emit statusChanged();
 }
 
 bool Form1::storesData(const SelectionPath& path) {
@@ -388,6 +390,8 @@ void Form1::readFeed() {
             return;
         }
         documentPath_ = texts::qt(path);
+        readFormat_ = currentFormat == kFormatRss09x ? kFormatRss20 : currentFormat;
+        readEncoding_ = library_.fileEncodingKind();
         history_->clear();
         emit documentRead(documentPath_);
         const BusyCursor busy;
@@ -414,6 +418,7 @@ void Form1::forgetDocuments() {
     atomCopy = {};
     currentFormat = kFormatNone;
     documentPath_.clear();
+    readFormat_ = kFormatNone;
     history_->clear();
     emit documentForgotten();
     {
@@ -421,6 +426,7 @@ void Form1::forgetDocuments() {
         combo1_->setCurrentIndex(-1);
     }
     clearListsFrom(1);
+    emit statusChanged();
 }
 
 void Form1::takeDroppedFile(const QString& path) {
@@ -483,6 +489,32 @@ bool Form1::Fnc_Cbool(const std::u16string& StrPara_Data) {
     } catch (...) {
         return false;
     }
+}
+
+// ---- Status -------------------------------------------------------------------------------------------------------
+
+QString Form1::statusText() const {
+    QStringList parts;
+    switch (currentFormat) {
+        case kFormatRss10: parts << QStringLiteral("RSS 1.0"); break;
+        case kFormatRss20: parts << QStringLiteral("RSS 2.0"); break;
+        case kFormatAtom: parts << QStringLiteral("Atom"); break;
+        default: return QStringLiteral("フィードなし");
+    }
+    if (currentFormat == readFormat_) {
+        static const char* const kEncodings[] = {"Shift_JIS", "EUC-JP", "ISO-2022-JP", "UTF-8"};
+        if (readEncoding_ >= 0 && readEncoding_ < 4) parts << QString::fromLatin1(kEncodings[readEncoding_]);
+    }
+    switch (currentFormat) {
+        case kFormatRss10: parts << QStringLiteral("item %1件").arg(rss10Copy.itemCount); break;
+        case kFormatRss20: parts << QStringLiteral("item %1件").arg(rss20Copy.itemCount); break;
+        default: parts << QStringLiteral("entry %1件").arg(atomCopy.entryCount); break;
+    }
+    QStringList selected;
+    for (int level = 1; level <= kListCount && selectedRow(level) >= 0; ++level)
+        selected << lists_[level - 1]->text(selectedRow(level));
+    if (!selected.isEmpty()) parts << selected.join(QStringLiteral(" / "));
+    return parts.join(QStringLiteral("  |  "));
 }
 
 // ---- Undo history ------------------------------------------------------------------------------------------------

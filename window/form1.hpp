@@ -77,6 +77,10 @@ public:
     QAction* redoAction() const { return redoAction_; }
     QUndoStack* history() const { return history_; }
 
+    // What the window shows, for a status bar: the format, the encoding of the file it was read from, the
+    // count of items (or entries) and the selected element's path ("item / item3 / title").
+    QString statusText() const;
+
     // The file last read or written; empty when there is none.
     const QString& documentPath() const { return documentPath_; }
 
@@ -87,6 +91,8 @@ signals:
     void documentWritten(const QString& path);
     // The read of a file that is no feed left the window with no document.
     void documentForgotten();
+    // What statusText says may have changed.
+    void statusChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -183,7 +189,9 @@ private:
     QUndoStack* history_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
-    QString documentPath_;  // the file last read or written, which a write may replace without a warning
+    QString documentPath_;
+    int32_t readFormat_ = kFormatNone;  // the format shown after the last read, whose file's encoding is known
+    int32_t readEncoding_ = 0;          // the file last read or written, which a write may replace without a warning
     // The value the data box was filled with, and the selections that reached it; none while the box
     // shows nothing the data change could store.
     std::optional<std::u16string> shownValue_;

@@ -2,6 +2,8 @@
 // unsaved mark, Enter in the file box, the file named at start, and closing.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -178,6 +180,30 @@ TEST_F(Editor, formFitsOrScrollsButIsNeverCutOff) {
     EXPECT_EQ(scroller->verticalScrollBar()->maximum(), form.height() - scroller->viewport()->height());
     EXPECT_GE(scroller->viewport()->width() + scroller->horizontalScrollBar()->maximum(), form.width());
     expectLaidOutWithin(form);
+}
+
+TEST_F(Editor, statusBarShowsFormatEncodingCountAndSelection) {
+    auto* status = window.findChild<QLabel*>(QStringLiteral("StatusText"));
+    EXPECT_EQ(status->text(), "フィードなし");
+    struct Case {
+        const char* feed;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"rss20_sjis.xml", "RSS 2.0  |  Shift_JIS  |  item 2件  |  channel"},
+        {"rss10_eucjp.xml", "RSS 1.0  |  EUC-JP  |  item 2件  |  channel / about"},
+        {"atom10_iso2022jp.xml", "Atom  |  ISO-2022-JP  |  entry 2件  |  feed"},
+    };
+    for (const Case& c : cases) {
+        window.form().openFile(qpath(golden(c.feed)));
+        EXPECT_EQ(status->text().toStdString(), c.status) << c.feed;
+    }
+    // Another format than the one read: its document came from no file this window knows the encoding of.
+    control<QComboBox>("Combo1")->setCurrentIndex(1);
+    EXPECT_EQ(status->text().toStdString(), "RSS 2.0  |  item 2件  |  channel");
+    control<EntryList>("List1")->setCurrentRow(2);
+    control<EntryList>("List2")->setCurrentRow(1);
+    EXPECT_EQ(status->text().toStdString(), "RSS 2.0  |  item 2件  |  item / item1 / title");
 }
 
 TEST_F(Editor, closingWithUnsavedChangesAsks) {

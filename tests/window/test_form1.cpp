@@ -134,6 +134,45 @@ TEST_F(Frame, listsAndDataBoxTakeTheRoomTheWindowGains) {
     EXPECT_EQ(list(1)->geometry(), list1);
 }
 
+// Items and entries show their titles beside them (and as tool tips), as the data box would show them;
+// the entries' own texts stay.
+TEST_F(Frame, itemsShowTheirTitlesBesideTheirEntries) {
+    struct Case {
+        const char* feed;
+        const char* top;
+        QStringList entries;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {"rss10.xml", "item", {"Item0", "Item1"}, {"First headline", "Second headline"}},
+        {"rss20.xml", "item", {"item0", "item1"}, {"Cutting dovetails by hand", "Sharpening &amp; honing"}},
+        {"atom10.xml", "entry", {"Entry0", "Entry1"}, {"Spring tide &amp; the north wall", "Fog"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feed);
+        read(golden(c.feed));
+        click(1, c.top);
+        EXPECT_EQ(entries(2), c.entries);
+        QStringList captions, tips;
+        for (int row = 0; row < list(2)->count(); ++row) {
+            const QModelIndex index = list(2)->model()->index(row, 0);
+            captions << index.data(EntryModel::kCaptionRole).toString();
+            tips << index.data(Qt::ToolTipRole).toString();
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(tips, c.captions);
+    }
+    // A count beyond the items held: those entries have no caption, and nothing breaks.
+    Typ_RSS20Info counted = fullRss20Record();
+    counted.itemCount = 3;
+    ASSERT_TRUE(form.library().Fnc_SetRSS20Info(counted));
+    chooseFormat("Version 2.0");
+    click(1, "item");
+    EXPECT_EQ(list(2)->model()->index(1, 0).data(Qt::ToolTipRole).toString(), "灯台の一般公開");
+    EXPECT_FALSE(list(2)->model()->index(2, 0).data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(list(1)->model()->index(0, 0).data(Qt::ToolTipRole).isValid()) << "named entries have none";
+}
+
 TEST_F(Frame, startsWithNothingShownAndNoFormatChosen) {
     EXPECT_EQ(combo1()->count(), 3);
     EXPECT_EQ(combo1()->itemText(0), "Version 1.0");
