@@ -14,6 +14,7 @@
 
 #include <utility>
 
+#include "background_work.hpp"
 #include "controls.hpp"
 #include "core/messages.hpp"
 #include "entry_list.hpp"
@@ -380,7 +381,8 @@ void Form1::readFeed() {
             return;
         }
         if (!okToClose()) return;
-        if (!whileBusy([&] { return library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true); })) {
+        if (!work(QStringLiteral("読み込み中…"),
+                  [&] { return library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true); })) {
             inform(messages::withReason(messages::kReadFailed, library_.lastFailure()));
             return;
         }
@@ -568,6 +570,7 @@ void Form1::reselect(const SelectionPath& path) {
 bool Form1::isModified() const { return !history_->isClean(); }
 
 bool Form1::okToClose() {
+    if (working_) return false;
     bool ok = false;
     trapFailures([&] {
         if (!isModified() && !dataBoxEdited()) {

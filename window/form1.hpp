@@ -15,6 +15,7 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "atom_browser.hpp"
+#include "background_work.hpp"
 #include "document_history.hpp"
 #include "message_boxes.hpp"
 #include "rss10_browser.hpp"
@@ -184,7 +185,13 @@ private:
     std::array<EntryList*, kListCount> lists_{};
     QPlainTextEdit* text2_ = nullptr;
     std::array<QPushButton*, 9> commands_{};  // Command1 .. Command9 at 0 .. 8
-    bool comboChangeHandled_ = false;         // the switch ran for a change the next `activated` reports
+    // A step of the library run off the GUI thread (see background_work.hpp); nothing may close the window
+    // or start another while it runs.
+    template <typename Step>
+    auto work(const QString& caption, Step&& step);
+    bool working_ = false;
+
+    bool comboChangeHandled_ = false;  // the switch ran for a change the next `activated` reports
 
     QUndoStack* history_ = nullptr;
     QAction* undoAction_ = nullptr;
@@ -197,5 +204,11 @@ private:
     std::optional<std::u16string> shownValue_;
     SelectionPath shownPath_;
 };
+
+template <typename Step>
+auto Form1::work(const QString& caption, Step&& step) {
+    const WorkingFlag working(working_);
+    return offThread(this, caption, std::forward<Step>(step));
+}
 
 }  // namespace rssex::window

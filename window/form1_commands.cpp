@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "background_work.hpp"
 #include "core/messages.hpp"
 #include "form1.hpp"
 #include "window_messages.hpp"
@@ -16,6 +17,8 @@ namespace rssex::window {
 namespace {
 
 constexpr int32_t kDefaultPosition = -1;
+const QString kChecking = QStringLiteral("確認中…");
+const QString kWriting = QStringLiteral("書き込み中…");
 
 // The Dublin Core a subject command works on: of the channel, the image, an item or the text input.
 const Typ_DublinCore& dublinCoreOf(const Typ_RSS10Info& copy, int target, int item) {
@@ -76,19 +79,19 @@ bool Form1::writeTo(const std::u16string& path) {
         int32_t subjectNo = 0;
         switch (currentFormat) {
             case kFormatRss10:
-                if (!whileBusy([&] { return library_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo); })) {
+                if (!work(kChecking, [&] { return library_.Fnc_CheckRSS10Info(errorCode, itemNo, subjectNo); })) {
                     inform(messages::ruleMessage(kFormatRss10, errorCode, itemNo, subjectNo));
                     return;
                 }
-                written = whileBusy([&] { return library_.Fnc_WriteRSS10File(path, true); });
+                written = work(kWriting, [&] { return library_.Fnc_WriteRSS10File(path, true); });
                 informWritten(written, path);
                 break;
             case kFormatRss20:
-                if (!whileBusy([&] { return library_.Fnc_CheckRSS20Info(errorCode, itemNo); })) {
+                if (!work(kChecking, [&] { return library_.Fnc_CheckRSS20Info(errorCode, itemNo); })) {
                     inform(messages::ruleMessage(kFormatRss20, errorCode, itemNo, subjectNo));
                     return;
                 }
-                written = whileBusy([&] { return library_.Fnc_WriteRSS20File(path, true); });
+                written = work(kWriting, [&] { return library_.Fnc_WriteRSS20File(path, true); });
                 informWritten(written, path);
                 break;
             case kFormatAtom: inform(messages::kAtomNotWritable); break;

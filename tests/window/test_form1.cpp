@@ -1,6 +1,13 @@
 // The window's frame: its controls, the read command and its messages, the format switch, file drops,
 // the cascade of the lists and the failure trap of the handlers.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
 #include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -503,6 +510,45 @@ TEST_F(Frame, handlersStopAtElementsThatAreNotThere) {
     click(1, "feed");
     click(2, "xmlns:");
     EXPECT_EQ(filledLists(), 2);
+}
+
+// A read that takes long runs off the GUI thread: the window goes on handling its events, shows its
+// progress with its controls disabled, and the result arrives as from a quick read.
+TEST(SlowWork, aLongReadKeepsTheWindowAliveAndShowsItsProgress) {
+    ScratchFolder scratch;  // first: the library's temporary files go to its folder
+    FakeMessageBoxes boxes;
+    std::atomic<bool> pausedOnWorker{false};
+    std::atomic<int> pauses{0};
+    // Each deletion of a temporary file pauses (an EUC-JP read makes several).
+    HostClock slow{[next = 0x1000u]() mutable { return next++; },
+                   [&](int) {
+                       pausedOnWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+                       ++pauses;
+                       QThread::msleep(150);
+                   }};
+    Form1 form(boxes, slow);
+    form.show();
+    bool ticked = false, progressShown = false, disabledMeanwhile = false, closed = true;
+    QTimer::singleShot(50, &form, [&] { ticked = true; });
+    QTimer::singleShot(250, &form, [&] {
+        const auto* progress = form.findChild<QProgressDialog*>();
+        progressShown = progress && progress->isVisible();
+        disabledMeanwhile = !form.isEnabled();
+        closed = form.close();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    form.openFile(QString::fromStdString((fs::path(RSSEX_TEST_DATA) / "golden" / "rss10_eucjp.xml").string()));
+    ASSERT_GT(clock.elapsed(), 250) << "the read was too quick to show anything (" << pauses << " pauses)";
+    EXPECT_TRUE(pausedOnWorker);
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_FALSE(closed) << "the window cannot close under a running read";
+    EXPECT_EQ(form.currentFormat, 100);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(form.findChild<QProgressDialog*>() && form.findChild<QProgressDialog*>()->isVisible());
+    EXPECT_THAT(boxes.shown, IsEmpty());
 }
 
 }  // namespace
