@@ -236,6 +236,16 @@ void Form1::connectControls() {
 // ---- Format switch ------------------------------------------------------------------------------------
 
 void Form1::switchFormat(int comboIndex) {
+    if (!settleDataBox()) {
+        // Back to the entry of the format still shown.
+        const QSignalBlocker quiet(combo1_);
+        const int shown = currentFormat == kFormatRss10   ? Version10
+                          : currentFormat == kFormatRss20 ? Version20
+                          : currentFormat == kFormatAtom  ? AtomEntry
+                                                          : -1;
+        combo1_->setCurrentIndex(shown);
+        return;
+    }
     const BusyCursor busy;
     switch (comboIndex) {
         case Version10: Fnc_SetRSS10InfoControl(); break;
@@ -326,14 +336,19 @@ bool Form1::dataBoxEdited() const { return shownValue_ && boxText(*text2_) != *s
 // A value typed into the data box is easily lost by a click elsewhere: the user decides whether it goes
 // into the element first, is dropped, or stays in the box with the selection put back where it was.
 bool Form1::mayLeaveDataBox(int level, int previousRow) {
+    if (settleDataBox()) return true;
+    lists_[level - 1]->restoreRow(previousRow);
+    return false;
+}
+
+bool Form1::settleDataBox() {
     if (!dataBoxEdited()) return true;
     switch (messageBoxes_.choose(this, texts::qt(texts::kDataBoxEdited), texts::qt(texts::kApplyButton),
                                  texts::qt(texts::kDiscardButton))) {
         case Choice::Accept: applyData(shownPath_, dataText()); return true;
-        case Choice::Discard: return true;
-        case Choice::Cancel: break;
+        case Choice::Discard: shownValue_.reset(); return true;
+        case Choice::Cancel: return false;
     }
-    lists_[level - 1]->restoreRow(previousRow);
     return false;
 }
 

@@ -131,6 +131,9 @@ private:
     void showValue(const std::u16string& text);
     // A list's selection moved to another entry: may the value in the data box be left?
     bool mayLeaveDataBox(int level, int previousRow);
+    // Before a command replaces what the data box shows: applies an edited value, drops it, or (false)
+    // keeps it with nothing done, as the user answers.
+    bool settleDataBox();
     bool dataBoxEdited() const;
     // Whether a data change with these selections stores into the shown copy.
     bool storesData(const SelectionPath& path);

@@ -68,6 +68,7 @@ bool Form1::writeFeed() { return writeTo(trimSpaces(filePath())); }
 bool Form1::writeTo(const std::u16string& path) {
     bool written = false;
     trapFailures([&] {
+        if (!settleDataBox()) return;  // a value typed but not applied would be missing from the file
         if (path.empty()) {
             inform(messages::kEnterOutputPath);
             return;
@@ -112,6 +113,7 @@ bool Form1::confirmDeletion(std::u16string_view notice, std::u16string_view ques
 
 void Form1::addItem() {
     trapFailures([&] {
+        if (!settleDataBox()) return;
         const std::optional<DocumentState> before = currentState();
         const BusyCursor busy;
         switch (currentFormat) {
@@ -136,6 +138,7 @@ void Form1::addItem() {
 // The item that goes is the last one, as always; the question names it.
 void Form1::deleteItem() {
     trapFailures([&] {
+        if (!settleDataBox()) return;
         const std::optional<DocumentState> before = currentState();
         const auto confirmLast = [&](const auto& copy) {
             if (copy.itemCount <= 0) return true;  // nothing goes
@@ -187,7 +190,7 @@ std::u16string lastNameNotice(const Typ_RSS20CategoryList& category) {
 }  // namespace
 
 void Form1::runCategoryCommand(const CategoryCommand& command) {
-    if (currentFormat != kFormatRss20) return;
+    if (currentFormat != kFormatRss20 || !settleDataBox()) return;
     const std::optional<DocumentState> before = currentState();
     if (selectedRow(1) == Rss20Browser::Item) {
         const int item = selectedRow(2);
@@ -244,7 +247,7 @@ void Form1::deleteCategory() {
 
 void Form1::addSubject() {
     trapFailures([&] {
-        if (currentFormat != kFormatRss10) return;
+        if (currentFormat != kFormatRss10 || !settleDataBox()) return;
         const std::optional<DocumentState> before = currentState();
         const int target = selectedRow(1);
         const int item = selectedRow(2);
@@ -271,7 +274,7 @@ void Form1::addSubject() {
 
 void Form1::deleteSubject() {
     trapFailures([&] {
-        if (currentFormat != kFormatRss10) return;
+        if (currentFormat != kFormatRss10 || !settleDataBox()) return;
         const std::optional<DocumentState> before = currentState();
         // The subject selected in the subject list of the element: under its "Dubin Core" row, "subject".
         const auto subjectListedUnder = [&](int dublinCoreRow) {

@@ -147,6 +147,28 @@ TEST_F(UnsavedWork, leavingAnEditedValueAsks) {
     }
 }
 
+// The commands and the format switch, which replace what the data box shows, ask the same question.
+TEST_F(UnsavedWork, commandsAndTheSwitchAskBeforeAnEditedValueGoes) {
+    read(golden("rss20.xml"));
+    walk({"channel", "title"});
+    typeData("打ち直した題名");
+    boxes.setNextChoice(Choice::Cancel);
+    press(4);
+    boxes.setNextChoice(Choice::Cancel);
+    chooseFormat("Atom");
+    EXPECT_THAT(boxes.shown, ElementsAre(edited(), edited()));
+    EXPECT_EQ(form.library().Fnc_GetRSS20Info().itemCount, 2) << "no item added";
+    EXPECT_EQ(form.currentFormat, 200);
+    EXPECT_EQ(combo1()->currentText(), "Version 2.0");
+    EXPECT_EQ(data(), "打ち直した題名");
+
+    boxes.setNextChoice(Choice::Accept);
+    boxes.setNextAnswer(true);
+    setPath(scratch.root() / "out.xml");
+    press(2);
+    EXPECT_THAT(readFile(scratch.root() / "out.xml"), HasSubstr("<title>打ち直した題名</title>"));
+}
+
 // An unchanged value, a value applied with data change, and values only shown (Atom) are left silently.
 TEST_F(UnsavedWork, leavingAnUnchangedValueAsksNothing) {
     read(golden("rss20.xml"));
