@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
+#include "background_work.hpp"
 #include "form1.hpp"
 #include "load/host.hpp"
 #include "message_boxes.hpp"
@@ -188,6 +189,7 @@ int measure(int items) {
 
 int main(int argc, char** argv) {
     if (argc > 1) {
+        useOneHeapArena();  // as the program does: the read runs on a worker thread
         keepFreedHeap();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);

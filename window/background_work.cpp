@@ -6,12 +6,20 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "message_boxes.hpp"
 #include "window_support.hpp"
 
 namespace rssex::window {
+
+void useOneHeapArena() {
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 void runOffThread(QWidget* owner, const QString& caption, const std::function<void()>& body) {
     const BusyCursor busy;

@@ -19,6 +19,11 @@ namespace rssex::window {
 
 inline constexpr std::chrono::milliseconds kProgressDelay{200};
 
+// A feed read on the worker thread lives on in the GUI thread. With one heap arena per thread (glibc's
+// default) the worker's document would be built in fresh pages while the memory the GUI thread freed stays
+// idle, nearly doubling the peak; the program therefore keeps one arena, called before any thread starts.
+void useOneHeapArena();
+
 // Runs body on a worker thread; returns once it has ended.
 void runOffThread(QWidget* owner, const QString& caption, const std::function<void()>& body);
 

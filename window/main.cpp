@@ -5,11 +5,13 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include "background_work.hpp"
 #include "editor_window.hpp"
 #include "file_dialogs.hpp"
 #include "message_boxes.hpp"
 
 int main(int argc, char* argv[]) {
+    rssex::window::useOneHeapArena();
     QApplication application(argc, argv);
     QApplication::setApplicationName(rssex::window::kApplicationTitle);
     QApplication::setApplicationDisplayName(rssex::window::kApplicationTitle);
