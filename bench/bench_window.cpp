@@ -4,7 +4,7 @@
 //   read       Command1: the read up to the lists filled (List1, List2 with the channel's fields)
 //   click      a mouse click on List1's "item" entry, up to List2 listing every item
 //   add        Command4 (add item) while "item" is chosen
-//   delete     Command5 (delete item) while "item" is chosen
+//   delete     Command5 (delete item) while "item" is chosen, its question answered Yes
 //   change     Command3 (data change) of the first item's title
 //   switch     picking "Version 2.0" in Combo1 again, which shows the library's document afresh
 // The anchors, measured in the same run on a fresh library: the load alone, Fnc_ReadFeedFile of the same
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
+#include "background_work.hpp"
 #include "form1.hpp"
 #include "load/host.hpp"
 #include "message_boxes.hpp"
@@ -68,15 +69,21 @@ HostClock withoutPauses() {
     return HostClock{HostClock::real().nameNumber, [](int) {}};
 }
 
-// No box is expected; one that shows up is reported, since the figures would then time something else.
+// The only box expected is the question before an item is deleted, answered Yes; any other is reported,
+// since the figures would then time something else.
 class ReportingBoxes : public MessageBoxes {
 public:
     void inform(QWidget*, const QString& text) override {
         std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
     }
     bool confirm(QWidget*, const QString& text) override {
+        if (text.startsWith(QStringLiteral("item "))) return true;
         std::fprintf(stderr, "unexpected question: %s\n", text.toUtf8().constData());
         return false;
+    }
+    Choice choose(QWidget*, const QString& text, const QString&, const QString&) override {
+        std::fprintf(stderr, "unexpected question: %s\n", text.toUtf8().constData());
+        return Choice::Cancel;
     }
 };
 
@@ -182,6 +189,7 @@ int measure(int items) {
 
 int main(int argc, char** argv) {
     if (argc > 1) {
+        useOneHeapArena();  // as the program does: the read runs on a worker thread
         keepFreedHeap();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);

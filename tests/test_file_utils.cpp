@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -296,13 +297,57 @@ TEST_F(OutputStage, newFilesGetTheUsualModeAndOldFilesKeepTheirs) {
     EXPECT_FALSE(lib.storeOutputText(u"x", u"   "));
 }
 
-TEST_F(OutputStage, replacesALinkInsteadOfWritingThroughIt) {
-    const fs::path victim = scratch.write("victim", "precious");
-    fs::create_symlink(victim, target());
+// A save through a link replaces the file it points at, through a chain of links and a relative one,
+// and to a file not there yet; the links stay links.
+TEST_F(OutputStage, savesThroughLinksAndKeepsThem) {
+    fs::create_directory(scratch.root() / "feeds");
+    const fs::path feed = scratch.write("feeds/real.xml", "old feed");
+    fs::create_symlink("feeds/real.xml", scratch.root() / "middle");
+    fs::create_symlink(scratch.root() / "middle", target());
     ASSERT_TRUE(store(u"new"));
-    EXPECT_FALSE(fs::is_symlink(target()));
-    EXPECT_EQ(readFile(target()), "new");
-    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(target()));
+    EXPECT_TRUE(fs::is_symlink(scratch.root() / "middle"));
+    EXPECT_EQ(readFile(feed), "new");
+    EXPECT_EQ(namesIn(scratch.root() / "feeds"), (std::set<std::string>{"real.xml"}));
+
+    const fs::path dangling = scratch.root() / "dangling";
+    fs::create_symlink("feeds/later.xml", dangling);
+    ASSERT_TRUE(lib.storeOutputText(u"later", u16path(dangling)));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(readFile(scratch.root() / "feeds" / "later.xml"), "later");
+
+    const fs::path loop = scratch.root() / "loop";
+    fs::create_symlink(loop, loop);
+    EXPECT_FALSE(lib.storeOutputText(u"x", u16path(loop)));
+    EXPECT_TRUE(fs::is_symlink(loop));
+}
+
+// A file without write permission is refused, even to root, and keeps its contents; the failure names
+// the permission.
+TEST_F(OutputStage, refusesAReadOnlyFile) {
+    for (const fs::path& named : {target(), scratch.root() / "link"}) {
+        scratch.write("out.xml", "old feed");
+        chmod(target().c_str(), 0444);
+        if (named != target()) fs::create_symlink(target(), named);
+        EXPECT_FALSE(lib.storeOutputText(u"new", u16path(named))) << named;
+        EXPECT_EQ(lib.lastFailure(), rssex::Failure::OutputPermissionDenied) << named;
+        EXPECT_EQ(readFile(target()), "old feed");
+        EXPECT_EQ(fs::status(target()).permissions(), fs::perms(0444));
+        fs::remove(named);
+        fs::remove(target());
+    }
+    EXPECT_THAT(namesIn(scratch.root()), testing::Not(testing::Contains(testing::StartsWith(".rssex"))));
+}
+
+TEST_F(OutputStage, keepsTheOwnerAndGroupItMaySet) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+    scratch.write("out.xml", "old feed");
+    ASSERT_EQ(chown(target().c_str(), 4321, 8765), 0);
+    ASSERT_TRUE(store(u"new"));
+    struct stat info {};
+    ASSERT_EQ(stat(target().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 8765u);
 }
 
 // Whatever fails, an existing file keeps its contents and no staging file is left behind.

@@ -98,7 +98,11 @@ BrowserNode AtomBrowser::head(PathCursor& at) {
 }
 
 BrowserNode AtomBrowser::entry(PathCursor& at) {
-    if (at.atEnd()) return entries(numberedEntries(QStringLiteral("Entry"), copy_.entryCount));
+    if (at.atEnd())
+        return entries(
+            numberedEntries(QStringLiteral("Entry"), copy_.entryCount)
+                .withCaptions(captionsOf(
+                    copy_.entry, [](const Typ_AtomEntry& entry) -> const auto& { return entry.title.text2; })));
     const int index = at.next();
     if (at.atEnd()) return entries(fieldEntries<Typ_AtomEntry>());
     Typ_AtomEntry& entry = element(copy_.entry, index);

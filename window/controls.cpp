@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -47,6 +48,16 @@ void FileDropBox::acceptFilesOnly(QDropEvent* event) {
         event->acceptProposedAction();
     else
         event->ignore();
+}
+
+void FileDropBox::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & Qt::ShiftModifier)) {
+        event->accept();
+        emit enterPressed();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void FileDropBox::dropEvent(QDropEvent* event) {

@@ -21,7 +21,8 @@ protected:
 };
 
 // The file box: a multi-line text box that takes no dropped text, only dropped files. A drop that
-// carries a local file reports the first one's full path; any other drop is refused.
+// carries a local file reports the first one's full path; any other drop is refused. Enter asks for the
+// named file to be read rather than breaking the line (a path has no line breaks to type).
 class FileDropBox : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -29,8 +30,10 @@ public:
 
 signals:
     void fileDropped(const QString& path);
+    void enterPressed();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

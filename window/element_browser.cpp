@@ -16,4 +16,14 @@ QString ListEntries::operator[](qsizetype row) const {
     return word_ + QString::number(row - names_.size());
 }
 
+ListEntries ListEntries::withCaptions(Caption caption) && {
+    caption_ = std::move(caption);
+    return std::move(*this);
+}
+
+QString ListEntries::caption(qsizetype row) const {
+    if (!caption_ || row < names_.size() || row >= size()) return {};
+    return caption_(static_cast<int32_t>(row - names_.size()));
+}
+
 }  // namespace rssex::window

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,10 +27,17 @@ public:
     qsizetype size() const { return names_.size() + numbered_; }
     QString operator[](qsizetype row) const;
 
+    // What a numbered entry stands for (an item's title), made only when a row is drawn; it is shown
+    // beside the entry, whose own text stays as it is.
+    using Caption = std::function<QString(int32_t index)>;
+    ListEntries withCaptions(Caption caption) &&;
+    QString caption(qsizetype row) const;
+
 private:
     QStringList names_;
     QString word_;
     qsizetype numbered_ = 0;
+    Caption caption_;
 };
 
 // The entries a selection opens in the next list.
@@ -92,6 +100,18 @@ template <typename Array>
 auto& element(Array& array, int index) {
     if (index < 0 || static_cast<size_t>(index) >= array.size()) throw std::out_of_range("no such element");
     return array[static_cast<size_t>(index)];
+}
+
+// The caption of each entry of a numbered list of records: a text of the record (its title), or none
+// where the count runs past the array. The array is read when a row is drawn, so it must outlive the list
+// (the window's copies do).
+template <typename Array, typename Text>
+ListEntries::Caption captionsOf(const Array& array, Text text) {
+    return [&array, text](int32_t index) {
+        if (index < 0 || static_cast<size_t>(index) >= array.size()) return QString();
+        const std::u16string& caption = text(array[static_cast<size_t>(index)]);
+        return QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size())).simplified();
+    };
 }
 
 }  // namespace rssex::window

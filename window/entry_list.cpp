@@ -1,6 +1,7 @@
 #include "entry_list.hpp"
 
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 
 #include <utility>
 
@@ -11,8 +12,22 @@ int EntryModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant EntryModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= entries_.size()) return {};
-    return entries_[index.row()];
+    if (!index.isValid() || index.row() >= entries_.size()) return {};
+    switch (role) {
+        case Qt::DisplayRole: return entries_[index.row()];
+        case Qt::ToolTipRole:
+        case kCaptionRole: {
+            const QString caption = entries_.caption(index.row());
+            return caption.isEmpty() ? QVariant() : QVariant(caption);
+        }
+        default: return {};
+    }
+}
+
+void CaptionDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString caption = index.data(EntryModel::kCaptionRole).toString();
+    if (!caption.isEmpty()) option->text += QStringLiteral("  ") + caption;
 }
 
 void EntryModel::setEntries(ListEntries entries) {
@@ -34,8 +49,12 @@ EntryList::EntryList(QWidget* parent) : QListView(parent), entries_(new EntryMod
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setModel(entries_);
+    setItemDelegate(new CaptionDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { emit currentRowChanged(current.row()); });
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                previousRow_ = previous.row();
+                emit currentRowChanged(current.row());
+            });
 }
 
 int EntryList::count() const { return entries_->rowCount(); }
@@ -44,6 +63,11 @@ int EntryList::currentRow() const { return currentIndex().row(); }
 
 void EntryList::setCurrentRow(int row) {
     selectionModel()->setCurrentIndex(entries_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+void EntryList::restoreRow(int row) {
+    const QSignalBlocker quiet(this);
+    setCurrentRow(row);
 }
 
 QString EntryList::text(int row) const { return entries_->data(entries_->index(row)).toString(); }

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <QStyledItemDelegate>
 
 #include "element_browser.hpp"
 
@@ -14,6 +15,9 @@ class EntryModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    // The caption of an entry (an item's title), also its tool tip.
+    static constexpr int kCaptionRole = Qt::UserRole + 1;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -25,6 +29,16 @@ public:
 
 private:
     ListEntries entries_;
+};
+
+// Draws an entry with its caption after it ("item3  朝市のお知らせ"); the entry's text is unchanged.
+class CaptionDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 // A single-selection list of entries, asked as a list widget is: by row, with the current row
@@ -43,10 +57,16 @@ public:
     void setEntries(ListEntries entries);
     void clear();
 
+    // The row that was current before the last change; -1 when none was.
+    int previousRow() const { return previousRow_; }
+    // Makes a row current without reporting it.
+    void restoreRow(int row);
+
 signals:
     void currentRowChanged(int row);
 
 private:
+    int previousRow_ = -1;
     EntryModel* entries_;
 };
 

@@ -2,17 +2,24 @@
 // the lists, the read command, file drops and the data change command.
 #include "form1.hpp"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 #include <utility>
 
+#include "background_work.hpp"
 #include "controls.hpp"
 #include "core/messages.hpp"
 #include "entry_list.hpp"
+#include "growing_layout.hpp"
+#include "window_messages.hpp"
 #include "window_support.hpp"
 
 namespace rssex::window {
@@ -94,6 +101,23 @@ Form1::Form1(MessageBoxes& messageBoxes, HostClock clock, QWidget* parent)
     createControls();
     placeControls();
     connectControls();
+    createHistory();
+}
+
+void Form1::createHistory() {
+    history_ = new QUndoStack(this);
+    undoAction_ = history_->createUndoAction(this, QStringLiteral("元に戻す"));
+    undoAction_->setObjectName(QStringLiteral("Undo"));
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction_ = history_->createRedoAction(this, QStringLiteral("やり直し"));
+    redoAction_->setObjectName(QStringLiteral("Redo"));
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {undoAction_, redoAction_}) {
+        // The whole window's keys; a text box with the focus keeps its own undo of typing.
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(history_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
 Form1::~Form1() = default;
@@ -133,6 +157,8 @@ void Form1::createControls() {
     }
 }
 
+// Every control starts at its given place; the lists and the data box take the room the window gains,
+// shared equally down the window, and the controls right of them move with the right edge.
 void Form1::placeControls() {
     const double perUnitX = logicalDpiX() / 1440.0;
     const double perUnitY = logicalDpiY() / 1440.0;
@@ -140,12 +166,16 @@ void Form1::placeControls() {
         return QRect(qRound(place.left * perUnitX), qRound(place.top * perUnitY), qRound(place.width * perUnitX),
                      qRound(place.height * perUnitY));
     };
+    using Across = GrowingLayout::Across;
+    using Rule = GrowingLayout::Rule;
+    constexpr int kDataBoxShare = kListCount;  // the lists' shares come first, then the data box's
 
-    const QRect window = pixels(kWindowPlace);
-    move(window.topLeft());
-    resize(qRound((kWindowPlace.width - kFrameWidth) * perUnitX),
-           qRound((kWindowPlace.height - kFrameHeight) * perUnitY));
+    const QSize startingSize(qRound((kWindowPlace.width - kFrameWidth) * perUnitX),
+                             qRound((kWindowPlace.height - kFrameHeight) * perUnitY));
+    auto* layout = new GrowingLayout(startingSize);
 
+    // Label1 (2) .. (7) stand beside List1 .. List6; (8) beside the data box.
+    const std::array<int, 9> labelShift = {0, 0, 0, 1, 2, 3, 4, 5, kDataBoxShare};
     for (size_t index = 0; index < label1_.size(); ++index) {
         QLabel* label = label1_[index];
         QRect area = pixels(kLabels[index].place);
@@ -155,14 +185,24 @@ void Form1::placeControls() {
             area.setSize(caption);
         else
             area.setSize(area.size().expandedTo(caption));
-        label->setGeometry(area);
+        layout->addPlaced(label, area, Rule{Across::Keep, -1, labelShift[index]});
     }
-    text1_->setGeometry(pixels(kText1Place));
-    combo1_->setGeometry(pixels(kCombo1Place));
-    for (int index = 0; index < kListCount; ++index) lists_[index]->setGeometry(pixels(listPlace(index)));
-    text2_->setGeometry(pixels(kText2Place));
+    layout->addPlaced(text1_, pixels(kText1Place), Rule{Across::Stretch, -1, 0});
+    layout->addPlaced(combo1_, pixels(kCombo1Place), Rule{Across::Keep, -1, 0});
+    for (int index = 0; index < kListCount; ++index)
+        layout->addPlaced(lists_[index], pixels(listPlace(index)), Rule{Across::Stretch, index, index});
+    layout->addPlaced(text2_, pixels(kText2Place), Rule{Across::Stretch, kDataBoxShare, kDataBoxShare});
+    // The buttons move down by the shares of the lists above them: Command4 .. Command9 spread along the
+    // lists in their pairs (item, category, subject), data change stays above the data box and write at the
+    // bottom.
+    const std::array<int, 9> commandShift = {0, kDataBoxShare + 1, kDataBoxShare, 0, 0, 1, 1, 2, 2};
     for (size_t index = 0; index < commands_.size(); ++index)
-        commands_[index]->setGeometry(pixels(kCommands[index].place));
+        layout->addPlaced(commands_[index], pixels(kCommands[index].place),
+                          Rule{Across::FollowRight, -1, commandShift[index]});
+    setLayout(layout);
+
+    move(pixels(kWindowPlace).topLeft());
+    resize(startingSize);
 }
 
 void Form1::connectControls() {
@@ -179,12 +219,15 @@ void Form1::connectControls() {
     for (int index = 0; index < kListCount; ++index) {
         const int level = index + 1;
         // One signal per list, raised for a user's click and for a selection made in code alike.
-        connect(lists_[index], &EntryList::currentRowChanged, this, [this, level] { listClicked(level); });
+        connect(lists_[index], &EntryList::currentRowChanged, this, [this, level] {
+            if (mayLeaveDataBox(level, lists_[level - 1]->previousRow())) listClicked(level);
+        });
     }
     connect(text1_, &FileDropBox::fileDropped, this, &Form1::takeDroppedFile);
+    connect(text1_, &FileDropBox::enterPressed, this, &Form1::readFeed);
 
     const std::array<void (Form1::*)(), 9> handlers = {
-        &Form1::readFeed,    &Form1::writeFeed,      &Form1::changeData, &Form1::addItem,      &Form1::deleteItem,
+        &Form1::readFeed,    &Form1::writeCommand,   &Form1::changeData, &Form1::addItem,      &Form1::deleteItem,
         &Form1::addCategory, &Form1::deleteCategory, &Form1::addSubject, &Form1::deleteSubject};
     for (size_t index = 0; index < commands_.size(); ++index)
         connect(commands_[index], &QPushButton::clicked, this, handlers[index]);
@@ -193,6 +236,16 @@ void Form1::connectControls() {
 // ---- Format switch ------------------------------------------------------------------------------------
 
 void Form1::switchFormat(int comboIndex) {
+    if (!settleDataBox()) {
+        // Back to the entry of the format still shown.
+        const QSignalBlocker quiet(combo1_);
+        const int shown = currentFormat == kFormatRss10   ? Version10
+                          : currentFormat == kFormatRss20 ? Version20
+                          : currentFormat == kFormatAtom  ? AtomEntry
+                                                          : -1;
+        combo1_->setCurrentIndex(shown);
+        return;
+    }
     const BusyCursor busy;
     switch (comboIndex) {
         case Version10: Fnc_SetRSS10InfoControl(); break;
@@ -231,6 +284,7 @@ void Form1::showFormat(int comboIndex, int32_t format) {
     }
     currentFormat = format;
     fillList(1, ChildList{shownBrowser()->topEntries(), true});
+    emit statusChanged();
 }
 
 ElementBrowser* Form1::shownBrowser() {
@@ -249,7 +303,8 @@ void Form1::listClicked(int level) {
         clearListsFrom(level + 1);
         ElementBrowser* browser = shownBrowser();
         if (!browser) return;
-        const BrowserNode node = browser->resolve(selectionPath(level));
+        const SelectionPath path = selectionPath(level);
+        const BrowserNode node = browser->resolve(path);
         std::visit(Overloaded{
                        [](std::monostate) {},
                        [&](const ChildList& children) { fillList(level + 1, children); },
@@ -258,7 +313,43 @@ void Form1::listClicked(int level) {
                        [&](const ShownText& shown) { showValue(shown.text); },
                    },
                    node);
+        if (storesData(path)) {
+            shownValue_ = boxText(*text2_);
+            shownPath_ = path;
+        }
     });
+    emit statusChanged();
+}
+
+bool Form1::storesData(const SelectionPath& path) {
+    if (currentFormat != kFormatRss10 && currentFormat != kFormatRss20) return false;  // Atom is only shown
+    bool stores = false;
+    trapFailures([&] {
+        const BrowserNode target = shownBrowser()->target(path);
+        stores = std::holds_alternative<TextField>(target) || std::holds_alternative<FlagField>(target);
+    });
+    return stores;
+}
+
+bool Form1::dataBoxEdited() const { return shownValue_ && boxText(*text2_) != *shownValue_; }
+
+// A value typed into the data box is easily lost by a click elsewhere: the user decides whether it goes
+// into the element first, is dropped, or stays in the box with the selection put back where it was.
+bool Form1::mayLeaveDataBox(int level, int previousRow) {
+    if (settleDataBox()) return true;
+    lists_[level - 1]->restoreRow(previousRow);
+    return false;
+}
+
+bool Form1::settleDataBox() {
+    if (!dataBoxEdited()) return true;
+    switch (messageBoxes_.choose(this, texts::qt(texts::kDataBoxEdited), texts::qt(texts::kApplyButton),
+                                 texts::qt(texts::kDiscardButton))) {
+        case Choice::Accept: applyData(shownPath_, dataText()); return true;
+        case Choice::Discard: shownValue_.reset(); return true;
+        case Choice::Cancel: return false;
+    }
+    return false;
 }
 
 // Empties List<level> .. List6 and, unless List6 was the one clicked, Text2.
@@ -269,6 +360,7 @@ void Form1::clearListsFrom(int level) {
         lists_[index]->clear();
     }
     text2_->clear();
+    shownValue_.reset();
 }
 
 void Form1::fillList(int level, const ChildList& children) {
@@ -303,7 +395,9 @@ void Form1::readFeed() {
             inform(messages::kNoFileGiven);
             return;
         }
-        if (!whileBusy([&] { return library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true); })) {
+        if (!okToClose()) return;
+        if (!work(QStringLiteral("読み込み中…"),
+                  [&] { return library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true); })) {
             inform(messages::withReason(messages::kReadFailed, library_.lastFailure()));
             return;
         }
@@ -312,6 +406,11 @@ void Form1::readFeed() {
             forgetDocuments();
             return;
         }
+        documentPath_ = texts::qt(path);
+        readFormat_ = currentFormat == kFormatRss09x ? kFormatRss20 : currentFormat;
+        readEncoding_ = library_.fileEncodingKind();
+        history_->clear();
+        emit documentRead(documentPath_);
         const BusyCursor busy;
         switch (currentFormat) {
             case kFormatRss10: Fnc_SetRSS10InfoControl(); break;
@@ -335,11 +434,16 @@ void Form1::forgetDocuments() {
     rss20Copy = {};
     atomCopy = {};
     currentFormat = kFormatNone;
+    documentPath_.clear();
+    readFormat_ = kFormatNone;
+    history_->clear();
+    emit documentForgotten();
     {
         const QSignalBlocker quiet(combo1_);
         combo1_->setCurrentIndex(-1);
     }
     clearListsFrom(1);
+    emit statusChanged();
 }
 
 void Form1::takeDroppedFile(const QString& path) {
@@ -347,6 +451,11 @@ void Form1::takeDroppedFile(const QString& path) {
 }
 
 void Form1::setFilePath(const QString& path) { text1_->setPlainText(path); }
+
+void Form1::openFile(const QString& path) {
+    setFilePath(path);
+    readFeed();
+}
 
 std::u16string Form1::filePath() const { return boxText(*text1_); }
 
@@ -356,24 +465,30 @@ std::u16string Form1::dataText() const { return boxText(*text2_); }
 
 void Form1::changeData() {
     trapFailures([&] {
-        const std::u16string value = trimSpaces(dataText());
         // The selections from List1 down to the last list that has one.
         SelectionPath path;
         for (int level = 1; level <= kListCount && selectedRow(level) >= 0; ++level) path.push_back(selectedRow(level));
-
-        const BusyCursor busy;  // the library takes a copy of the whole document
-        switch (currentFormat) {
-            case kFormatRss10:
-                storeValue(rss10Browser_.target(path), value);
-                library_.Fnc_SetRSS10Info(rss10Copy);
-                break;
-            case kFormatRss20:
-                storeValue(rss20Browser_.target(path), value);
-                library_.Fnc_SetRSS20Info(rss20Copy);
-                break;
-            default: break;  // Atom is only shown
-        }
+        applyData(path, dataText());
     });
+}
+
+void Form1::applyData(const SelectionPath& path, const std::u16string& typed) {
+    const std::u16string value = trimSpaces(typed);
+    const std::optional<DocumentState> before = currentState();
+    const BusyCursor busy;  // the library takes a copy of the whole document
+    switch (currentFormat) {
+        case kFormatRss10:
+            storeValue(rss10Browser_.target(path), value);
+            library_.Fnc_SetRSS10Info(rss10Copy);
+            break;
+        case kFormatRss20:
+            storeValue(rss20Browser_.target(path), value);
+            library_.Fnc_SetRSS20Info(rss20Copy);
+            break;
+        default: return;  // Atom is only shown
+    }
+    if (path == shownPath_ && shownValue_) shownValue_ = boxText(*text2_);
+    recordEdit(kDataChange, before);
 }
 
 bool Form1::Fnc_Cbool(const std::u16string& StrPara_Data) {
@@ -391,6 +506,111 @@ bool Form1::Fnc_Cbool(const std::u16string& StrPara_Data) {
     } catch (...) {
         return false;
     }
+}
+
+// ---- Status -------------------------------------------------------------------------------------------------------
+
+QString Form1::statusText() const {
+    QStringList parts;
+    switch (currentFormat) {
+        case kFormatRss10: parts << QStringLiteral("RSS 1.0"); break;
+        case kFormatRss20: parts << QStringLiteral("RSS 2.0"); break;
+        case kFormatAtom: parts << QStringLiteral("Atom"); break;
+        default: return QStringLiteral("フィードなし");
+    }
+    if (currentFormat == readFormat_) {
+        static const char* const kEncodings[] = {"Shift_JIS", "EUC-JP", "ISO-2022-JP", "UTF-8"};
+        if (readEncoding_ >= 0 && readEncoding_ < 4) parts << QString::fromLatin1(kEncodings[readEncoding_]);
+    }
+    switch (currentFormat) {
+        case kFormatRss10: parts << QStringLiteral("item %1件").arg(rss10Copy.itemCount); break;
+        case kFormatRss20: parts << QStringLiteral("item %1件").arg(rss20Copy.itemCount); break;
+        default: parts << QStringLiteral("entry %1件").arg(atomCopy.entryCount); break;
+    }
+    QStringList selected;
+    for (int level = 1; level <= kListCount && selectedRow(level) >= 0; ++level)
+        selected << lists_[level - 1]->text(selectedRow(level));
+    if (!selected.isEmpty()) parts << selected.join(QStringLiteral(" / "));
+    return parts.join(QStringLiteral("  |  "));
+}
+
+// ---- Undo history ------------------------------------------------------------------------------------------------
+
+std::optional<DocumentState> Form1::currentState() const {
+    switch (currentFormat) {
+        case kFormatRss10: return DocumentState{library_.Fnc_GetRSS10Info(), selectionPath(kListCount)};
+        case kFormatRss20: return DocumentState{library_.Fnc_GetRSS20Info(), selectionPath(kListCount)};
+        default: return std::nullopt;
+    }
+}
+
+// The edit is made: the history gets the document as it was and as it is now, named after the command.
+void Form1::recordEdit(int command, const std::optional<DocumentState>& before) {
+    if (!before) return;
+    std::optional<DocumentState> after = currentState();
+    if (!after || after->document.index() != before->document.index()) return;
+    after->where = before->where;  // redoing shows the same place as undoing
+    history_->push(new DocumentChange(commands_[command]->text(), *before, std::move(*after),
+                                      [this](const DocumentState& state) { restoreState(state); }));
+}
+
+// Undo and redo show the document they restore, at the place of the edit; a value typed into the data box
+// and not applied goes with the view it was typed in.
+void Form1::restoreState(const DocumentState& state) {
+    trapFailures([&] {
+        shownValue_.reset();
+        const BusyCursor busy;
+        if (const auto* rss10 = std::get_if<Typ_RSS10Info>(&state.document)) {
+            library_.Fnc_SetRSS10Info(*rss10);
+            Fnc_SetRSS10InfoControl();
+        } else if (const auto* rss20 = std::get_if<Typ_RSS20Info>(&state.document)) {
+            library_.Fnc_SetRSS20Info(*rss20);
+            Fnc_SetRSS20InfoControl();
+        }
+        reselect(state.where);
+    });
+}
+
+void Form1::reselect(const SelectionPath& path) {
+    for (int level = 1; level <= kListCount && level <= static_cast<int>(path.size()); ++level) {
+        const int row = path[level - 1];
+        EntryList* list = lists_[level - 1];
+        if (row < 0 || row >= list->count()) return;
+        if (list->currentRow() != row) list->setCurrentRow(row);  // opens the next list
+    }
+}
+
+// ---- Unsaved work -------------------------------------------------------------------------------------------------
+
+bool Form1::isModified() const { return !history_->isClean(); }
+
+bool Form1::okToClose() {
+    if (working_) return false;
+    bool ok = false;
+    trapFailures([&] {
+        if (!isModified() && !dataBoxEdited()) {
+            ok = true;
+            return;
+        }
+        switch (messageBoxes_.choose(this, texts::qt(texts::kUnsavedChanges), texts::qt(texts::kWriteButton),
+                                     texts::qt(texts::kDiscardButton))) {
+            case Choice::Accept:
+                if (dataBoxEdited()) applyData(shownPath_, dataText());
+                // To the file the document came from: the file box may already name the next one to read.
+                ok = writeTo(documentPath_.isEmpty() ? trimSpaces(filePath()) : documentPath_.toStdU16String());
+                break;
+            case Choice::Discard: ok = true; break;
+            case Choice::Cancel: ok = false; break;
+        }
+    });
+    return ok;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (okToClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 // ---- Message boxes ----------------------------------------------------------------------------------------------

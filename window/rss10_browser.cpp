@@ -88,7 +88,11 @@ BrowserNode Rss10Browser::resolve(const SelectionPath& path) {
 
 // An item is reached only for the field shown: listing its entries or a nested list needs none.
 BrowserNode Rss10Browser::item(PathCursor& at) {
-    if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("Item"), copy_.itemCount), true};
+    if (at.atEnd())
+        return ChildList{numberedEntries(QStringLiteral("Item"), copy_.itemCount)
+                             .withCaptions(captionsOf(
+                                 copy_.items, [](const Typ_RSS10Item& item) -> const auto& { return item.title; })),
+                         true};
     const int index = at.next();
     if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS10Item>() + keptEntriesAt(copy_.items, index), true};
     return fieldRow<Typ_RSS10Item>(

@@ -113,7 +113,11 @@ BrowserNode Rss20Browser::categoryName(Typ_RSS20CategoryList& category, PathCurs
 }
 
 BrowserNode Rss20Browser::item(PathCursor& at) {
-    if (at.atEnd()) return ChildList{numberedEntries(QStringLiteral("item"), copy_.itemCount), true};
+    if (at.atEnd())
+        return ChildList{numberedEntries(QStringLiteral("item"), copy_.itemCount)
+                             .withCaptions(captionsOf(
+                                 copy_.items, [](const Typ_RSS20Item& item) -> const auto& { return item.title; })),
+                         true};
     const int index = at.next();
     if (at.atEnd()) return ChildList{fieldEntries<Typ_RSS20Item>() + keptEntriesAt(copy_.items, index), true};
     Typ_RSS20Item& item = element(copy_.items, index);

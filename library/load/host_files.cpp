@@ -56,6 +56,32 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The file a path names once its symbolic links are followed, even a link to a file not yet there: a
+// save through a link replaces what the link points at and keeps the link. Links that go round in a
+// circle end the walk with ELOOP.
+std::error_code followLinks(std::string& path) {
+    constexpr int kMaxLinks = 40;  // as the kernel's own limit
+    for (int followed = 0; followed < kMaxLinks; ++followed) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+        std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) return std::error_code(errno, std::generic_category());
+        if (static_cast<size_t>(length) >= target.size()) return std::make_error_code(std::errc::filename_too_long);
+        target.resize(static_cast<size_t>(length));
+        if (target.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+        if (target.front() != '/') target = folderOf(path) + "/" + target;
+        path = std::move(target);
+    }
+    return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+}
+
+// A file nobody may write (no write bit at all, as after chmod 0444) stays as it is even for a process
+// that could replace it regardless, such as one run by root: the user marked it as not to be changed.
+bool markedReadOnly(const struct stat& file, const std::string& path) {
+    return (file.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 }  // namespace
 
 // ---- Paths ---------------------------------------------------------------------------------------
@@ -174,9 +200,15 @@ bool OutputFile::close() {
     return ::close(fd) == 0;
 }
 
-std::error_code replaceFile(const std::string& path, std::string_view bytes) {
+std::error_code replaceFile(const std::string& named, std::string_view bytes) {
     const auto lastError = [] { return std::error_code(errno, std::generic_category()); };
-    if (path.empty() || path.back() == '/') return std::make_error_code(std::errc::invalid_argument);
+    if (named.empty() || named.back() == '/') return std::make_error_code(std::errc::invalid_argument);
+    std::string path = named;
+    if (const std::error_code error = followLinks(path)) return error;
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && markedReadOnly(old, path)) return std::make_error_code(std::errc::permission_denied);
+
     const std::string folder = folderOf(path);
     std::string staging = folder + (folder.back() == '/' ? "" : "/") + ".rssex-XXXXXX";
     int fd;
@@ -188,9 +220,10 @@ std::error_code replaceFile(const std::string& path, std::string_view bytes) {
         stagingWatch.watch(staging);
     }
 
-    struct stat old {};
-    const mode_t mode =
-        (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ? (old.st_mode & 0777) : (0666 & ~currentUmask());
+    const mode_t mode = replacing ? (old.st_mode & 0777) : (0666 & ~currentUmask());
+    // The replacement keeps the old file's owner and group where this process may give them: any user may
+    // keep a group it belongs to, only root may keep another owner. Failing that the file is still saved.
+    if (replacing && ::fchown(fd, old.st_uid, old.st_gid) != 0) static_cast<void>(::fchown(fd, -1, old.st_gid));
     std::error_code failure;
     if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0 || ::fchmod(fd, mode) != 0) failure = lastError();
     if (::close(fd) != 0 && !failure) failure = lastError();

@@ -1,5 +1,13 @@
 // The window's frame: its controls, the read command and its messages, the format switch, file drops,
 // the cascade of the lists and the failure trap of the handlers.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
 #include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -103,6 +111,73 @@ TEST_F(Frame, controlsHaveTheirCaptionsPlacesAndSizes) {
     EXPECT_EQ(text2()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(text2()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_FALSE(combo1()->isEditable());
+}
+
+// The lists and the data box take the room the window gains; the buttons keep to the right edge; down to
+// the smallest size nothing is cut off or covered.
+TEST_F(Frame, listsAndDataBoxTakeTheRoomTheWindowGains) {
+    const QSize start = form.size();
+    expectLaidOutWithin(form);
+    const QRect list1 = list(1)->geometry(), data = text2()->geometry(), write = command(2)->geometry();
+    const int rightGap = start.width() - command(1)->geometry().right();
+
+    form.resize(start + QSize(300, 210));
+    QApplication::processEvents();
+    expectLaidOutWithin(form);
+    EXPECT_EQ(list(1)->width(), list1.width() + 300);
+    EXPECT_EQ(list(1)->height(), list1.height() + 30);
+    EXPECT_EQ(list(6)->height(), list1.height() + 30);
+    EXPECT_EQ(text2()->size(), data.size() + QSize(300, 30));
+    EXPECT_EQ(form.width() - command(1)->geometry().right(), rightGap);
+    EXPECT_EQ(command(2)->geometry(), write.translated(300, 210)) << "write keeps to the bottom";
+    EXPECT_EQ(text1()->height(), pixels(0, 0, 0, 1035).height()) << "the file box only widens";
+
+    form.resize(form.minimumSizeHint().boundedTo(start));
+    QApplication::processEvents();
+    EXPECT_LT(form.height(), start.height());
+    expectLaidOutWithin(form);
+    form.resize(start);
+    QApplication::processEvents();
+    EXPECT_EQ(list(1)->geometry(), list1);
+}
+
+// Items and entries show their titles beside them (and as tool tips), as the data box would show them;
+// the entries' own texts stay.
+TEST_F(Frame, itemsShowTheirTitlesBesideTheirEntries) {
+    struct Case {
+        const char* feed;
+        const char* top;
+        QStringList entries;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {"rss10.xml", "item", {"Item0", "Item1"}, {"First headline", "Second headline"}},
+        {"rss20.xml", "item", {"item0", "item1"}, {"Cutting dovetails by hand", "Sharpening &amp; honing"}},
+        {"atom10.xml", "entry", {"Entry0", "Entry1"}, {"Spring tide &amp; the north wall", "Fog"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feed);
+        read(golden(c.feed));
+        click(1, c.top);
+        EXPECT_EQ(entries(2), c.entries);
+        QStringList captions, tips;
+        for (int row = 0; row < list(2)->count(); ++row) {
+            const QModelIndex index = list(2)->model()->index(row, 0);
+            captions << index.data(EntryModel::kCaptionRole).toString();
+            tips << index.data(Qt::ToolTipRole).toString();
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(tips, c.captions);
+    }
+    // A count beyond the items held: those entries have no caption, and nothing breaks.
+    Typ_RSS20Info counted = fullRss20Record();
+    counted.itemCount = 3;
+    ASSERT_TRUE(form.library().Fnc_SetRSS20Info(counted));
+    chooseFormat("Version 2.0");
+    click(1, "item");
+    EXPECT_EQ(list(2)->model()->index(1, 0).data(Qt::ToolTipRole).toString(), "灯台の一般公開");
+    EXPECT_FALSE(list(2)->model()->index(2, 0).data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(list(1)->model()->index(0, 0).data(Qt::ToolTipRole).isValid()) << "named entries have none";
 }
 
 TEST_F(Frame, startsWithNothingShownAndNoFormatChosen) {
@@ -435,6 +510,45 @@ TEST_F(Frame, handlersStopAtElementsThatAreNotThere) {
     click(1, "feed");
     click(2, "xmlns:");
     EXPECT_EQ(filledLists(), 2);
+}
+
+// A read that takes long runs off the GUI thread: the window goes on handling its events, shows its
+// progress with its controls disabled, and the result arrives as from a quick read.
+TEST(SlowWork, aLongReadKeepsTheWindowAliveAndShowsItsProgress) {
+    ScratchFolder scratch;  // first: the library's temporary files go to its folder
+    FakeMessageBoxes boxes;
+    std::atomic<bool> pausedOnWorker{false};
+    std::atomic<int> pauses{0};
+    // Each deletion of a temporary file pauses (an EUC-JP read makes several).
+    HostClock slow{[next = 0x1000u]() mutable { return next++; },
+                   [&](int) {
+                       pausedOnWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+                       ++pauses;
+                       QThread::msleep(150);
+                   }};
+    Form1 form(boxes, slow);
+    form.show();
+    bool ticked = false, progressShown = false, disabledMeanwhile = false, closed = true;
+    QTimer::singleShot(50, &form, [&] { ticked = true; });
+    QTimer::singleShot(250, &form, [&] {
+        const auto* progress = form.findChild<QProgressDialog*>();
+        progressShown = progress && progress->isVisible();
+        disabledMeanwhile = !form.isEnabled();
+        closed = form.close();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    form.openFile(QString::fromStdString((fs::path(RSSEX_TEST_DATA) / "golden" / "rss10_eucjp.xml").string()));
+    ASSERT_GT(clock.elapsed(), 250) << "the read was too quick to show anything (" << pauses << " pauses)";
+    EXPECT_TRUE(pausedOnWorker);
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_FALSE(closed) << "the window cannot close under a running read";
+    EXPECT_EQ(form.currentFormat, 100);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(form.findChild<QProgressDialog*>() && form.findChild<QProgressDialog*>()->isVisible());
+    EXPECT_THAT(boxes.shown, IsEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The write command with its confirmation and messages, and the item, category and subject buttons.
 #include "core/messages.hpp"
 #include "window_fixtures.hpp"
+#include "window_messages.hpp"
 #include "window_test_support.hpp"
 #include "xml_parse.hpp"
 
@@ -64,9 +65,11 @@ TEST_F(Commands, writeStoresTheLibrarysDocumentOfTheShownFormat) {
     EXPECT_THAT(boxes.shown, ElementsAre(question(confirmation()), message("書き込みました。")));
     EXPECT_THAT(readFile(output()), HasSubstr("<title>Example News (サンプル)</title>"));
 
+    // The file written before is not the one now read: the question says it is replaced.
     read(golden("rss20_sjis.xml"));
     write(true);
-    EXPECT_THAT(boxes.shown, ElementsAre(question(confirmation()), message("書き込みました。")));
+    EXPECT_THAT(boxes.shown,
+                ElementsAre(question(texts::replaceConfirmation(u16path(output()))), message("書き込みました。")));
     EXPECT_THAT(readFile(output()), HasSubstr("<title>山の天気だより</title>"));
 }
 
@@ -163,17 +166,25 @@ TEST_F(Commands, addedItemsGoFirstAndDeletionTakesTheLast) {
     EXPECT_EQ(added.items.at(3).title, u"Second headline");
     EXPECT_EQ(form.rss10Copy, added);
     EXPECT_EQ(entries(2), QStringList({"Item0", "Item1", "Item2", "Item3"}));
-    press(5);
+    EXPECT_THAT(boxes.shown, IsEmpty());
+    // The last item goes whichever is selected, and only once the question naming it is answered Yes.
+    click(2, "Item0");
+    for (const bool yes : {false, true}) {
+        boxes.setNextAnswer(yes);
+        press(5);
+    }
+    EXPECT_THAT(boxes.shown, testing::Each(question("item 3「Second headline」を削除します。\r\nよろしいですか？")));
+    EXPECT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(rss10().itemCount, 3);
     EXPECT_EQ(rss10().items.at(2).title, u"First headline");
     EXPECT_EQ(entries(2), QStringList({"Item0", "Item1", "Item2"}));
-    EXPECT_THAT(boxes.shown, IsEmpty());
 
     Typ_RSS20Info oneItem = fullRss20Record();
     oneItem.itemCount = 1;
     oneItem.items.resize(1);
     showRss20(oneItem);
     click(1, "item");
+    boxes.setNextAnswer(true);
     press(5);
     EXPECT_EQ(rss20().itemCount, 0);
     EXPECT_EQ(form.rss20Copy, rss20());
@@ -207,6 +218,7 @@ TEST_F(Commands, itemButtonsKeepTheWindowsCopyEqualToTheLibrarysDocument) {
         showRss20(withTitledItems(fullRss20Record(), c.count, c.held));
         click(1, "item");
         for (int button : {4, 5, 5, 5}) {
+            if (button == 5 && rss20().itemCount > 0) boxes.setNextAnswer(true);
             press(button);
             EXPECT_EQ(form.rss20Copy, rss20()) << "RSS 2.0, Command" << button;
             EXPECT_EQ(entries(2).size(), rss20().itemCount);
@@ -214,12 +226,13 @@ TEST_F(Commands, itemButtonsKeepTheWindowsCopyEqualToTheLibrarysDocument) {
         showRss10(withTitledItems(Typ_RSS10Info{}, c.count, c.held));
         click(1, "item");
         for (int button : {4, 5, 5, 5}) {
+            if (button == 5 && rss10().itemCount > 0) boxes.setNextAnswer(true);
             press(button);
             EXPECT_EQ(form.rss10Copy, rss10()) << "RSS 1.0, Command" << button;
             EXPECT_EQ(entries(2).size(), rss10().itemCount);
         }
     }
-    EXPECT_THAT(boxes.shown, IsEmpty());
+    EXPECT_THAT(boxes.shown, testing::Each(testing::Field(&Box::kind, Box::Question)));
 }
 
 TEST_F(Commands, itemButtonsOnlyRefreshTheListsWhileAtomIsShown) {
@@ -266,7 +279,8 @@ TEST_F(Commands, categoryButtonsChangeTheSelectedItemsCategory) {
     boxes.shown.clear();
     boxes.setNextAnswer(true);
     press(7);
-    EXPECT_THAT(boxes.shown, ElementsAre(question("itemのカテゴリーを削除します。\r\nよろしいですか？")));
+    EXPECT_THAT(boxes.shown, ElementsAre(question("category 2「新しいCategory」を削除します。\r\n"
+                                                  "itemのカテゴリーを削除します。\r\nよろしいですか？")));
     EXPECT_EQ(rss20().items.at(1).category.nameCount, 2);
     EXPECT_EQ(entries(4).size(), 2);
     EXPECT_EQ(rss20().category, fullRss20Record().category) << "the channel's category is untouched";
@@ -387,6 +401,11 @@ TEST_F(Commands, subjectDeleteTakesTheSubjectSelectedInTheSubjectList) {
     EXPECT_EQ(rss10(), info);
 
     walk({"channel", "Dubin Core", "subject", "Subject0"});
+    boxes.setNextAnswer(false);
+    press(9);
+    EXPECT_EQ(rss10(), info) << "answered No";
+    EXPECT_THAT(boxes.shown, ElementsAre(question("Subject 0「海」を削除します。\r\nよろしいですか？")));
+    boxes.setNextAnswer(true);
     press(9);
     EXPECT_EQ(rss10().dublinCore.subjectCount, 1);
     EXPECT_EQ(rss10().dublinCore.subjects.at(0).value, u"山");
@@ -394,17 +413,19 @@ TEST_F(Commands, subjectDeleteTakesTheSubjectSelectedInTheSubjectList) {
 
     click(1, "channel");
     walk({"textinput", "Dubin Core", "subject", "Subject1"});
+    boxes.setNextAnswer(true);
     press(9);
     EXPECT_EQ(rss10().textinput.dublinCore.subjectCount, 1);
     EXPECT_EQ(rss10().textinput.dublinCore.subjects.at(0).value, u"海");
 
     // An item's subjects are one list further down: List5.
     walk({"item", "Item0", "Dubin Core", "subject", "Subject0"});
+    boxes.setNextAnswer(true);
     press(9);
     EXPECT_EQ(rss10().items.at(0).dublinCore.subjectCount, 1);
     EXPECT_EQ(rss10().items.at(0).dublinCore.subjects.at(0).value, u"山");
     EXPECT_EQ(form.rss10Copy, rss10());
-    EXPECT_THAT(boxes.shown, IsEmpty());
+    EXPECT_EQ(boxes.shown.back(), question("Subject 0「海」を削除します。\r\nよろしいですか？"));
 }
 
 TEST_F(Commands, subjectButtonsDoNothingWhileAnotherFormatIsShown) {

@@ -41,48 +41,92 @@ inline std::string utf8(std::u16string_view text) {
 
 // One box as the window showed it.
 struct Box {
+    enum Kind { Message, Question, Choice };
     std::string text;  // UTF-8
-    bool question;     // Yes and No buttons rather than OK
+    Kind kind;         // OK alone, Yes and No, or two named answers and Cancel
     bool operator==(const Box&) const = default;
 };
 
 inline void PrintTo(const Box& box, std::ostream* out) {
-    *out << (box.question ? "question " : "message ") << testing::PrintToString(box.text);
+    static const char* const kinds[] = {"message ", "question ", "choice "};
+    *out << kinds[box.kind] << testing::PrintToString(box.text);
 }
 
-inline Box message(std::string text) { return {std::move(text), false}; }
-inline Box message(std::u16string_view text) { return {utf8(text), false}; }
-inline Box question(std::string text) { return {std::move(text), true}; }
-inline Box question(std::u16string_view text) { return {utf8(text), true}; }
+inline Box message(std::string text) { return {std::move(text), Box::Message}; }
+inline Box message(std::u16string_view text) { return {utf8(text), Box::Message}; }
+inline Box question(std::string text) { return {std::move(text), Box::Question}; }
+inline Box question(std::u16string_view text) { return {utf8(text), Box::Question}; }
+inline Box choice(std::u16string_view text) { return {utf8(text), Box::Choice}; }
 
 class FakeMessageBoxes : public MessageBoxes {
 public:
-    // The answer to the next question: Yes (true) or No.
+    // The answer to the next Yes/No question: Yes (true) or No.
     void setNextAnswer(bool yes) { answers_.push_back(yes); }
+    // The answer to the next question with three ways out.
+    void setNextChoice(Choice choice) { choices_.push_back(choice); }
 
     void inform(QWidget*, const QString& text) override { shown.push_back(message(text.toStdString())); }
     bool confirm(QWidget*, const QString& text) override {
         shown.push_back(question(text.toStdString()));
-        if (answers_.empty()) {
-            ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return false;
-        }
-        const bool yes = answers_.front();
-        answers_.pop_front();
-        return yes;
+        return next(answers_, false, text);
+    }
+    Choice choose(QWidget*, const QString& text, const QString& accept, const QString& discard) override {
+        shown.push_back({text.toStdString(), Box::Choice});
+        choiceButtons.push_back({accept.toStdString(), discard.toStdString()});
+        return next(choices_, Choice::Cancel, text);
     }
 
     std::vector<Box> shown;
+    std::vector<std::pair<std::string, std::string>> choiceButtons;  // the two named answers of each choice
+
+    bool answersLeft() const { return !answers_.empty() || !choices_.empty(); }
 
 private:
+    template <typename Answer>
+    static Answer next(std::deque<Answer>& queue, Answer unanswered, const QString& text) {
+        if (queue.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return unanswered;
+        }
+        const Answer answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+
     std::deque<bool> answers_;
+    std::deque<Choice> choices_;
 };
+
+// Form1's controls by their names: Label1_0 .. Label1_8, the boxes, the lists and the buttons.
+inline QList<QWidget*> formControls(QWidget& form) {
+    QList<QWidget*> controls;
+    for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->objectName().isEmpty()) controls.push_back(child);
+    return controls;
+}
+
+// Every control lies wholly inside the form and none covers another.
+inline void expectLaidOutWithin(QWidget& form) {
+    const QList<QWidget*> controls = formControls(form);
+    ASSERT_EQ(controls.size(), 9 + 2 + 1 + 6 + 9);
+    for (qsizetype index = 0; index < controls.size(); ++index) {
+        const QRect place = controls[index]->geometry();
+        EXPECT_TRUE(form.rect().contains(place)) << controls[index]->objectName().toStdString() << " is cut off";
+        for (qsizetype other = index + 1; other < controls.size(); ++other)
+            EXPECT_FALSE(place.intersects(controls[other]->geometry()))
+                << controls[index]->objectName().toStdString() << " covers "
+                << controls[other]->objectName().toStdString();
+    }
+}
 
 class WindowTest : public testing::Test {
 protected:
     WindowTest() { form.show(); }
 
-    void TearDown() override { EXPECT_THAT(scratch.leftovers(), testing::IsEmpty()) << "a temporary file survived"; }
+    void TearDown() override {
+        EXPECT_THAT(scratch.leftovers(), testing::IsEmpty()) << "a temporary file survived";
+        EXPECT_FALSE(boxes.answersLeft()) << "an answer was prepared for a question never asked";
+    }
 
     template <typename Control>
     Control* control(const QString& name) {
