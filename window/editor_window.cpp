@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <utility>
@@ -18,6 +20,8 @@
 #include "file_dialogs.hpp"
 #include "form1.hpp"
 #include "message_boxes.hpp"
+#include "rule_elements.hpp"
+#include "validation_panel.hpp"
 
 namespace rssex::window {
 
@@ -44,6 +48,15 @@ EditorWindow::EditorWindow(MessageBoxes& messageBoxes, FileDialogs& fileDialogs,
     scroller->setWidgetResizable(true);
     scroller->setWidget(form_);
     setCentralWidget(scroller);
+    validation_ = new ValidationPanel;
+    validationDock_ = new QDockWidget(QStringLiteral("検証"), this);
+    validationDock_->setObjectName(QStringLiteral("ValidationDock"));
+    validationDock_->setWidget(validation_);
+    addDockWidget(Qt::BottomDockWidgetArea, validationDock_);
+    validationDock_->hide();
+    connect(validation_, &ValidationPanel::failureChosen, this, [this](int code, int itemNo, int subjectNo) {
+        form_->selectEntries(ruleElementSteps(code, itemNo, subjectNo));
+    });
     createActions();
     auto* status = new QLabel;
     status->setObjectName(QStringLiteral("StatusText"));
@@ -56,6 +69,13 @@ EditorWindow::EditorWindow(MessageBoxes& messageBoxes, FileDialogs& fileDialogs,
     connect(form_, &Form1::documentRead, this, &EditorWindow::remember);
     connect(form_, &Form1::documentWritten, this, &EditorWindow::remember);
     connect(form_, &Form1::documentForgotten, this, &EditorWindow::showTitle);
+    connect(form_->history(), &QUndoStack::indexChanged, this, &EditorWindow::refreshChecks);
+    connect(form_, &Form1::documentRead, this, &EditorWindow::refreshChecks);
+    connect(form_, &Form1::documentForgotten, this, &EditorWindow::refreshChecks);
+    // The combo box switches the shown document: a new format is a new document to list.
+    connect(form_, &Form1::statusChanged, this, [this] {
+        if (form_->currentFormat != checkedFormat_) refreshChecks();
+    });
     showTitle();
 }
 
@@ -89,15 +109,20 @@ void EditorWindow::createActions() {
     file->addAction(writeAs);
     file->addSeparator();
     file->addAction(quit);
+    QAction* check =
+        action("Check", QStringLiteral("検証(&V)"), QKeySequence(Qt::Key_F7), &EditorWindow::checkDocument);
+
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->addAction(form_->undoAction());
     edit->addAction(form_->redoAction());
+    edit->addSeparator();
+    edit->addAction(check);
 
     QToolBar* tools = addToolBar(QStringLiteral("ファイル"));
     tools->setObjectName(QStringLiteral("FileToolBar"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* shown : {open, write, form_->undoAction(), form_->redoAction()}) tools->addAction(shown);
+    for (QAction* shown : {open, write, form_->undoAction(), form_->redoAction(), check}) tools->addAction(shown);
     fillRecentMenu();
 }
 
@@ -165,6 +190,33 @@ void EditorWindow::showTitle() {
                                   : QFileInfo(path).fileName() + QStringLiteral("[*] - ") + kApplicationTitle);
     setWindowFilePath(path);
     setWindowModified(form_->isModified());
+}
+
+void EditorWindow::checkDocument() {
+    validationDock_->show();
+    validationDock_->raise();
+    refreshChecks();
+}
+
+void EditorWindow::refreshChecks() {
+    if (validationDock_->isHidden()) return;
+    checkedFormat_ = form_->currentFormat;
+    std::vector<Typ_RuleFailure> failures;
+    switch (checkedFormat_) {
+        case kFormatRss10: {
+            const bool passed = form_->library().Fnc_CollectRSS10Failures(failures);
+            validation_->showFailures(kFormatRss10, passed, failures);
+            break;
+        }
+        case kFormatRss09x:
+        case kFormatRss20: {
+            const bool passed = form_->library().Fnc_CollectRSS20Failures(failures);
+            validation_->showFailures(kFormatRss20, passed, failures);
+            break;
+        }
+        case kFormatNone: validation_->clear(); break;
+        default: validation_->showNotCheckable();
+    }
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 #include "Mdl_Rss_Ex.hpp"
 
 class QAction;
+class QDockWidget;
 class QMenu;
 class QSettings;
 
@@ -17,6 +18,7 @@ namespace rssex::window {
 class FileDialogs;
 class Form1;
 class MessageBoxes;
+class ValidationPanel;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -44,11 +46,18 @@ private:
     void remember(const QString& path);
     void fillRecentMenu();
     void showTitle();
+    // 検証: shows the panel of every rule the shown document breaks.
+    void checkDocument();
+    // Checks the shown document again while the panel is open, after any change to it.
+    void refreshChecks();
 
     FileDialogs& fileDialogs_;
     QSettings& settings_;
     Form1* form_;
     QMenu* recentMenu_ = nullptr;
+    ValidationPanel* validation_ = nullptr;
+    QDockWidget* validationDock_ = nullptr;
+    int32_t checkedFormat_ = kFormatNone;  // the format of the document the panel lists
 };
 
 }  // namespace rssex::window

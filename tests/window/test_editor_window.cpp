@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTreeWidget>
 
 #include <deque>
 
@@ -217,6 +218,37 @@ TEST_F(Editor, closingWithUnsavedChangesAsks) {
     action("Quit")->trigger();
     EXPECT_FALSE(window.isVisible());
     EXPECT_THAT(boxes.shown, ElementsAre(choice(texts::kUnsavedChanges), choice(texts::kUnsavedChanges)));
+}
+
+TEST_F(Editor, checkListsEveryFailureKeepsUpWithEditsAndShowsTheElement) {
+    openThroughDialog(ownFeed("rss20.xml"));
+    action("Check")->trigger();
+    auto* rows = window.findChild<QTreeWidget*>(QStringLiteral("ValidationList"));
+    auto* summary = window.findChild<QLabel*>(QStringLiteral("ValidationSummary"));
+    ASSERT_TRUE(window.findChild<QWidget*>(QStringLiteral("ValidationDock"))->isVisible());
+    EXPECT_EQ(summary->text(), "問題はありません。");
+
+    // A new item has neither title nor link: the open panel lists it at once.
+    control<EntryList>("List1")->setCurrentRow(2);
+    QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton);
+    ASSERT_EQ(rows->topLevelItemCount(), 1);
+    const Typ_RSS20Info& shown = window.form().rss20Copy;
+    int added = 0;
+    while (added < shown.itemCount && !shown.items[static_cast<size_t>(added)].title.empty()) ++added;
+    ASSERT_LT(added, shown.itemCount);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), "200");
+    EXPECT_EQ(rows->topLevelItem(0)->text(2), QString::number(added));
+
+    control<EntryList>("List1")->setCurrentRow(0);
+    rows->setCurrentItem(rows->topLevelItem(0));
+    EXPECT_EQ(control<EntryList>("List1")->currentRow(), 2);
+    EXPECT_EQ(control<EntryList>("List2")->currentRow(), added);
+
+    window.form().undoAction()->trigger();
+    EXPECT_EQ(rows->topLevelItemCount(), 0);
+    // Atom has no rules.
+    window.form().openFile(qpath(golden("atom10.xml")));
+    EXPECT_EQ(summary->text(), "この形式は検証できません。");
 }
 
 }  // namespace
