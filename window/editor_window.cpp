@@ -193,7 +193,10 @@ void EditorWindow::showTitle() {
 }
 
 void EditorWindow::checkDocument() {
+    const bool opening = validationDock_->isHidden();
     validationDock_->show();
+    // The panel opens low, so that the form keeps most of the window.
+    if (opening) resizeDocks({validationDock_}, {height() / 4}, Qt::Vertical);
     validationDock_->raise();
     refreshChecks();
 }

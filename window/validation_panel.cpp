@@ -42,8 +42,9 @@ ValidationPanel::ValidationPanel(QWidget* parent) : QWidget(parent) {
     rows_->setUniformRowHeights(true);
     rows_->setHeaderLabels(
         {QStringLiteral("コード"), QStringLiteral("メッセージ"), QStringLiteral("item"), QStringLiteral("subject")});
-    rows_->header()->setSectionResizeMode(MessageColumn, QHeaderView::Stretch);
     rows_->header()->setStretchLastSection(false);
+    rows_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    rows_->header()->setSectionResizeMode(MessageColumn, QHeaderView::Stretch);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
