@@ -3,31 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
+#include "load/host.hpp"
+
 namespace rssex {
-
-namespace {
-
-std::string temporaryFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder && *folder ? folder : "/tmp";
-}
-
-// Writes all of `size` bytes, going on after a write cut short or interrupted.
-bool writeAll(int fd, const char* bytes, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-}  // namespace
 
 StandardInputFile::~StandardInputFile() {
     if (!path_.empty()) ::unlink(path_.c_str());
@@ -35,13 +15,13 @@ StandardInputFile::~StandardInputFile() {
 }
 
 std::string StandardInputFile::copy() {
-    std::string pattern = temporaryFolder() + "/rssex-stdin-XXXXXX";
+    std::string pattern = host::tempFolder() + "rssex-stdin-XXXXXX";
     int fd = -1;
     {
         // Made and watched as one step: a signal in between would leave the file behind.
         const host::SignalsHeld held;
         fd = ::mkstemp(pattern.data());
-        if (fd < 0) return "cannot create a temporary file in " + temporaryFolder() + ": " + std::strerror(errno);
+        if (fd < 0) return "cannot create a temporary file in " + host::tempFolder() + ": " + std::strerror(errno);
         path_ = pattern;
         watch_.watch(path_);
     }
@@ -55,7 +35,7 @@ std::string StandardInputFile::copy() {
             return error;
         }
         if (got == 0) break;
-        if (!writeAll(fd, buffer, static_cast<size_t>(got))) {
+        if (!host::writeAll(fd, buffer, static_cast<size_t>(got))) {
             const std::string error = "cannot write " + path_ + ": " + std::strerror(errno);
             ::close(fd);
             return error;

@@ -35,6 +35,9 @@ bool sameFile(const std::string& first, const std::string& second);
 // The temporary folder: $TMPDIR, else the system's; with a trailing '/'.
 std::string tempFolder();
 
+// Writes all of `count` bytes to an open descriptor, going on after a write cut short or interrupted.
+bool writeAll(int fd, const void* bytes, size_t count);
+
 enum class CreateResult { Created, NameTaken, Failed };
 // Creates an empty file that did not exist before: O_CREAT|O_EXCL, no link followed, mode 0600.
 CreateResult createExclusive(const std::string& path);

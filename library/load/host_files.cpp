@@ -25,18 +25,6 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-bool writeAll(int fd, const void* bytes, size_t count) {
-    const char* at = static_cast<const char*>(bytes);
-    while (count > 0) {
-        const ssize_t written = ::write(fd, at, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        at += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // The process's file mode creation mask, read without changing it.
 mode_t currentUmask() {
     std::ifstream status("/proc/self/status");
@@ -100,6 +88,18 @@ bool sameFile(const std::string& first, const std::string& second) {
     struct stat b {};
     return !first.empty() && !second.empty() && ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool writeAll(int fd, const void* bytes, size_t count) {
+    const char* at = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t written = ::write(fd, at, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        at += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 std::string tempFolder() {
