@@ -234,16 +234,7 @@ bool Rss10Validator::check(const Typ_RSS10Info& document, int32_t& LngPara_Error
 }
 
 bool Rss10Validator::collect(const Typ_RSS10Info& document, std::vector<Typ_RuleFailure>& TypPara_Failures) {
-    TypPara_Failures.clear();
-    try {
-        RuleSink sink(RuleSink::Keep::All);
-        const bool walked = walkRules(document, sink);
-        TypPara_Failures = sink.takeFailures();
-        return walked && TypPara_Failures.empty();
-    } catch (...) {
-        TypPara_Failures.clear();
-        return false;
-    }
+    return collectFailures([&](RuleSink& sink) { return walkRules(document, sink); }, TypPara_Failures);
 }
 
 }  // namespace rssex

@@ -393,16 +393,7 @@ bool Rss20Validator::check(const Typ_RSS20Info& document, int32_t& LngPara_Error
 }
 
 bool Rss20Validator::collect(const Typ_RSS20Info& document, std::vector<Typ_RuleFailure>& TypPara_Failures) {
-    TypPara_Failures.clear();
-    try {
-        RuleSink sink(RuleSink::Keep::All);
-        const bool walked = walkRules(document, sink);
-        TypPara_Failures = sink.takeFailures();
-        return walked && TypPara_Failures.empty();
-    } catch (...) {
-        TypPara_Failures.clear();
-        return false;
-    }
+    return collectFailures([&](RuleSink& sink) { return walkRules(document, sink); }, TypPara_Failures);
 }
 
 }  // namespace rssex

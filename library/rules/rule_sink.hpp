@@ -37,4 +37,21 @@ private:
     std::vector<Typ_RuleFailure> failures_;
 };
 
+// The collecting check of a rule walk (`bool walk(RuleSink&)`, false when a count disagrees with its
+// array and no rule could be walked): every failure in the order walked; true only when the walk ran and
+// found none. Nothing escapes: a failure of the walk itself leaves an empty list and false.
+template <typename Walk>
+bool collectFailures(Walk&& walk, std::vector<Typ_RuleFailure>& failures) {
+    failures.clear();
+    try {
+        RuleSink sink(RuleSink::Keep::All);
+        const bool walked = walk(sink);
+        failures = sink.takeFailures();
+        return walked && failures.empty();
+    } catch (...) {
+        failures.clear();
+        return false;
+    }
+}
+
 }  // namespace rssex
