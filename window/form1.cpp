@@ -106,11 +106,23 @@ Form1::Form1(MessageBoxes& messageBoxes, HostClock clock, QWidget* parent)
 
 void Form1::createHistory() {
     history_ = new QUndoStack(this);
-    undoAction_ = history_->createUndoAction(this, QStringLiteral("元に戻す"));
-    undoAction_->setObjectName(QStringLiteral("Undo"));
+    // The stack's own actions would undo at once, dropping a value typed into the data box.
+    const auto historyAction = [this](const QString& prefix, bool back) {
+        auto* action = new QAction(prefix, this);
+        action->setObjectName(back ? QStringLiteral("Undo") : QStringLiteral("Redo"));
+        action->setEnabled(false);
+        connect(history_, back ? &QUndoStack::canUndoChanged : &QUndoStack::canRedoChanged, action,
+                &QAction::setEnabled);
+        connect(history_, back ? &QUndoStack::undoTextChanged : &QUndoStack::redoTextChanged, action,
+                [action, prefix](const QString& step) {
+                    action->setText(step.isEmpty() ? prefix : prefix + QLatin1Char(' ') + step);
+                });
+        connect(action, &QAction::triggered, this, [this, back] { stepHistory(back); });
+        return action;
+    };
+    undoAction_ = historyAction(QStringLiteral("元に戻す"), true);
     undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redoAction_ = history_->createRedoAction(this, QStringLiteral("やり直し"));
-    redoAction_->setObjectName(QStringLiteral("Redo"));
+    redoAction_ = historyAction(QStringLiteral("やり直し"), false);
     redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* action : {undoAction_, redoAction_}) {
         // The whole window's keys; a text box with the focus keeps its own undo of typing.
@@ -118,6 +130,12 @@ void Form1::createHistory() {
         addAction(action);
     }
     connect(history_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+void Form1::stepHistory(bool back) {
+    const int newest = history_->index();
+    if (!settleDataBox() || history_->index() != newest) return;
+    back ? history_->undo() : history_->redo();
 }
 
 Form1::~Form1() = default;

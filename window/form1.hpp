@@ -123,6 +123,9 @@ private:
     void placeControls();
     void connectControls();
     void createHistory();
+    // Undo (back) or redo, once a value typed into the data box is settled: applying it makes it the
+    // newest change, so nothing further is undone; discarding it goes on.
+    void stepHistory(bool back);
 
     // Combo1: selection 0, 1 or 2 runs the switch of that format.
     void switchFormat(int comboIndex);

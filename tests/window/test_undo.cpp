@@ -159,4 +159,33 @@ TEST_F(Undo, typingIsUndoneInTheDataBoxItself) {
     EXPECT_EQ(form.library().Fnc_GetRSS20Info().title, u"新しい題名");
 }
 
+// A value typed into the data box but not applied is settled before an undo: applying it makes it the
+// newest change and nothing else is undone; discarding it lets the undo go on; cancelling keeps it.
+TEST_F(Undo, aTypedValueIsSettledBeforeUndo) {
+    read(golden("rss20.xml"));
+    const std::u16string original = form.library().Fnc_GetRSS20Info().title;
+    const auto title = [&] { return form.library().Fnc_GetRSS20Info().title; };
+    walk({"channel", "title"});
+    typeData("新しい題名");
+    press(3);
+
+    typeData("もっと新しい");
+    boxes.setNextChoice(Choice::Cancel);
+    form.undoAction()->trigger();
+    EXPECT_EQ(data(), "もっと新しい");
+    EXPECT_EQ(title(), u"新しい題名");
+
+    boxes.setNextChoice(Choice::Accept);
+    form.undoAction()->trigger();
+    EXPECT_EQ(title(), u"もっと新しい");
+    form.undoAction()->trigger();
+    EXPECT_EQ(title(), u"新しい題名");
+
+    typeData("捨てる");
+    boxes.setNextChoice(Choice::Discard);
+    form.undoAction()->trigger();
+    EXPECT_EQ(title(), original);
+    EXPECT_EQ(boxes.shown.size(), 3u);
+}
+
 }  // namespace
