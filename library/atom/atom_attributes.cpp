@@ -200,12 +200,12 @@ template <typename AlsoRead>
 bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end, AlsoRead alsoRead) {
     return readFromTag(start, end, [&] {
         const StartTag tag = startTagFrom(start);
-        // Without a double quote or `>` anywhere after the tag's start no value ends: all are empty,
-        // as valueOf would find each in turn.
-        const bool valuesCanEnd = scan_.index().nextQuoteOrGreater(tag.bytes, tag.start) >= 0;
-        if (valuesCanEnd && tag.close >= 0) {
+        if (tag.close >= 0) {
             readClosedTag(tag, wanted);
         } else {
+            // Without a double quote or `>` anywhere after the tag's start no value ends: all are
+            // empty, as valueOf would find each in turn.
+            const bool valuesCanEnd = scan_.index().nextQuoteOrGreater(tag.bytes, tag.start) >= 0;
             for (const WantedValue& value : wanted) {
                 if (valuesCanEnd)
                     *value.text = valueOf(tag, value.name);
