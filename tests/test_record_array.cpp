@@ -3,6 +3,7 @@
 // than its bytes.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,6 +96,28 @@ void load(Mdl_Rss_Ex& lib, const std::string& xml) {
 }
 
 constexpr int kTags = 5000;
+
+// An unheld entry is filled in the caller's spare, which becomes its storage only once it holds
+// something, also when the fill stops with an exception; a spare left blank serves the next entry.
+TEST(RecordArray, updateGivesTheSpareToAnEntryOnlyWhenFilled) {
+    RecordArray<Typ_Text3> array(4);
+    RecordArray<Typ_Text3>::Spare spare;
+    array.update(0, spare, [](Typ_Text3& entry) { entry.text1 = u"x", entry.text1.clear(); });
+    EXPECT_FALSE(array.isHeld(0));
+
+    array.update(1, spare, [](Typ_Text3& entry) { entry.text2 = u"B"; });
+    array.update(1, spare, [](Typ_Text3& entry) { entry.text3 = u"b"; });  // a held entry is filled in place
+    array.update(2, spare, [](Typ_Text3& entry) { entry.text1 = u"C"; });
+    EXPECT_THROW(array.update(3, spare,
+                              [](Typ_Text3& entry) {
+                                  entry.text1 = u"D";
+                                  throw std::runtime_error("stopped");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(array, (RecordArray<Typ_Text3>{Typ_Text3{}, Typ_Text3{u"", u"B", u"b"}, person(u"C"), person(u"D")}));
+    EXPECT_EQ(heldCount(array), 3u);
+    EXPECT_NE(&std::as_const(array)[1], &std::as_const(array)[2]);  // each entry got a spare of its own
+}
 
 TEST(ParsedArrays, bareItemTagsGiveCountedEntriesWithoutStorage) {
     Mdl_Rss_Ex lib;

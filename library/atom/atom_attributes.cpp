@@ -1,10 +1,12 @@
 // The readers of Atom start tags, on the attribute rules of scan/start_tag.hpp.
 //
 // Each attribute name is looked for on its own (only its first occurrence counts), so one reader's
-// names never interfere with another's. The searches are remembered per name, and the ends of tags
-// and values through the scanner's cache, because the walk asks again from the next position
-// whenever a tag is never closed, and must not scan the rest of the file each time.
+// names never interfere with another's. A closed tag is short and read once, so all its names are
+// found in one pass over it. A tag that is never closed runs to the end of the buffer; there the
+// searches are remembered per name, and the ends of tags and values through the scanner's cache,
+// because the walk asks again from the next position and must not scan the rest of the file each time.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -78,10 +80,41 @@ std::u16string AtomParser::valueOf(const StartTag& tag, Attribute name) {
     const int32_t at = attributeSearches_[static_cast<size_t>(name)].find(
         tag.start, tag.limit, [&](int32_t from, int32_t to) { return firstAttributeName(bytes, from, to, spelling); });
     if (at < 0) return {};
-    const int32_t valueStart = attributeValueStart(bytes, at, spelling);
+    return valueFrom(bytes, attributeValueStart(bytes, at, spelling));
+}
+
+std::u16string AtomParser::valueFrom(ByteView bytes, int32_t valueStart) const {
     const int32_t terminator = scan_.index().nextQuoteOrGreater(bytes, valueStart);
     if (terminator < 0) return {};
     return attributeValueText(scan_, valueStart, terminator - 1, LineBreaks::Kept);
+}
+
+// A closed tag is read in one pass instead of one search per name. Every wanted attribute has its
+// `=` right behind its name, inside the tag, so the pass hops from `=` to `=` and asks at each which
+// names end there; the first hit of a name is the one its own search would find.
+void AtomParser::readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
+    const ByteView bytes = tag.bytes;
+    std::array<int32_t, static_cast<size_t>(Attribute::Count)> valueStarts;
+    valueStarts.fill(-1);
+    size_t missing = wanted.size();
+    for (int32_t equals = tag.start; missing > 0 && equals < tag.close; ++equals) {
+        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(tag.close - equals));
+        if (!hit) break;
+        equals = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
+        for (const WantedValue& value : wanted) {
+            int32_t& valueStart = valueStarts[static_cast<size_t>(value.name)];
+            if (valueStart >= 0) continue;
+            const std::string_view spelling = kAttributeNames[static_cast<size_t>(value.name)];
+            const int32_t p = equals - 1 - static_cast<int32_t>(spelling.size());
+            if (p < tag.start) continue;
+            valueStart = attributeValueStart(bytes, p, spelling);
+            if (valueStart >= 0) --missing;
+        }
+    }
+    for (const WantedValue& value : wanted) {
+        const int32_t valueStart = valueStarts[static_cast<size_t>(value.name)];
+        *value.text = valueStart >= 0 ? valueFrom(bytes, valueStart) : std::u16string();
+    }
 }
 
 // Pairs are read one after another: the name runs to the first white byte or `=`, the value starts
@@ -167,14 +200,18 @@ template <typename AlsoRead>
 bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end, AlsoRead alsoRead) {
     return readFromTag(start, end, [&] {
         const StartTag tag = startTagFrom(start);
-        // Without a double quote or `>` anywhere after the tag's start no value ends: all are empty,
-        // as valueOf would find each in turn.
-        const bool valuesCanEnd = scan_.index().nextQuoteOrGreater(tag.bytes, tag.start) >= 0;
-        for (const WantedValue& value : wanted) {
-            if (valuesCanEnd)
-                *value.text = valueOf(tag, value.name);
-            else
-                value.text->clear();
+        if (tag.close >= 0) {
+            readClosedTag(tag, wanted);
+        } else {
+            // Without a double quote or `>` anywhere after the tag's start no value ends: all are
+            // empty, as valueOf would find each in turn.
+            const bool valuesCanEnd = scan_.index().nextQuoteOrGreater(tag.bytes, tag.start) >= 0;
+            for (const WantedValue& value : wanted) {
+                if (valuesCanEnd)
+                    *value.text = valueOf(tag, value.name);
+                else
+                    value.text->clear();
+            }
         }
         alsoRead(tag);
         end = tag.end();

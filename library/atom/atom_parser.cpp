@@ -233,7 +233,7 @@ private:
             // entry nothing is read into keeps its slot without storage.
             if (pos_ >= bytes_.length || bytes_.data[pos_] != '<') return;
             if (entryIndex_ < 0 || static_cast<size_t>(entryIndex_) >= doc_.entry.size()) return;
-            doc_.entry.update(static_cast<size_t>(entryIndex_), blankEntry_, [this](Typ_AtomEntry& entry) {
+            doc_.entry.update(static_cast<size_t>(entryIndex_), spareEntry_, [this](Typ_AtomEntry& entry) {
                 commonElements(entry);
                 entryElements(entry);
             });
@@ -398,7 +398,7 @@ private:
     int32_t contributorIndex_ = 0;
     std::optional<DeferredContent> deferred_;
     std::u16string dcSubjectName_;
-    Typ_AtomEntry blankEntry_;  // where an entry without storage is filled first
+    RecordArray<Typ_AtomEntry>::Spare spareEntry_;  // where an entry without storage is filled first
 };
 
 }  // namespace

@@ -154,6 +154,9 @@ private:
 
     StartTag startTagFrom(int32_t start) const;
     std::u16string valueOf(const StartTag& tag, Attribute name);
+    // The value starting at valueStart, up to the next double quote or `>`; empty when none follows.
+    std::u16string valueFrom(ByteView bytes, int32_t valueStart) const;
+    void readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted);
     // The frame of every reader: each wanted text in turn, then `alsoRead(tag)` for what else the
     // reader takes from the tag.
     template <typename AlsoRead>

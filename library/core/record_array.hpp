@@ -179,24 +179,28 @@ public:
     void insert(const_iterator before, T&& value) { insert(before.index(), std::move(value)); }
     void erase(const_iterator at) { erase(at.index()); }
 
-    // Runs `fill` on entry `index`. An entry without storage is filled in `scratch`, a blank record
-    // the caller keeps for all such calls (making one per call costs more than most fills), and gets
-    // storage only when it is no longer blank, also when `fill` throws, so what it stored before a
-    // failure stays as it would in a held entry. `scratch` is blank again afterwards.
+    // A blank record held in reserve for update(), kept by the caller across its calls.
+    class Spare;
+
+    // Runs `fill` on entry `index`. An entry without storage is filled in `spare`, which becomes the
+    // entry's storage as soon as it is no longer blank, also when `fill` throws, so what it stored
+    // before a failure stays as it would in a held entry. A fill that leaves it blank leaves the slot
+    // without storage and the spare for the next call; a spare given away is made anew when needed,
+    // so filling an entry costs neither a copy nor a reset of a whole record.
     template <typename Fill>
-    void update(size_t index, T& scratch, Fill&& fill) {
+    void update(size_t index, Spare& spare, Fill&& fill) {
         Slot& slot = ownSlots().at(index);
         if (slot) {
             fill(own(slot));
             return;
         }
+        if (!spare.slot_) spare.slot_ = Slot::make();
+        T& entry = *spare.slot_;
         const auto keepIfFilled = [&] {
-            if (scratch == blank()) return;
-            slot = Slot::make(std::move(scratch));
-            scratch = blank();  // member by member: a new blank record would be zeroed whole first
+            if (!(entry == blank())) slot = std::move(spare.slot_);
         };
         try {
-            fill(scratch);
+            fill(entry);
         } catch (...) {
             keepIfFilled();
             throw;
@@ -263,6 +267,21 @@ private:
     };
     using Slots = std::vector<Slot>;
 
+public:
+    class Spare {
+    public:
+        Spare() = default;
+        Spare(const Spare&) = delete;  // two holders would fill one record
+        Spare& operator=(const Spare&) = delete;
+        Spare(Spare&&) noexcept = default;
+        Spare& operator=(Spare&&) noexcept = default;
+
+    private:
+        friend class RecordArray;
+        Slot slot_;  // null until needed, and again once given to an entry
+    };
+
+private:
     // The slot list, made this array's own first.
     Slots& ownSlots() {
         if (!slots_)

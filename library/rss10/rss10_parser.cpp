@@ -168,7 +168,7 @@ void Rss10Parser::resetScan() {
     channelAboutRead_ = false;
     inItems_ = false;
     listedItems_ = 0;
-    blankItem_ = Typ_RSS10Item{};
+    spareItem_ = {};
     inItem_ = false;
     inImage_ = false;
     inTextinput_ = false;
@@ -354,7 +354,7 @@ void Rss10Parser::readItemElement(int32_t& pos) {
     if (itemsSeen_ > listedItems_) return;
     const int32_t index = itemsSeen_ - 1;
     if (!isListedItem(index)) return;
-    document_.items.update(static_cast<size_t>(index), blankItem_, [&](Typ_RSS10Item& item) {
+    document_.items.update(static_cast<size_t>(index), spareItem_, [&](Typ_RSS10Item& item) {
         readChild(pos, &Scanner::Fnc_IsTagTitle, kTitle, item.title, itemKept_, kTitleField) ||
             readChild(pos, &Scanner::Fnc_IsTagLink, kLink, item.link, itemKept_, kLinkField) ||
             readChild(pos, &Scanner::Fnc_IsTagDescription, kDescription, item.description, itemKept_,

@@ -117,7 +117,7 @@ private:
     bool channelAboutRead_ = false;
     bool inItems_ = false;
     int32_t listedItems_ = 0;
-    Typ_RSS10Item blankItem_;  // where an item without storage is filled first
+    RecordArray<Typ_RSS10Item>::Spare spareItem_;  // where an item without storage is filled first
     bool inItem_ = false;
     bool inImage_ = false;
     bool inTextinput_ = false;

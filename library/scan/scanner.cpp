@@ -9,6 +9,7 @@
 // A byte that a walk would have to read past the end of the buffer (or before its start) is a
 // failure of the walk: the primitive answers false with empty text and its start position.
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -32,6 +33,13 @@ constexpr auto isLineBreak = [](char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // One comparison per character (find_first_of with a set of two searches the set for each character).
 bool hasLineBreak(std::u16string_view text) { return std::any_of(text.begin(), text.end(), isLineBreak); }
+
+// Whether a CR or LF byte stands in [from, to).
+bool hasLineBreakByte(ByteView bytes, int32_t from, int32_t to) {
+    if (from >= to) return false;
+    const size_t count = static_cast<size_t>(to - from);
+    return std::memchr(bytes.data + from, '\n', count) || std::memchr(bytes.data + from, '\r', count);
+}
 
 // Every line break (CR LF, a lone CR, a lone LF) becomes CR LF.
 std::u16string withCrLfLineBreaks(std::u16string_view text) {
@@ -152,7 +160,10 @@ bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16str
         if (endTag.outcome == EndTagSearch::Outcome::Missing) return true;
 
         std::u16string text = Fnc_BytesToText(contentStart, endTag.position - 1);
-        if (buffer_->newlineFlag() && hasLineBreak(text)) text = withCrLfLineBreaks(text);
+        // A line break in the text comes from a CR or LF byte (no other byte or pair decodes to one),
+        // and memchr finds those faster than a walk over the text's units.
+        if (buffer_->newlineFlag() && hasLineBreakByte(bytes, contentStart, endTag.position) && hasLineBreak(text))
+            text = withCrLfLineBreaks(text);
         // Most texts have no line break at either end and are kept without a copy.
         const std::u16string_view trimmed = withoutOuterLineBreaks(text);
         if (trimmed.size() == text.size())
