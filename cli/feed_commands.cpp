@@ -198,7 +198,8 @@ CheckOutcome checkFeed(const std::string& path, bool listEveryFailure) {
     outcome.json["failures"] = nlohmann::ordered_json::array();
     std::string messages;
     for (const Typ_RuleFailure& failure : rule.failures) {
-        const std::string text = ruleText(format, failure.code, failure.itemNo.value_or(0), failure.subjectNo.value_or(0));
+        const std::string text =
+            ruleText(format, failure.code, failure.itemNo.value_or(0), failure.subjectNo.value_or(0));
         outcome.json["failures"].push_back({{"code", failure.code},
                                             {"message", text},
                                             {"item", optionalNumber(failure.itemNo)},

@@ -145,7 +145,8 @@ std::string pathToLoad(const std::string& name, rssex::StandardInputFile& input,
     const std::string error = input.copy();
     if (error.empty()) return input.path();
     if (request.json)
-        answer.json({{"result", rssex::resultName(Result::NotLoaded)}, {"format", rssex::kFormatNone}, {"message", error}});
+        answer.json(
+            {{"result", rssex::resultName(Result::NotLoaded)}, {"format", rssex::kFormatNone}, {"message", error}});
     answer.error(error);
     return {};
 }

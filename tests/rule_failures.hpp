@@ -18,9 +18,10 @@ inline void expectCollectedFirstIsChecked(const Mdl_Rss_Ex& library, int32_t for
     int32_t code = kUnset, itemNo = kUnset, subjectNo = kUnset;
     std::vector<Typ_RuleFailure> failures{Typ_RuleFailure{-1, -1, -1}};  // the list is replaced, not added to
     const bool rss10 = format == kFormatRss10;
-    const bool passed = rss10 ? library.Fnc_CheckRSS10Info(code, itemNo, subjectNo)
-                              : library.Fnc_CheckRSS20Info(code, itemNo);
-    const bool collected = rss10 ? library.Fnc_CollectRSS10Failures(failures) : library.Fnc_CollectRSS20Failures(failures);
+    const bool passed =
+        rss10 ? library.Fnc_CheckRSS10Info(code, itemNo, subjectNo) : library.Fnc_CheckRSS20Info(code, itemNo);
+    const bool collected =
+        rss10 ? library.Fnc_CollectRSS10Failures(failures) : library.Fnc_CollectRSS20Failures(failures);
     EXPECT_EQ(collected, passed);
     if (passed || code == kUnset) {
         EXPECT_TRUE(failures.empty());
