@@ -138,7 +138,9 @@ void Form1::stepHistory(bool back) {
     back ? history_->undo() : history_->redo();
 }
 
-Form1::~Form1() = default;
+// The history is a child, so it goes after this object has become a plain QWidget: what it says then
+// must reach nothing of Form1's.
+Form1::~Form1() { history_->disconnect(); }
 
 void Form1::createControls() {
     for (size_t index = 0; index < label1_.size(); ++index) {
