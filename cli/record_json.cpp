@@ -19,7 +19,7 @@ concept ObjectRecord = HasFieldTable<Record>;
 
 // ---- The JSON tree ------------------------------------------------------------------------------------
 
-Json value(const std::u16string& text);
+Json value(std::u16string_view text);
 Json value(int32_t number);
 Json value(bool flag);
 Json value(const Typ_Text1& r);
@@ -36,7 +36,7 @@ template <ObjectRecord Record>
 Json value(const Record& record);
 
 // Lone surrogates come out as U+FFFD, so the dump is always valid UTF-8.
-Json value(const std::u16string& text) { return toUtf8(text); }
+Json value(std::u16string_view text) { return toUtf8(text); }
 Json value(int32_t number) { return number; }
 Json value(bool flag) { return flag; }
 
@@ -61,16 +61,16 @@ Json value(const std::array<bool, N>& flags) {
 }
 
 // Every entry held, not only those within the count: the dump shows the array as stored.
-Json value(const std::vector<std::u16string>& entries) {
+Json value(const std::vector<RecordText>& entries) {
     Json list = Json::array();
-    for (const std::u16string& entry : entries) list.push_back(value(entry));
+    for (const RecordText& entry : entries) list.push_back(value(entry));
     return list;
 }
 
 // Kept elements are listed as the texts they stand as in the file.
 Json value(const Typ_KeptElements& kept) { return value(kept.elements); }
 
-bool isEmpty(const std::vector<std::u16string>& texts) { return texts.empty(); }
+bool isEmpty(const std::vector<RecordText>& texts) { return texts.empty(); }
 bool isEmpty(const Typ_KeptElements& kept) { return kept.elements.empty(); }
 
 // A field the table marks optional is left out while it holds nothing.

@@ -15,7 +15,7 @@ public:
     // The values placed, in the order placed; each is "<f" and a number ">", so none holds another.
     const std::vector<std::u16string>& values() const { return values_; }
     // Where each value sits in the filled record.
-    const std::vector<const std::u16string*>& places() const { return places_; }
+    const std::vector<const RecordText*>& places() const { return places_; }
 
     template <typename Record>
     requires HasFieldTable<Record>
@@ -26,7 +26,7 @@ public:
                 value.resize(1);
                 record.*field.count = 1;
                 fill(value[0]);
-            } else if constexpr (std::is_same_v<Member, std::vector<std::u16string>>) {
+            } else if constexpr (std::is_same_v<Member, std::vector<RecordText>>) {
                 value.resize(1);
                 if (field.count) record.*field.count = 1;
                 fill(value[0]);
@@ -44,10 +44,10 @@ public:
     template <typename Text>
     requires isTextParts<Text>
     void fill(Text& text) {
-        for (std::u16string* part : textParts(text)) fill(*part);
+        for (RecordText* part : textParts(text)) fill(*part);
     }
 
-    void fill(std::u16string& text) {
+    void fill(RecordText& text) {
         const std::string number = std::to_string(values_.size());
         text = u"<f" + std::u16string(number.begin(), number.end()) + u">";
         values_.push_back(text);
@@ -61,7 +61,7 @@ public:
 
 private:
     std::vector<std::u16string> values_;
-    std::vector<const std::u16string*> places_;
+    std::vector<const RecordText*> places_;
 };
 
 }  // namespace rssex::testing_support

@@ -123,7 +123,7 @@ TEST(AtomAttributeReaders, categoryGeneratorTypeAndHrefReaders) {
     EXPECT_EQ(generator, (Typ_Text3{u"u", u"1.0", u"kept"}));  // the text is the parser's
     EXPECT_EQ(end, at(">Name"));
 
-    std::u16string value = u"stale";
+    RecordText value = u"stale";
     EXPECT_TRUE(parser.Fnc_ReadTitleType(at("<title"), value, end));
     EXPECT_EQ(value, u"");
     EXPECT_EQ(end, at(">T<"));
@@ -189,7 +189,7 @@ struct ContentCase {
     const char* name;
     std::string_view tag;
     std::u16string type, src, mode;
-    std::vector<std::u16string> xmlNames, xmlValues;
+    std::vector<RecordText> xmlNames, xmlValues;
 };
 
 void PrintTo(const ContentCase& c, std::ostream* os) {
@@ -496,8 +496,8 @@ public:
     explicit PlainAtom(Mdl_Rss_Ex& lib) : lib_(lib) {}
 
     struct Tag {
-        std::vector<std::u16string> values;
-        std::vector<std::u16string> names, pairValues;
+        std::vector<RecordText> values;
+        std::vector<RecordText> names, pairValues;
         int32_t end = 0;
     };
 
@@ -694,7 +694,7 @@ private:
                 inContributor_ = false;
             } else {
                 const auto slot = static_cast<size_t>(contributorIndex_);
-                const auto store = [&](std::u16string Typ_Text3::*field, std::u16string value) {
+                const auto store = [&](RecordText Typ_Text3::*field, std::u16string value) {
                     if (slot < target.contributor.size()) target.contributor[slot].*field = std::move(value);
                 };
                 if (lib_.Fnc_IsTagName(pos_)) store(&Typ_Text3::text1, textAfter(u"name"));

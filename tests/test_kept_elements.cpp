@@ -20,13 +20,14 @@ namespace {
 using namespace rssex;
 using namespace rssex::testing_support;
 
-std::string utf8(const std::u16string& text) { return toUtf8(text); }
+std::string utf8(std::u16string_view text) { return toUtf8(text); }
 
 ByteView view(std::string_view text) { return {reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size())}; }
 
-std::vector<std::string> utf8s(const std::vector<std::u16string>& texts) {
+template <typename Texts>
+std::vector<std::string> utf8s(const Texts& texts) {
     std::vector<std::string> result;
-    for (const std::u16string& text : texts) result.push_back(utf8(text));
+    for (const auto& text : texts) result.push_back(utf8(text));
     return result;
 }
 

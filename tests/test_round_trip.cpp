@@ -67,7 +67,7 @@ void keepEntriesInUse(Array& array, int32_t count) {
     array.resize(static_cast<size_t>(std::max(count, 0)));
 }
 
-void emptyIfBlank(std::u16string& text) {
+void emptyIfBlank(RecordText& text) {
     if (isBlank(text)) text.clear();
 }
 
@@ -88,7 +88,7 @@ void normalise(Typ_DublinCore& dc) {
         if (!subject.topic.empty()) subject.value = std::u16string(text_rules::trimSpaces(subject.value));
     }
     dc.subjectCount = static_cast<int32_t>(dc.subjects.size());
-    for (std::u16string* text :
+    for (RecordText* text :
          {&dc.title, &dc.creator, &dc.description, &dc.publisher, &dc.contributor, &dc.date, &dc.type, &dc.format,
           &dc.identifier, &dc.source, &dc.language, &dc.relation, &dc.coverage, &dc.rights})
         emptyIfBlank(*text);
@@ -103,7 +103,7 @@ Typ_RSS10Info normalised(Typ_RSS10Info doc) {
         doc.syndication.updateFrequency.clear();
     } else {
         const std::string rounded = std::to_string(text_rules::roundedInt32(doc.syndication.updateFrequency).value());
-        doc.syndication.updateFrequency.assign(rounded.begin(), rounded.end());
+        doc.syndication.updateFrequency = std::u16string(rounded.begin(), rounded.end());
     }
     if (isBlank(doc.image.title)) doc.image = {};
     normalise(doc.image.dublinCore);
@@ -123,21 +123,21 @@ Typ_RSS10Info normalised(Typ_RSS10Info doc) {
 
 void normalise(Typ_RSS20CategoryList& category) {
     keepEntriesInUse(category.names, category.nameCount);
-    std::erase_if(category.names, [](const std::u16string& name) { return isBlank(name); });
-    for (std::u16string& name : category.names) name = std::u16string(text_rules::trimSpaces(name));
+    std::erase_if(category.names, [](const RecordText& name) { return isBlank(name); });
+    for (RecordText& name : category.names) name = std::u16string(text_rules::trimSpaces(name));
     category.nameCount = static_cast<int32_t>(category.names.size());
     if (category.names.empty()) category.domain.clear();
     emptyIfBlank(category.domain);
 }
 
-void normaliseDate(std::u16string& date) {
+void normaliseDate(RecordText& date) {
     std::u16string normal;
     if (isBlank(date) || !Rss20Validator::Fnc_CheckRFC822Date(date, normal, u"")) normal.clear();
     date = normal;
 }
 
 Typ_RSS20Info normalised(Typ_RSS20Info doc) {
-    for (std::u16string* text : {&doc.language, &doc.copyright, &doc.managingEditor, &doc.webMaster, &doc.generator,
+    for (RecordText* text : {&doc.language, &doc.copyright, &doc.managingEditor, &doc.webMaster, &doc.generator,
                                  &doc.docs, &doc.ttl, &doc.rating})
         emptyIfBlank(*text);
     normaliseDate(doc.pubDate);

@@ -17,7 +17,7 @@
 namespace rssex {
 namespace {
 
-using Names = std::vector<std::u16string>;
+using Names = std::vector<RecordText>;
 
 const std::u16string kDomain = u"http://example.com/categories";
 

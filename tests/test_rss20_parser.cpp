@@ -21,9 +21,9 @@ namespace {
 
 std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
-std::string utf8(const std::u16string& text) { return host::utf16ToUtf8(text); }
+std::string utf8(std::u16string_view text) { return host::utf16ToUtf8(text); }
 
-std::vector<std::string> utf8(const std::vector<std::u16string>& texts) {
+std::vector<std::string> utf8(const std::vector<RecordText>& texts) {
     std::vector<std::string> result;
     for (const auto& text : texts) result.push_back(utf8(text));
     return result;
@@ -167,7 +167,7 @@ const DocumentCase kDocumentCases[] = {
      "registerProcedure=\"r\" domain=\"dm\" /></channel>",
      [](const Typ_RSS20Info& d) {
          EXPECT_EQ(d.category.nameCount, 0);
-         EXPECT_EQ(d.category.names, std::vector<std::u16string>{u""});
+         EXPECT_EQ(d.category.names, std::vector<RecordText>{u""});
          EXPECT_EQ(d.category.domain, u"d");
          EXPECT_EQ(d.cloud, (Typ_RSS20Cloud{u"dm", u"", u"/p", u"r", u"x"}));
      }},
@@ -193,7 +193,7 @@ TEST(Rss20Parse, newlineFlagNormalisesElementTextsButNotReaderValues) {
     const Typ_RSS20Info withFlag = parse(xml, true);
     EXPECT_EQ(withFlag.title, u"a\r\nb\r\nc");
     EXPECT_EQ(withFlag.items.at(0).guid.text1, u"x\ny");
-    EXPECT_EQ(withFlag.items.at(0).category.names, std::vector<std::u16string>{u"A\nB"});
+    EXPECT_EQ(withFlag.items.at(0).category.names, std::vector<RecordText>{u"A\nB"});
     EXPECT_EQ(parse(xml, false).title, u"a\nb\rc");
 }
 
@@ -465,9 +465,11 @@ private:
         return end >= 0 ? end : p;
     }
 
-    int32_t text(int32_t p, const std::u16string& name, std::u16string& field) {
+    int32_t text(int32_t p, const std::u16string& name, RecordText& field) {
         int32_t end = p;
-        lib_.Fnc_GetElementText(p + static_cast<int32_t>(name.size()), name, field, end);
+        std::u16string read;
+        lib_.Fnc_GetElementText(p + static_cast<int32_t>(name.size()), name, read, end);
+        field = read;
         return end;
     }
 

@@ -15,14 +15,14 @@ ChildList entries(ListEntries names) { return ChildList{std::move(names), false}
 // Parallel arrays of an Atom start tag or content: the list names each entry by the first array (after
 // that field's entry text), and each entry shows the other array's text, which has no entry of its own.
 template <typename Record>
-BrowserNode pairedTexts(Record& record, std::vector<std::u16string> Record::*shownValues, PathCursor& at) {
+BrowserNode pairedTexts(Record& record, std::vector<RecordText> Record::*shownValues, PathCursor& at) {
     const std::u16string_view shownElsewhere[] = {fieldOf(shownValues).name.wide()};
     if (at.atEnd()) return entries(fieldEntries<Record>(shownElsewhere));
     return showFieldRow<Record>(
         [&]() -> auto& { return record; }, at.next(),
         [&](const auto& field, auto member) -> BrowserNode {
             auto& value = member();
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, RecordText>) {
                 return TextField{&value};
             } else if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::Texts) {
                 if (!at.atEnd()) return TextField{&element(record.*shownValues, at.next())};
@@ -45,7 +45,7 @@ BrowserNode startTag(Typ_AtomAttributes& tag, PathCursor& at) {
 // and each entry of an array list their texts by role.
 template <typename Record, typename AField, typename Member>
 BrowserNode show(Record& record, const AField& field, Member& member, PathCursor& at) {
-    if constexpr (std::is_same_v<Member, std::u16string>) {
+    if constexpr (std::is_same_v<Member, RecordText>) {
         return TextField{&member};
     } else if constexpr (std::is_same_v<Member, Typ_Text1>) {
         return TextField{&member.text1};

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/record_text.hpp"
+
 namespace rssex::window {
 
 // The entries of one list: named ones, then a fixed word numbered from 0. The numbered texts are made
@@ -48,7 +50,7 @@ struct ChildList {
 
 // A text field of the shown copy: its value goes to Text2, and a data change stores into it.
 struct TextField {
-    std::u16string* text;
+    RecordText* text;
 };
 
 // A Boolean field of the shown copy (an RSS 2.0 skip flag): shown as "-1" or "0".

@@ -59,7 +59,7 @@ BrowserNode dublinCore(Typ_DublinCore& dublinCore, PathCursor& at) {
 template <typename Access>
 BrowserNode show(Access member, PathCursor& at) {
     using Member = std::remove_cvref_t<decltype(member())>;
-    if constexpr (std::is_same_v<Member, std::u16string>)
+    if constexpr (std::is_same_v<Member, RecordText>)
         return TextField{&member()};
     else if constexpr (std::is_same_v<Member, Typ_DublinCore>)
         return dublinCore(member(), at);

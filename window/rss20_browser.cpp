@@ -66,13 +66,13 @@ BrowserNode Rss20Browser::show(const AField& field, Member& member, PathCursor& 
         return showFieldRow<Record>(
             [&]() -> auto& { return record; }, at.next(),
             [](const auto&, auto text) -> BrowserNode {
-                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(text())>, std::u16string>)
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(text())>, RecordText>)
                     return TextField{&text()};
                 else
                     return {};
             });
     };
-    if constexpr (std::is_same_v<Member, std::u16string>)
+    if constexpr (std::is_same_v<Member, RecordText>)
         return TextField{&member};
     else if constexpr (AField::kind == FieldKind::TextParts)
         return textPartRows(member, field.roles, at, true);
@@ -103,9 +103,9 @@ BrowserNode Rss20Browser::categoryName(Typ_RSS20CategoryList& category, PathCurs
         [&](const auto&, auto member) -> BrowserNode {
             auto& value = member();
             using Member = std::remove_cvref_t<decltype(value)>;
-            if constexpr (std::is_same_v<Member, std::u16string>)
+            if constexpr (std::is_same_v<Member, RecordText>)
                 return TextField{&value};
-            else if constexpr (std::is_same_v<Member, std::vector<std::u16string>>)
+            else if constexpr (std::is_same_v<Member, std::vector<RecordText>>)
                 return TextField{&element(value, index)};
             else
                 return {};

@@ -113,7 +113,7 @@ void AtomParser::readClosedTag(const StartTag& tag, std::initializer_list<Wanted
     }
     for (const WantedValue& value : wanted) {
         const int32_t valueStart = valueStarts[static_cast<size_t>(value.name)];
-        *value.text = valueStart >= 0 ? valueFrom(bytes, valueStart) : std::u16string();
+        *value.text = valueStart >= 0 ? RecordText(valueFrom(bytes, valueStart)) : RecordText();
     }
 }
 
@@ -183,7 +183,7 @@ namespace {
 
 // Sets entry `count` of two lists kept index for index (one name, one value) and counts it; gives
 // the entry's index.
-size_t appendPair(std::vector<std::u16string>& names, std::vector<std::u16string>& values, int32_t& count,
+size_t appendPair(std::vector<RecordText>& names, std::vector<RecordText>& values, int32_t& count,
                   const Scanner& scan, int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
     const size_t at = static_cast<size_t>(std::max(count, 0));
     names.resize(at + 1);
@@ -223,7 +223,7 @@ bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wa
     return readValues(start, wanted, end, [](const StartTag&) {});
 }
 
-bool AtomParser::readOne(int32_t start, Attribute name, std::u16string& value, int32_t& end) {
+bool AtomParser::readOne(int32_t start, Attribute name, RecordText& value, int32_t& end) {
     value.clear();
     return readValues(start, {{&value, name}}, end);
 }
@@ -281,25 +281,25 @@ bool AtomParser::Fnc_ReadAtomContentAttributes(const int32_t& LngPara_Start, Typ
         });
     });
 }
-bool AtomParser::Fnc_ReadTitleType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End) {
+bool AtomParser::Fnc_ReadTitleType(const int32_t& LngPara_Start, RecordText& StrPara_Type, int32_t& LngPara_End) {
     return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
 }
 
-bool AtomParser::Fnc_ReadSummaryType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End) {
+bool AtomParser::Fnc_ReadSummaryType(const int32_t& LngPara_Start, RecordText& StrPara_Type, int32_t& LngPara_End) {
     return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
 }
 
-bool AtomParser::Fnc_ReadCopyrightType(const int32_t& LngPara_Start, std::u16string& StrPara_Type,
+bool AtomParser::Fnc_ReadCopyrightType(const int32_t& LngPara_Start, RecordText& StrPara_Type,
                                        int32_t& LngPara_End) {
     return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
 }
 
-bool AtomParser::Fnc_ReadIntrospectionHref(const int32_t& LngPara_Start, std::u16string& StrPara_Href,
+bool AtomParser::Fnc_ReadIntrospectionHref(const int32_t& LngPara_Start, RecordText& StrPara_Href,
                                            int32_t& LngPara_End) {
     return readOne(LngPara_Start, Attribute::Href, StrPara_Href, LngPara_End);
 }
 
-bool AtomParser::Fnc_ReadEditHref(const int32_t& LngPara_Start, std::u16string& StrPara_Href, int32_t& LngPara_End) {
+bool AtomParser::Fnc_ReadEditHref(const int32_t& LngPara_Start, RecordText& StrPara_Href, int32_t& LngPara_End) {
     return readOne(LngPara_Start, Attribute::Href, StrPara_Href, LngPara_End);
 }
 

@@ -309,7 +309,7 @@ private:
     // An element with a type attribute is read in two steps, so that a `/` inside the attribute
     // value (`type="text/html"`) does not make the element count as empty: the attribute first, then
     // the text from the byte before the `>` that closes the start tag.
-    using TypeReader = bool (AtomParser::*)(const int32_t&, std::u16string&, int32_t&);
+    using TypeReader = bool (AtomParser::*)(const int32_t&, RecordText&, int32_t&);
     Typ_Text2 readTypedText(int32_t start, TypeReader readType, const std::u16string& name) {
         Typ_Text2 typed;
         int32_t end = start;
@@ -376,7 +376,7 @@ private:
     }
 
     template <typename Target>
-    void storeContributorText(Target& target, std::u16string Typ_Text3::*field, std::u16string text) {
+    void storeContributorText(Target& target, RecordText Typ_Text3::*field, std::u16string text) {
         if (contributorIndex_ < 0 || static_cast<size_t>(contributorIndex_) >= target.contributor.size()) return;
         target.contributor[static_cast<size_t>(contributorIndex_)].*field = std::move(text);
     }

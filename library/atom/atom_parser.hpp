@@ -100,11 +100,11 @@ public:
     // type, src, mode; each `xml:` attribute is appended.
     bool Fnc_ReadAtomContentAttributes(const int32_t& LngPara_Start, Typ_AtomContent& TypPara_Content,
                                        int32_t& LngPara_End);
-    bool Fnc_ReadTitleType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End);
-    bool Fnc_ReadSummaryType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End);
-    bool Fnc_ReadCopyrightType(const int32_t& LngPara_Start, std::u16string& StrPara_Type, int32_t& LngPara_End);
-    bool Fnc_ReadIntrospectionHref(const int32_t& LngPara_Start, std::u16string& StrPara_Href, int32_t& LngPara_End);
-    bool Fnc_ReadEditHref(const int32_t& LngPara_Start, std::u16string& StrPara_Href, int32_t& LngPara_End);
+    bool Fnc_ReadTitleType(const int32_t& LngPara_Start, RecordText& StrPara_Type, int32_t& LngPara_End);
+    bool Fnc_ReadSummaryType(const int32_t& LngPara_Start, RecordText& StrPara_Type, int32_t& LngPara_End);
+    bool Fnc_ReadCopyrightType(const int32_t& LngPara_Start, RecordText& StrPara_Type, int32_t& LngPara_End);
+    bool Fnc_ReadIntrospectionHref(const int32_t& LngPara_Start, RecordText& StrPara_Href, int32_t& LngPara_End);
+    bool Fnc_ReadEditHref(const int32_t& LngPara_Start, RecordText& StrPara_Href, int32_t& LngPara_End);
 
     // ---- The Dublin Core prefix --------------------------------------------------------------
     // Set by the first `xmlns:` declaration of the Dublin Core namespace; kept until the next parse.
@@ -148,7 +148,7 @@ private:
 
     // A text a reader fills and the attribute whose value it takes.
     struct WantedValue {
-        std::u16string* text;
+        RecordText* text;
         Attribute name;
     };
 
@@ -162,7 +162,7 @@ private:
     template <typename AlsoRead>
     bool readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end, AlsoRead alsoRead);
     bool readValues(int32_t start, std::initializer_list<WantedValue> wanted, int32_t& end);
-    bool readOne(int32_t start, Attribute name, std::u16string& value, int32_t& end);
+    bool readOne(int32_t start, Attribute name, RecordText& value, int32_t& end);
     // Calls onPair(nameStart, nameEnd, valueStart, valueEnd) for every attribute named `prefix`
     // followed by a name, in document order.
     template <typename OnPair>

@@ -23,11 +23,11 @@
 namespace rssex {
 
 enum class FieldKind {
-    Text,       // std::u16string
+    Text,       // RecordText
     Count,      // the int32_t count of an array
     Flag,       // bool
     Flags,      // std::array<bool, N>
-    Texts,      // std::vector<std::u16string>
+    Texts,      // std::vector<RecordText>
     TextParts,  // a generic text record: Typ_Text1, Typ_Text2, Typ_Text3 or Typ_Text6
     Record,     // a record with a field table of its own
     Records,    // RecordArray of records
@@ -50,7 +50,7 @@ inline constexpr bool isFlagArray<std::array<bool, N>> = true;
 
 template <typename Member>
 consteval FieldKind kindOf() {
-    if constexpr (std::is_same_v<Member, std::u16string>)
+    if constexpr (std::is_same_v<Member, RecordText>)
         return FieldKind::Text;
     else if constexpr (std::is_same_v<Member, int32_t>)
         return FieldKind::Count;
@@ -58,7 +58,7 @@ consteval FieldKind kindOf() {
         return FieldKind::Flag;
     else if constexpr (isFlagArray<Member>)
         return FieldKind::Flags;
-    else if constexpr (std::is_same_v<Member, std::vector<std::u16string>>)
+    else if constexpr (std::is_same_v<Member, std::vector<RecordText>>)
         return FieldKind::Texts;
     else if constexpr (isTextParts<Member>)
         return FieldKind::TextParts;

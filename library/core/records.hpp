@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/record_array.hpp"
+#include "core/record_text.hpp"
 
 namespace rssex {
 
@@ -28,30 +29,30 @@ namespace rssex {
 // uses the record).
 
 struct Typ_Text1 {
-    std::u16string text1;
+    RecordText text1;
     bool operator==(const Typ_Text1&) const = default;
 };
 
 struct Typ_Text2 {
-    std::u16string text1;
-    std::u16string text2;
+    RecordText text1;
+    RecordText text2;
     bool operator==(const Typ_Text2&) const = default;
 };
 
 struct Typ_Text3 {
-    std::u16string text1;
-    std::u16string text2;
-    std::u16string text3;
+    RecordText text1;
+    RecordText text2;
+    RecordText text3;
     bool operator==(const Typ_Text3&) const = default;
 };
 
 struct Typ_Text6 {
-    std::u16string text1;
-    std::u16string text2;
-    std::u16string text3;
-    std::u16string text4;
-    std::u16string text5;
-    std::u16string text6;
+    RecordText text1;
+    RecordText text2;
+    RecordText text3;
+    RecordText text4;
+    RecordText text5;
+    RecordText text6;
     bool operator==(const Typ_Text6&) const = default;
 };
 
@@ -62,7 +63,7 @@ struct Typ_Text6 {
 // file from its `<` to the `>` that ends it, in document order. A save writes them back after the
 // known children; checks and edits leave them alone.
 struct Typ_KeptElements {
-    std::vector<std::u16string> elements;
+    std::vector<RecordText> elements;
     bool operator==(const Typ_KeptElements&) const = default;
 };
 
@@ -78,45 +79,45 @@ inline std::u16string_view keptElementName(std::u16string_view element) {
 // One dc:subject. A plain subject has only a value; the structured form (rdf:Description with a
 // taxo:topic and an rdf:value) also has a topic.
 struct Typ_DublinCoreSubject {
-    std::u16string value;
-    std::u16string topic;  // rdf:resource of taxo:topic; empty for a plain subject
+    RecordText value;
+    RecordText topic;  // rdf:resource of taxo:topic; empty for a plain subject
     bool operator==(const Typ_DublinCoreSubject&) const = default;
 };
 
 // The Dublin Core element set 1.1; every element once except dc:subject, which repeats.
 struct Typ_DublinCore {
-    std::u16string title;
-    std::u16string creator;
+    RecordText title;
+    RecordText creator;
     int32_t subjectCount = 0;
     RecordArray<Typ_DublinCoreSubject> subjects;  // entries 0 .. subjectCount - 1 in use
-    std::u16string description;
-    std::u16string publisher;
-    std::u16string contributor;
-    std::u16string date;  // W3CDTF expected
-    std::u16string type;
-    std::u16string format;
-    std::u16string identifier;
-    std::u16string source;
-    std::u16string language;
-    std::u16string relation;
-    std::u16string coverage;
-    std::u16string rights;
+    RecordText description;
+    RecordText publisher;
+    RecordText contributor;
+    RecordText date;  // W3CDTF expected
+    RecordText type;
+    RecordText format;
+    RecordText identifier;
+    RecordText source;
+    RecordText language;
+    RecordText relation;
+    RecordText coverage;
+    RecordText rights;
     bool operator==(const Typ_DublinCore&) const = default;
 };
 
 // The Syndication module of the channel; values are held as text, checked only before writing.
 struct Typ_Syndication {
-    std::u16string updatePeriod;
-    std::u16string updateFrequency;
-    std::u16string updateBase;
+    RecordText updatePeriod;
+    RecordText updateFrequency;
+    RecordText updateBase;
     bool operator==(const Typ_Syndication&) const = default;
 };
 
 // The image; its url is also its identity (rdf:about). A blank title means "no image".
 struct Typ_RSS10Image {
-    std::u16string title;
-    std::u16string url;
-    std::u16string link;
+    RecordText title;
+    RecordText url;
+    RecordText link;
     Typ_DublinCore dublinCore;
     Typ_KeptElements kept;
     bool operator==(const Typ_RSS10Image&) const = default;
@@ -124,26 +125,26 @@ struct Typ_RSS10Image {
 
 // The text input. A blank title means "no text input".
 struct Typ_RSS10TextInput {
-    std::u16string about;
-    std::u16string title;
-    std::u16string description;
-    std::u16string name;
-    std::u16string link;
+    RecordText about;
+    RecordText title;
+    RecordText description;
+    RecordText name;
+    RecordText link;
     Typ_DublinCore dublinCore;
     Typ_KeptElements kept;
     bool operator==(const Typ_RSS10TextInput&) const = default;
 };
 
 struct Typ_RSS10Content {
-    std::u16string encoded;  // content:encoded verbatim, CDATA markers included
+    RecordText encoded;  // content:encoded verbatim, CDATA markers included
     bool operator==(const Typ_RSS10Content&) const = default;
 };
 
 // One item; its link is also its identity (rdf:about and the channel's rdf:li resource).
 struct Typ_RSS10Item {
-    std::u16string title;
-    std::u16string link;
-    std::u16string description;
+    RecordText title;
+    RecordText link;
+    RecordText description;
     Typ_RSS10Content content;
     Typ_DublinCore dublinCore;
     Typ_KeptElements kept;
@@ -151,10 +152,10 @@ struct Typ_RSS10Item {
 };
 
 struct Typ_RSS10Info {
-    std::u16string about;  // rdf:about of the channel
-    std::u16string title;
-    std::u16string link;
-    std::u16string description;
+    RecordText about;  // rdf:about of the channel
+    RecordText title;
+    RecordText link;
+    RecordText description;
     Typ_DublinCore dublinCore;
     Typ_Syndication syndication;
     Typ_RSS10Image image;
@@ -163,7 +164,7 @@ struct Typ_RSS10Info {
     int32_t itemCount = 0;
     RecordArray<Typ_RSS10Item> items;  // entries 0 .. itemCount - 1 in use
     // The root's namespace declarations (`xmlns:p="uri"`, as written) that kept elements use.
-    std::vector<std::u16string> keptNamespaces;
+    std::vector<RecordText> keptNamespaces;
     bool operator==(const Typ_RSS10Info&) const = default;
 };
 
@@ -172,38 +173,38 @@ struct Typ_RSS10Info {
 // One category element: its value split at "/" into names, all sharing one domain.
 struct Typ_RSS20CategoryList {
     int32_t nameCount = 0;
-    std::vector<std::u16string> names;  // entries 0 .. nameCount - 1 in use
-    std::u16string domain;
+    std::vector<RecordText> names;  // entries 0 .. nameCount - 1 in use
+    RecordText domain;
     bool operator==(const Typ_RSS20CategoryList&) const = default;
 };
 
 // The cloud element's five attributes, set together or not at all.
 struct Typ_RSS20Cloud {
-    std::u16string domain;
-    std::u16string port;
-    std::u16string path;
-    std::u16string registerProcedure;
-    std::u16string protocol;
+    RecordText domain;
+    RecordText port;
+    RecordText path;
+    RecordText registerProcedure;
+    RecordText protocol;
     bool operator==(const Typ_RSS20Cloud&) const = default;
 };
 
 // The text input's four child elements; a blank title means "no text input".
 struct Typ_RSS20TextInput {
-    std::u16string title;
-    std::u16string description;
-    std::u16string name;
-    std::u16string link;
+    RecordText title;
+    RecordText description;
+    RecordText name;
+    RecordText link;
     Typ_KeptElements kept;
     bool operator==(const Typ_RSS20TextInput&) const = default;
 };
 
 struct Typ_RSS20Item {
-    std::u16string title;
-    std::u16string link;
-    std::u16string description;
-    std::u16string author;
-    std::u16string comments;
-    std::u16string pubDate;  // held as read or entered, never rewritten
+    RecordText title;
+    RecordText link;
+    RecordText description;
+    RecordText author;
+    RecordText comments;
+    RecordText pubDate;  // held as read or entered, never rewritten
     Typ_Text3 enclosure;     // 1 url, 2 length, 3 type
     Typ_Text2 guid;          // 1 url (the element's text), 2 isPermaLink
     Typ_Text2 source;        // 1 name (the element's text), 2 url
@@ -214,23 +215,23 @@ struct Typ_RSS20Item {
 
 // Fields are in the order the writer writes the channel's elements, items last.
 struct Typ_RSS20Info {
-    std::u16string title;
-    std::u16string link;
-    std::u16string description;
-    std::u16string language;
-    std::u16string copyright;
-    std::u16string managingEditor;
-    std::u16string webMaster;
-    std::u16string pubDate;
-    std::u16string lastBuildDate;
+    RecordText title;
+    RecordText link;
+    RecordText description;
+    RecordText language;
+    RecordText copyright;
+    RecordText managingEditor;
+    RecordText webMaster;
+    RecordText pubDate;
+    RecordText lastBuildDate;
     Typ_RSS20CategoryList category;
-    std::u16string generator;
-    std::u16string docs;
+    RecordText generator;
+    RecordText docs;
     Typ_RSS20Cloud cloud;
-    std::u16string ttl;
+    RecordText ttl;
     Typ_Text6 image;  // 1 url, 2 title, 3 link, 4 width, 5 height, 6 description
     Typ_KeptElements imageKept;
-    std::u16string rating;
+    RecordText rating;
     Typ_RSS20TextInput textinput;
     std::array<bool, 24> skipHours{};  // [h]: hour h is skipped
     std::array<bool, 7> skipDays{};    // [0] Monday .. [6] Sunday
@@ -238,7 +239,7 @@ struct Typ_RSS20Info {
     int32_t itemCount = 0;
     RecordArray<Typ_RSS20Item> items;  // entries 0 .. itemCount - 1 in use
     // The root's namespace declarations (`xmlns:p="uri"`, as written) that kept elements use.
-    std::vector<std::u16string> keptNamespaces;
+    std::vector<RecordText> keptNamespaces;
     bool operator==(const Typ_RSS20Info&) const = default;
 };
 
@@ -256,12 +257,12 @@ struct Typ_RSS20Info {
 
 // Attributes of a feed or entry start tag.
 struct Typ_AtomAttributes {
-    std::u16string version;
-    std::u16string xmlns;    // the default namespace
-    std::u16string xmlLang;  // xml:lang
+    RecordText version;
+    RecordText xmlns;    // the default namespace
+    RecordText xmlLang;  // xml:lang
     int32_t namespaceCount = 0;
-    std::vector<std::u16string> namespacePrefix;  // without "xmlns:", document order
-    std::vector<std::u16string> namespaceUri;     // index for index with namespacePrefix
+    std::vector<RecordText> namespacePrefix;  // without "xmlns:", document order
+    std::vector<RecordText> namespaceUri;     // index for index with namespacePrefix
     bool operator==(const Typ_AtomAttributes&) const = default;
 };
 
@@ -280,22 +281,22 @@ struct Typ_AtomHead {
     Typ_Text3 generator;
     Typ_Text2 copyright;      // Atom 0.3
     Typ_Text1 info;           // Atom 0.3
-    std::u16string updated;   // Atom 1.0
-    std::u16string modified;  // Atom 0.3
+    RecordText updated;   // Atom 1.0
+    RecordText modified;  // Atom 0.3
     Typ_Text1 subtitle;       // Atom 1.0
     Typ_Text1 rights;         // Atom 1.0
-    std::u16string dcSubject;
+    RecordText dcSubject;
     bool operator==(const Typ_AtomHead&) const = default;
 };
 
 struct Typ_AtomContent {
-    std::u16string type;
-    std::u16string src;
-    std::u16string mode;  // Atom 0.3
-    std::u16string text;  // everything between the tags, markup included
+    RecordText type;
+    RecordText src;
+    RecordText mode;  // Atom 0.3
+    RecordText text;  // everything between the tags, markup included
     int32_t xmlAttributeCount = 0;
-    std::vector<std::u16string> xmlAttributeName;   // without "xml:"
-    std::vector<std::u16string> xmlAttributeValue;  // index for index with xmlAttributeName
+    std::vector<RecordText> xmlAttributeName;   // without "xml:"
+    std::vector<RecordText> xmlAttributeValue;  // index for index with xmlAttributeName
     bool operator==(const Typ_AtomContent&) const = default;
 };
 
@@ -311,15 +312,15 @@ struct Typ_AtomEntry {
     Typ_Text1 id;
     int32_t categoryCount = 0;
     RecordArray<Typ_Text3> category;
-    std::u16string updated;    // Atom 1.0
-    std::u16string created;    // Atom 0.3
-    std::u16string modified;   // Atom 0.3
-    std::u16string issued;     // Atom 0.3
-    std::u16string published;  // Atom 1.0
+    RecordText updated;    // Atom 1.0
+    RecordText created;    // Atom 0.3
+    RecordText modified;   // Atom 0.3
+    RecordText issued;     // Atom 0.3
+    RecordText published;  // Atom 1.0
     Typ_Text2 summary;
     Typ_AtomContent content;
     Typ_Text2 copyright;  // Atom 0.3
-    std::u16string dcSubject;
+    RecordText dcSubject;
     bool operator==(const Typ_AtomEntry&) const = default;
 };
 

@@ -35,7 +35,7 @@ const std::u16string kRdfValue(u"rdf:value");
 struct DublinCoreElement {
     Recognizer recognizer;
     std::u16string_view localName;
-    std::u16string Typ_DublinCore::*field;  // none for subject, which repeats
+    RecordText Typ_DublinCore::*field;  // none for subject, which repeats
 };
 
 constexpr std::array<DublinCoreElement, 15> kDublinCoreElements{{
@@ -59,7 +59,7 @@ constexpr std::array<DublinCoreElement, 15> kDublinCoreElements{{
 struct SyndicationElement {
     Recognizer recognizer;
     std::u16string_view localName;
-    std::u16string Typ_Syndication::*field;
+    RecordText Typ_Syndication::*field;
 };
 
 constexpr std::array<SyndicationElement, 3> kSyndicationElements{{
@@ -214,7 +214,7 @@ void Rss10Parser::readChannelStartTag(int32_t& pos) {
 
 // A child element whose `<name` starts at pos: its text is read from the last byte of the name. An
 // earlier occurrence in the same parent is kept whole.
-bool Rss10Parser::readChild(int32_t& pos, Recognizer tag, const std::u16string& name, std::u16string& field,
+bool Rss10Parser::readChild(int32_t& pos, Recognizer tag, const std::u16string& name, RecordText& field,
                             ElementKeeper::Parent& kept, size_t fieldNumber) {
     if (!(scan_.*tag)(pos) || !nameEndsAt(scan_.bytes(), int64_t{pos} + 1 + lengthOf(name))) return false;
     keeper_->held(kept, fieldNumber, pos);
@@ -371,8 +371,8 @@ void Rss10Parser::closeItem() {
     keeper_->close(itemKept_, kept);
     const int32_t index = itemsSeen_ - 1;
     if (kept.elements.empty() || itemsSeen_ > listedItems_ || !isListedItem(index)) return;
-    std::vector<std::u16string>& elements = document_.items[static_cast<size_t>(index)].kept.elements;
-    for (std::u16string& element : kept.elements) elements.push_back(std::move(element));
+    std::vector<RecordText>& elements = document_.items[static_cast<size_t>(index)].kept.elements;
+    for (RecordText& element : kept.elements) elements.push_back(std::move(element));
 }
 
 // The parents still open at the end of the buffer close there; then the root's and the channel's
@@ -392,7 +392,9 @@ bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item, ElementKeep
     const int32_t localName = localNameAt(pos, namespaces_.table().content);
     if (!scan_.Fnc_IsNameEncoded(localName)) return false;
     keeper_->held(kept, kContentField, pos);
-    readContentEncoded(localName + 8, item.content.encoded, pos);  // just after `encoded>`
+    std::u16string encoded;
+    readContentEncoded(localName + 8, encoded, pos);  // just after `encoded>`
+    item.content.encoded = encoded;
     return true;
 }
 

@@ -94,7 +94,7 @@ private:
     void readTextinputElement(int32_t& pos);
     bool readItemContent(int32_t& pos, Typ_RSS10Item& item, ElementKeeper::Parent& kept);
     bool readDublinCore(int32_t& pos, Typ_DublinCore& target, ElementKeeper::Parent* kept = nullptr);
-    bool readChild(int32_t& pos, Recognizer tag, const std::u16string& name, std::u16string& field,
+    bool readChild(int32_t& pos, Recognizer tag, const std::u16string& name, RecordText& field,
                    ElementKeeper::Parent& kept, size_t fieldNumber);
     bool keepUnknown(int32_t& pos, ElementKeeper::Parent& kept);
     void closeItem();

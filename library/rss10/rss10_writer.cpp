@@ -205,7 +205,7 @@ void Rss10Writer::appendImage(std::u16string& text, ModulesUsed& used, bool inde
     appendKept(text, indent, image.kept, KeptPart::Repeats, names);
     forEachField(image, [&](const auto& field, const auto& value) {
         using Member = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<Member, std::u16string>)
+        if constexpr (std::is_same_v<Member, RecordText>)
             appendElementLine(text, indent, field.elementName(), value);
         else if constexpr (std::is_same_v<Member, Typ_DublinCore>)
             appendDublinCoreBlock(text, value, used, indent);
@@ -280,7 +280,7 @@ void Rss10Writer::appendTextInput(std::u16string& text, ModulesUsed& used, bool 
     appendKept(text, indent, textInput.kept, KeptPart::Repeats, names);
     forEachField(textInput, [&](const auto& field, const auto& value) {
         using Member = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<Member, std::u16string>) {
+        if constexpr (std::is_same_v<Member, RecordText>) {
             if (field.member != &Typ_RSS10TextInput::about)  // already the start tag's rdf:about
                 appendElementLine(text, indent, field.elementName(), value);
         } else if constexpr (std::is_same_v<Member, Typ_DublinCore>) {
@@ -330,7 +330,7 @@ void Rss10Writer::appendDublinCore(std::u16string& text, const Typ_DublinCore& d
     };
     forEachField(dc, [&](const auto& field, const auto& value) {
         using Member = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<Member, std::u16string>) {
+        if constexpr (std::is_same_v<Member, RecordText>) {
             line(field.elementName(), value);
         } else if constexpr (std::is_same_v<Member, RecordArray<Typ_DublinCoreSubject>>) {
             for (const Typ_DublinCoreSubject& subject : inUse(value, dc.*field.count))

@@ -51,7 +51,7 @@ struct ElementRow {
     IsTag isTag;
     std::u16string name;
     Reader reader;
-    std::u16string Record::*text = nullptr;
+    RecordText Record::*text = nullptr;
 };
 
 bool isAsciiLetter(uint8_t byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
@@ -74,7 +74,7 @@ struct ElementTable {
 };
 
 template <typename Record>
-ElementRow<Record> textRow(IsTag isTag, std::u16string name, std::u16string Record::*field) {
+ElementRow<Record> textRow(IsTag isTag, std::u16string name, RecordText Record::*field) {
     return {isTag, std::move(name), Reader::Text, field};
 }
 
@@ -329,7 +329,7 @@ void Rss20Parser::closeItem() {
     if (!kept.elements.empty()) {
         const std::optional<size_t> index = currentItemIndex();
         Typ_RSS20Item& item = index ? document_.items[*index] : w.strayItem;
-        for (std::u16string& element : kept.elements) item.kept.elements.push_back(std::move(element));
+        for (RecordText& element : kept.elements) item.kept.elements.push_back(std::move(element));
     }
     w.inItem = false;
 }

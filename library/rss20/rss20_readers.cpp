@@ -36,8 +36,8 @@ bool readTextAndAttribute(const Scanner& scan, int32_t start, std::string_view a
 // The category's names: a value without "/" as it stands, else the value split at "/", each part
 // trimmed of spaces, empty parts dropped. The list is sized once from the number of slashes: a
 // category of millions of names must not hold them twice while its list grows.
-std::vector<std::u16string> categoryNames(std::u16string_view value) {
-    std::vector<std::u16string> names;
+std::vector<RecordText> categoryNames(std::u16string_view value) {
+    std::vector<RecordText> names;
     if (value.find(u'/') == std::u16string_view::npos) {
         if (!value.empty()) names.emplace_back(value);
         return names;

@@ -300,9 +300,9 @@ bool countsFitArrays(const Typ_RSS20Info& doc) {
     return true;
 }
 
-int blankCount(std::initializer_list<const std::u16string*> fields) {
+int blankCount(std::initializer_list<const RecordText*> fields) {
     int count = 0;
-    for (const std::u16string* field : fields) count += isBlank(*field) ? 1 : 0;
+    for (const RecordText* field : fields) count += isBlank(*field) ? 1 : 0;
     return count;
 }
 

@@ -104,7 +104,7 @@ void appendItem(std::u16string& text, const Typ_RSS20Item& item, std::span<const
     // The item's children in field order, each only when it holds something.
     forEachField(item, [&](const auto& field, const auto& value) {
         using Member = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<Member, std::u16string>) {
+        if constexpr (std::is_same_v<Member, RecordText>) {
             if (!value.empty()) appendElementLine(text, lineIndent, field.elementName(), value);
         } else if constexpr (std::is_same_v<Member, Typ_Text3>) {
             appendLineIfAny(text, lineIndent, [&](std::u16string& line) { appendEnclosure(line, value); });
@@ -180,7 +180,7 @@ void Rss20Writer::appendChannel(OutputText& output, bool indent) {
     // The channel's children in field order: title, link and description always, other texts when set.
     forEachField(doc, [&](const auto& field, const auto& value) {
         using Member = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<Member, std::u16string>) {
+        if constexpr (std::is_same_v<Member, RecordText>) {
             if (field.member == &Typ_RSS20Info::title || field.member == &Typ_RSS20Info::link ||
                 field.member == &Typ_RSS20Info::description)
                 appendElementLine(text, inner, field.elementName(), value);
@@ -275,7 +275,7 @@ std::optional<std::u16string> Rss20Writer::Fnc_MakeRSS20TextInput(const bool& Bl
         const std::vector<std::u16string> names = fieldElementNames<Typ_RSS20TextInput>();
         appendKept(text, unit, textInput.kept, KeptPart::Repeats, names);
         forEachField(textInput, [&](const auto& field, const auto& value) {
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::u16string>)
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, RecordText>)
                 appendElementLine(text, unit, field.elementName(), value);
             else
                 appendKept(text, unit, value, KeptPart::Others, names);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/codes.hpp"
+#include "core/record_text.hpp"
 #include "scan/byte_classes.hpp"
 #include "scan/byte_match.hpp"
 #include "scan/feed_buffer.hpp"
@@ -59,6 +60,20 @@ public:
     bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
                             std::u16string& StrPara_Text, int32_t& LngPara_End) const;
     bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text, int32_t& LngPara_End) const;
+    // The same two reads into a record's text field.
+    bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
+                            RecordText& StrPara_Text, int32_t& LngPara_End) const {
+        std::u16string text;
+        const bool read = Fnc_GetElementText(LngPara_Start, StrPara_Name, text, LngPara_End);
+        StrPara_Text = text;
+        return read;
+    }
+    bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, RecordText& StrPara_Text, int32_t& LngPara_End) const {
+        std::u16string text;
+        const bool read = Fnc_GetAttributeValue(LngPara_Start, text, LngPara_End);
+        StrPara_Text = text;
+        return read;
+    }
     bool Fnc_FindTagEnd(const int32_t& LngPara_Start, int32_t& LngPara_End) const;
 
     // ---- Keyword recognizers (see recognizers.cpp) -----------------------------------------------------

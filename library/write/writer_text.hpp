@@ -111,7 +111,7 @@ enum class KeptPart { Repeats, Others };
 // children, so that the written file read again holds the same value; the others after them.
 inline void appendKept(std::u16string& text, std::u16string_view indent, const Typ_KeptElements& kept, KeptPart part,
                        std::span<const std::u16string> fieldNames) {
-    for (const std::u16string& keptElement : kept.elements) {
+    for (const RecordText& keptElement : kept.elements) {
         bool repeat = false;
         for (const std::u16string& name : fieldNames) repeat = repeat || sameName(keptElementName(keptElement), name);
         if (repeat != (part == KeptPart::Repeats)) continue;
@@ -140,11 +140,11 @@ inline std::u16string_view declaredPrefix(std::u16string_view declaration) {
 
 // The declarations that kept elements need, less those whose prefix the writer declares itself;
 // each goes out after `separator`.
-inline std::u16string keptDeclarations(const std::vector<std::u16string>& declarations,
+inline std::u16string keptDeclarations(const std::vector<RecordText>& declarations,
                                        std::span<const std::u16string> declaredByWriter,
                                        std::u16string_view separator) {
     std::u16string text;
-    for (const std::u16string& declaration : declarations) {
+    for (const RecordText& declaration : declarations) {
         const std::u16string_view prefix = declaredPrefix(declaration);
         if (prefix.empty()) continue;
         bool declared = false;

@@ -24,7 +24,7 @@ using namespace rssex::window;
 using rssex::testing_support::EveryFieldFilled;
 
 struct Reached {
-    std::set<const std::u16string*> texts;
+    std::set<const RecordText*> texts;
     std::set<const bool*> flags;
     std::set<std::u16string> shown;  // values shown but not open to change
     QStringList entries;
@@ -55,7 +55,7 @@ Reached walkAll(ElementBrowser& browser) {
 }
 
 void expectEveryTextReached(const EveryFieldFilled& filled, const Reached& reached,
-                            const std::vector<std::u16string>& notShown = {}) {
+                            const std::vector<RecordText>& notShown = {}) {
     const QString allEntries = reached.entries.join(u'\n');
     ASSERT_FALSE(filled.places().empty());
     for (size_t i = 0; i < filled.places().size(); ++i) {

@@ -119,12 +119,12 @@ TEST_F(Rss10Browsing, aDocumentWithoutItemsListsNoItem) {
 }
 
 // The field a path shows, in a document.
-#define FIELD(member) [](Typ_RSS10Info& d) -> std::u16string& { return d.member; }
+#define FIELD(member) [](Typ_RSS10Info& d) -> RecordText& { return d.member; }
 
 TEST_F(Rss10Browsing, dataChangeStoresTheTrimmedTextIntoTheShownFieldAlone) {
     struct Case {
         std::initializer_list<const char*> path;
-        std::function<std::u16string&(Typ_RSS10Info&)> field;
+        std::function<RecordText&(Typ_RSS10Info&)> field;
     };
     const Case cases[] = {
         {{"channel", "about"}, FIELD(about)},

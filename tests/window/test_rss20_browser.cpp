@@ -168,12 +168,12 @@ TEST_F(Rss20Browsing, aHugeItemListNamesEveryItemAndOpensTheLast) {
 }
 
 // The field a path shows, in a document.
-#define FIELD(member) [](Typ_RSS20Info& d) -> std::u16string& { return d.member; }
+#define FIELD(member) [](Typ_RSS20Info& d) -> RecordText& { return d.member; }
 
 TEST_F(Rss20Browsing, dataChangeStoresTheTrimmedTextIntoTheShownFieldAlone) {
     struct Case {
         Path path;
-        std::function<std::u16string&(Typ_RSS20Info&)> field;
+        std::function<RecordText&(Typ_RSS20Info&)> field;
     };
     const Case cases[] = {
         {{"channel", "title"}, FIELD(title)},
