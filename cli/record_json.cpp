@@ -28,7 +28,7 @@ Json value(const Typ_Text3& r);
 Json value(const Typ_Text6& r);
 template <std::size_t N>
 Json value(const std::array<bool, N>& flags);
-Json value(const std::vector<std::u16string>& texts);
+Json value(const std::vector<RecordText>& texts);
 Json value(const Typ_KeptElements& kept);
 template <typename Entry>
 Json value(const RecordArray<Entry>& entries);
@@ -151,7 +151,7 @@ public:
     }
 
     // Lists of texts are written text by text: a category of millions of names needs no tree.
-    void print(const std::vector<std::u16string>& texts, int depth) {
+    void print(const std::vector<RecordText>& texts, int depth) {
         printList(texts.size(), depth, [&](size_t i) { print(texts[i], depth + 1); });
     }
     void print(const Typ_KeptElements& kept, int depth) { print(kept.elements, depth); }

@@ -43,7 +43,7 @@ const Typ_KeptElements* keptOf(const Record& record) {
 inline QStringList keptEntries(const Typ_KeptElements& kept) {
     QStringList entries;
     // Each is listed under the name in its start tag (`itunes:author`).
-    for (const std::u16string& element : kept.elements) entries.push_back(qtText(keptElementName(element)));
+    for (const RecordText& element : kept.elements) entries.push_back(qtText(keptElementName(element)));
     return entries;
 }
 

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace rssex {
@@ -141,10 +142,16 @@ public:
     friend auto operator<=>(const RecordText& a, const RecordText& b) noexcept { return a.view() <=> b.view(); }
     friend auto operator<=>(const RecordText& a, std::u16string_view b) noexcept { return a.view() <=> b; }
 
-    friend std::u16string operator+(const RecordText& a, const RecordText& b) { return a.str().append(b); }
-    friend std::u16string operator+(const RecordText& a, std::u16string_view b) { return a.str().append(b); }
-    friend std::u16string operator+(std::u16string_view a, const RecordText& b) {
-        return std::u16string(a).append(b.view());
+    // Joining gives a std::u16string, as joining std::u16strings does.
+    template <typename Text>
+    requires std::is_convertible_v<const Text&, std::u16string_view>
+    friend std::u16string operator+(const RecordText& a, const Text& b) {
+        return a.str().append(std::u16string_view(b));
+    }
+    template <typename Text>
+    requires(std::is_convertible_v<const Text&, std::u16string_view> && !std::is_same_v<Text, RecordText>)
+    friend std::u16string operator+(const Text& a, const RecordText& b) {
+        return std::u16string(std::u16string_view(a)).append(b.view());
     }
     friend std::u16string operator+(const RecordText& a, char16_t b) { return a.str() + b; }
     friend std::u16string operator+(char16_t a, const RecordText& b) { return a + b.str(); }

@@ -343,7 +343,7 @@ void itemRules(const Typ_RSS20Item& item, int32_t itemNo, RuleSink& sink) {
     if (!isBlank(item.category.domain)) {
         const auto names = entriesInUse(item.category.names, item.category.nameCount).value();
         bool named = false;
-        for (const std::u16string& name : names) named = named || !isBlank(name);
+        for (const RecordText& name : names) named = named || !isBlank(name);
         if (!named) sink.report(Rule::Rss20ItemCategoryNameMissing, itemNo);
     }
 }

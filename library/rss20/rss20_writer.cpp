@@ -36,7 +36,7 @@ void appendAttribute(std::u16string& text, std::u16string_view name, std::u16str
 void appendCategoryLine(std::u16string& text, const Typ_RSS20CategoryList& category, std::u16string_view indent) {
     std::u16string names;
     int32_t written = 0;
-    for (const std::u16string& name : inUse(category.names, category.nameCount)) {
+    for (const RecordText& name : inUse(category.names, category.nameCount)) {
         if (!isSet(name)) continue;
         if (written++ > 0) names += u'/';
         names += text_rules::trimSpaces(name);
