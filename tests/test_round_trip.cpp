@@ -138,7 +138,7 @@ void normaliseDate(RecordText& date) {
 
 Typ_RSS20Info normalised(Typ_RSS20Info doc) {
     for (RecordText* text : {&doc.language, &doc.copyright, &doc.managingEditor, &doc.webMaster, &doc.generator,
-                                 &doc.docs, &doc.ttl, &doc.rating})
+                             &doc.docs, &doc.ttl, &doc.rating})
         emptyIfBlank(*text);
     normaliseDate(doc.pubDate);
     normaliseDate(doc.lastBuildDate);

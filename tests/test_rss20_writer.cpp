@@ -146,10 +146,8 @@ TEST_F(Rss20Writing, writesTheExpectedFiles) {
         bool indent;
     };
     const Row rows[] = {
-        {"rss20_minimal", minimalDocument(), true},
-        {"rss20_full", fullDocument(), true},
-        {"rss20_full_flat", fullDocument(), false},
-        {"rss20_repairs", repairsDocument(), true},
+        {"rss20_minimal", minimalDocument(), true},       {"rss20_full", fullDocument(), true},
+        {"rss20_full_flat", fullDocument(), false},       {"rss20_repairs", repairsDocument(), true},
         {"rss20_repairs_flat", repairsDocument(), false},
     };
     for (const Row& row : rows) EXPECT_EQ(written(row.doc, row.indent), expectedFile(row.expected)) << row.expected;

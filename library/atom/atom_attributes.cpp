@@ -183,8 +183,8 @@ namespace {
 
 // Sets entry `count` of two lists kept index for index (one name, one value) and counts it; gives
 // the entry's index.
-size_t appendPair(std::vector<RecordText>& names, std::vector<RecordText>& values, int32_t& count,
-                  const Scanner& scan, int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
+size_t appendPair(std::vector<RecordText>& names, std::vector<RecordText>& values, int32_t& count, const Scanner& scan,
+                  int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
     const size_t at = static_cast<size_t>(std::max(count, 0));
     names.resize(at + 1);
     values.resize(at + 1);
@@ -289,8 +289,7 @@ bool AtomParser::Fnc_ReadSummaryType(const int32_t& LngPara_Start, RecordText& S
     return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
 }
 
-bool AtomParser::Fnc_ReadCopyrightType(const int32_t& LngPara_Start, RecordText& StrPara_Type,
-                                       int32_t& LngPara_End) {
+bool AtomParser::Fnc_ReadCopyrightType(const int32_t& LngPara_Start, RecordText& StrPara_Type, int32_t& LngPara_End) {
     return readOne(LngPara_Start, Attribute::Type, StrPara_Type, LngPara_End);
 }
 

@@ -149,8 +149,9 @@ public:
         return a.str().append(std::u16string_view(b));
     }
     template <typename Text>
-    requires(std::is_convertible_v<const Text&, std::u16string_view> && !std::is_same_v<Text, RecordText>)
-    friend std::u16string operator+(const Text& a, const RecordText& b) {
+    requires(std::is_convertible_v<const Text&, std::u16string_view> &&
+             !std::is_same_v<Text, RecordText>) friend std::u16string
+    operator+(const Text& a, const RecordText& b) {
         return std::u16string(std::u16string_view(a)).append(b.view());
     }
     friend std::u16string operator+(const RecordText& a, char16_t b) { return a.str() + b; }

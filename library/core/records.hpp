@@ -4,6 +4,9 @@
 // never share anything. A default-constructed record is the blank state of a document that was
 // never loaded: texts empty, counts 0, Booleans false, growable arrays without elements.
 //
+// Texts are RecordTexts (core/record_text.hpp), one word each: a record has a dozen or more text
+// fields, most of them empty or short, and a document holds one record per item.
+//
 // Each growable array is paired with a count, and consumers go by the count, never by size(). With
 // a count of 0 an array is either without elements ("absent") or holds exactly one blank entry that
 // is not in use; the two states are different values and compare unequal. A caller may also store a
@@ -204,10 +207,10 @@ struct Typ_RSS20Item {
     RecordText description;
     RecordText author;
     RecordText comments;
-    RecordText pubDate;  // held as read or entered, never rewritten
-    Typ_Text3 enclosure;     // 1 url, 2 length, 3 type
-    Typ_Text2 guid;          // 1 url (the element's text), 2 isPermaLink
-    Typ_Text2 source;        // 1 name (the element's text), 2 url
+    RecordText pubDate;   // held as read or entered, never rewritten
+    Typ_Text3 enclosure;  // 1 url, 2 length, 3 type
+    Typ_Text2 guid;       // 1 url (the element's text), 2 isPermaLink
+    Typ_Text2 source;     // 1 name (the element's text), 2 url
     Typ_RSS20CategoryList category;
     Typ_KeptElements kept;
     bool operator==(const Typ_RSS20Item&) const = default;
@@ -279,12 +282,12 @@ struct Typ_AtomHead {
     Typ_Text1 tagline;  // Atom 0.3
     Typ_Text1 id;
     Typ_Text3 generator;
-    Typ_Text2 copyright;      // Atom 0.3
-    Typ_Text1 info;           // Atom 0.3
+    Typ_Text2 copyright;  // Atom 0.3
+    Typ_Text1 info;       // Atom 0.3
     RecordText updated;   // Atom 1.0
     RecordText modified;  // Atom 0.3
-    Typ_Text1 subtitle;       // Atom 1.0
-    Typ_Text1 rights;         // Atom 1.0
+    Typ_Text1 subtitle;   // Atom 1.0
+    Typ_Text1 rights;     // Atom 1.0
     RecordText dcSubject;
     bool operator==(const Typ_AtomHead&) const = default;
 };

@@ -154,8 +154,7 @@ void itemRules(const Typ_RSS10Item& item, int32_t itemNo, RuleSink& sink) {
 // All-or-nothing: when some fields are set and some blank, the group is one fault, named by the last
 // blank field in the given order (the code the check has always given), not one fault per blank field.
 template <size_t N>
-void partlySetRule(const std::array<const RecordText*, N>& fields, const std::array<Rule, N>& codes,
-                   RuleSink& sink) {
+void partlySetRule(const std::array<const RecordText*, N>& fields, const std::array<Rule, N>& codes, RuleSink& sink) {
     size_t blankCount = 0;
     Rule lastBlankCode{};
     for (size_t i = 0; i < N; ++i) {

@@ -61,8 +61,8 @@ public:
                             std::u16string& StrPara_Text, int32_t& LngPara_End) const;
     bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text, int32_t& LngPara_End) const;
     // The same two reads into a record's text field.
-    bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
-                            RecordText& StrPara_Text, int32_t& LngPara_End) const {
+    bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name, RecordText& StrPara_Text,
+                            int32_t& LngPara_End) const {
         std::u16string text;
         const bool read = Fnc_GetElementText(LngPara_Start, StrPara_Name, text, LngPara_End);
         StrPara_Text = text;
