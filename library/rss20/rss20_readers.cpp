@@ -149,8 +149,10 @@ bool Rss20Parser::Fnc_ReadRSS20Category(const int32_t& LngPara_Start, Typ_RSS20C
     const int32_t start = LngPara_Start;
     return readFromTag(start, LngPara_End, [&] {
         const ContentElement element = scanContentElement(scan_.bytes(), start, "domain");
-        const std::u16string value =
-            Scanner::Fnc_TrimLineBreaks(std::u16string(trimSpaces(withoutCdataMarkers(contentText(scan_, element)))));
+        // A category may be megabytes of names: its text is made once and split where it stands.
+        std::u16string content = contentText(scan_, element);
+        removeCdataMarkers(content);
+        const std::u16string_view value = withoutOuterLineBreaks(trimSpaces(content));
 
         Typ_RSS20CategoryList category;
         category.domain = attributeText(scan_, element.attribute);

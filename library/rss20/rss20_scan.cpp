@@ -72,17 +72,29 @@ int32_t contentEnd(ByteView bytes, int32_t from) {
     return kNone;
 }
 
-std::u16string withoutCdataMarkers(std::u16string_view text) {
-    std::u16string result;
+void removeCdataMarkers(std::u16string& text) {
+    // In place: what is kept moves towards the front, never past what is still to be read.
+    size_t kept = 0;
+    const auto keep = [&](size_t from, size_t count) {
+        std::char_traits<char16_t>::move(text.data() + kept, text.data() + from, count);
+        kept += count;
+    };
     for (size_t at = 0;;) {
         const size_t open = text.find(u"<![CDATA[", at);
-        if (open == std::u16string_view::npos) return result.append(text.substr(at));
-        result.append(text.substr(at, open - at));
+        if (open == std::u16string::npos) {
+            keep(at, text.size() - at);
+            break;
+        }
+        keep(at, open - at);
         const size_t close = text.find(u"]]>", open + 9);
-        if (close == std::u16string_view::npos) return result.append(text.substr(open + 9));
-        result.append(text.substr(open + 9, close - open - 9));
+        if (close == std::u16string::npos) {
+            keep(open + 9, text.size() - open - 9);
+            break;
+        }
+        keep(open + 9, close - open - 9);
         at = close + 3;
     }
+    text.resize(kept);
 }
 
 ContentElement scanContentElement(ByteView bytes, int32_t start, std::string_view attributeName) {

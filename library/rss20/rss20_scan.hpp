@@ -66,6 +66,6 @@ std::u16string attributeText(const Scanner& scan, const AttributeScan& attribute
 std::u16string contentText(const Scanner& scan, const ContentElement& element);
 
 // The text a content stands for: CDATA sections give their characters without their markers.
-std::u16string withoutCdataMarkers(std::u16string_view text);
+void removeCdataMarkers(std::u16string& text);
 
 }  // namespace rssex::rss20

@@ -102,9 +102,6 @@ std::u16string Scanner::Fnc_BytesToText(const int32_t& LngPara_Start, const int3
     }
 }
 
-namespace {
-
-// The text without one line break (CR LF, or a single break character) at each end.
 std::u16string_view withoutOuterLineBreaks(std::u16string_view text) {
     if (text.starts_with(u"\r\n"))
         text.remove_prefix(2);
@@ -116,8 +113,6 @@ std::u16string_view withoutOuterLineBreaks(std::u16string_view text) {
         text.remove_suffix(1);
     return text;
 }
-
-}  // namespace
 
 std::u16string Scanner::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text) {
     try {
