@@ -92,5 +92,7 @@ TEST(RecordText, comparesAndSearchesAsItsUnits) {
     EXPECT_EQ(u"<" + text + u">", u"<category/name/more>");
 }
 
+TEST(RecordText, printsAsUtf8) { EXPECT_EQ(::testing::PrintToString(RecordText(u"日本 a")), "日本 a"); }
+
 }  // namespace
 }  // namespace rssex

@@ -17,11 +17,14 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+#include "core/unicode.hpp"
 
 namespace rssex {
 
@@ -206,5 +209,10 @@ private:
 };
 
 static_assert(sizeof(RecordText) == sizeof(void*));
+
+// Written as UTF-8, as logs and test failures show it.
+inline std::ostream& operator<<(std::ostream& out, const RecordText& text) { return out << toUtf8(text); }
+// GoogleTest's printer takes this over the unit-by-unit form it gives a range of units.
+inline void PrintTo(const RecordText& text, std::ostream* out) { *out << text; }
 
 }  // namespace rssex
