@@ -19,6 +19,7 @@ inline constexpr ByteClasses kGreaterThan = 1 << 2;  // `>`
 inline constexpr ByteClasses kSlash = 1 << 3;        // `/`
 inline constexpr ByteClasses kQuote = 1 << 4;        // `"`: only double quotes delimit values here
 inline constexpr ByteClasses kEquals = 1 << 5;       // `=`
+inline constexpr ByteClasses kApostrophe = 1 << 6;   // `'`: quotes in a tag as the element scans read it
 }  // namespace byte_class
 
 inline constexpr std::array<ByteClasses, 256> kByteClasses = [] {
@@ -32,6 +33,7 @@ inline constexpr std::array<ByteClasses, 256> kByteClasses = [] {
     add("/", byte_class::kSlash);
     add("\"", byte_class::kQuote);
     add("=", byte_class::kEquals);
+    add("'", byte_class::kApostrophe);
     return table;
 }();
 
