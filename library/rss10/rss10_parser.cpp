@@ -141,7 +141,8 @@ bool Rss10Parser::parse() {
             // Outside the channel's start tag only a `<` can start anything, and comments, CDATA
             // sections and processing instructions start nothing.
             if (!(phase_ == Phase::InChannel && channelTagOpen_)) {
-                pos = scan_.nextByte(pos, '<');
+                // Tags often follow each other, and then there is nothing to search.
+                if (pos < 0 || scan_.bytes().data[pos] != '<') pos = scan_.nextByte(pos, '<');
                 if (pos < 0) break;
                 if (const int32_t opaque = markup::opaqueEnd(scan_.bytes(), pos); opaque != kNoPosition) {
                     pos = opaque;
@@ -221,6 +222,7 @@ bool Rss10Parser::readChild(int32_t& pos, Recognizer tag, EndTagName& name, std:
     if (!(scan_.*tag)(pos) || !nameEndsAt(scan_.bytes(), int64_t{pos} + 1 + lengthOf(name))) return false;
     keeper_->held(kept, fieldNumber, pos);
     scan_.Fnc_GetElementText(pos + lengthOf(name), name, field, pos);
+    storedText_ = !field.empty();
     return true;
 }
 
@@ -356,14 +358,18 @@ void Rss10Parser::readItemElement(int32_t& pos) {
     if (itemsSeen_ > listedItems_) return;
     const int32_t index = itemsSeen_ - 1;
     if (!isListedItem(index)) return;
-    // A reader that answers no has stored nothing.
+    // An item without storage is filled in a blank record; an empty text read into it leaves it blank,
+    // as a file of elements without end tags gives at every step, so only a stored text makes it
+    // worth comparing with a blank record.
     document_.items.update(static_cast<size_t>(index), spareItem_, [&](Typ_RSS10Item& item) {
-        return readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, item.title, itemKept_, kTitleField) ||
-               readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, item.link, itemKept_, kLinkField) ||
-               readChild(pos, &Scanner::Fnc_IsTagDescription, names_.description, item.description, itemKept_,
-                         kDescriptionField) ||
-               readDublinCore(pos, item.dublinCore, &itemKept_) || readItemContent(pos, item, itemKept_) ||
-               keepUnknown(pos, itemKept_);
+        storedText_ = false;
+        readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, item.title, itemKept_, kTitleField) ||
+            readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, item.link, itemKept_, kLinkField) ||
+            readChild(pos, &Scanner::Fnc_IsTagDescription, names_.description, item.description, itemKept_,
+                      kDescriptionField) ||
+            readDublinCore(pos, item.dublinCore, &itemKept_) || readItemContent(pos, item, itemKept_) ||
+            keepUnknown(pos, itemKept_);
+        return storedText_;
     });
 }
 
@@ -396,6 +402,7 @@ bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item, ElementKeep
     if (!scan_.Fnc_IsNameEncoded(localName)) return false;
     keeper_->held(kept, kContentField, pos);
     readContentEncoded(localName + 8, item.content.encoded, pos);  // just after `encoded>`
+    storedText_ = !item.content.encoded.empty();
     return true;
 }
 
@@ -421,8 +428,10 @@ void Rss10Parser::startTextinput(int32_t& pos) {
     if (textinputAboutRead_) return;
     const int32_t tagEnd = scan_.nextByte(afterKeyword, '>');
     const int32_t searchEnd = tagEnd < 0 ? scan_.bytes().length : tagEnd;
+    // A tag that is never closed is searched to the end of the buffer, so the first letter is tested
+    // before the recognizer is asked.
     for (int32_t p = afterKeyword; p < searchEnd; ++p) {
-        if (scan_.Fnc_IsNameRdfAbout(p)) {
+        if (asciiMatches(scan_.bytes().data[p], 'r') && scan_.Fnc_IsNameRdfAbout(p)) {
             scan_.Fnc_GetAttributeValue(p + 9, document_.textinput.about, pos);
             textinputAboutRead_ = true;
             return;
@@ -473,11 +482,13 @@ bool Rss10Parser::readDublinCore(int32_t& pos, Typ_DublinCore& target, ElementKe
             if (kept) keeper_->held(*kept, kFirstDublinCoreField + i, pos);
             scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames().at(i),
                                      target.*element.field, pos);
+            storedText_ = !(target.*element.field).empty();
         } else {
             Typ_DublinCoreSubject subject;
             int32_t end = pos;
             readSubject(pos, subject, end);
             target.subjects.push_back(std::move(subject));
+            storedText_ = true;
             ++target.subjectCount;
             pos = end;
         }

@@ -120,6 +120,7 @@ private:
     bool inItems_ = false;
     int32_t listedItems_ = 0;
     RecordArray<Typ_RSS10Item>::Spare spareItem_;  // where an item without storage is filled first
+    bool storedText_ = false;  // the last element reader stored a text that is not empty, or a subject
     bool inItem_ = false;
     bool inImage_ = false;
     bool inTextinput_ = false;

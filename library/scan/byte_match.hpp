@@ -89,7 +89,8 @@ constexpr PackedPattern packedPattern(std::string_view pattern) {
 
 // spellsAt for a pattern and its packed form, which must agree: the same answer, with words where
 // the buffer holds sixteen bytes from `pos`, byte by byte near its end.
-inline Spelled spellsAt(ByteView bytes, int64_t pos, std::string_view pattern, const PackedPattern& packed) {
+[[gnu::always_inline]] inline Spelled spellsAt(ByteView bytes, int64_t pos, std::string_view pattern,
+                                               const PackedPattern& packed) {
     if constexpr (std::endian::native == std::endian::little) {
         if (packed.size > 0 && pos >= 0 && pos + int64_t{PackedPattern::kMaxSize} <= bytes.length) {
             for (size_t word = 0; word * 8 < packed.size; ++word) {
@@ -109,12 +110,15 @@ inline Spelled equalsAt(ByteView bytes, int64_t pos, std::span<const uint8_t> pa
 }
 
 // Calls `visit(p)` for the position of every `<` in the buffer, in order, while it answers true.
+// Tags that follow each other without a byte between are not searched for.
 template <typename Visit>
 void forEachOpenBracket(ByteView bytes, Visit visit) {
     for (int32_t p = 0; p < bytes.length; ++p) {
-        const void* hit = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - p));
-        if (!hit) return;
-        p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
+        if (bytes.data[p] != '<') {
+            const void* hit = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - p));
+            if (!hit) return;
+            p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
+        }
         if (!visit(p)) return;
     }
 }

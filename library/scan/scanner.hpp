@@ -82,8 +82,9 @@ private:
 };
 
 // Inline, so that each recognizer compares with its own keyword known at compile time: most questions
-// fail on the first byte or two.
-inline bool Scanner::matchesKeyword(int32_t pos, const Keyword& keyword) const {
+// fail on the first word, and a shared copy that takes the keyword as data costs several times as
+// much as one compiled for its constants.
+[[gnu::always_inline]] inline bool Scanner::matchesKeyword(int32_t pos, const Keyword& keyword) const {
     const ByteView bytes = this->bytes();
     if (keyword.pattern.empty() || spellsAt(bytes, pos, keyword.pattern, keyword.packed) != Spelled::Yes) return false;
     const int64_t after = int64_t{pos} + static_cast<int64_t>(keyword.pattern.size());
