@@ -279,6 +279,33 @@ TEST(ScanIndex, answersStayRightWhenTheNameTableIsRebuilt) {
     EXPECT_EQ(index.nextQuoteOrGreater(scan.bytes(), 9), 11);
 }
 
+// Searches for a set of bytes answer from every start as a test of each byte would, near and far
+// from the hit, for each set the scans use and for white space with its four members.
+TEST(ScanIndex, nextInClassesFindsTheFirstMemberNearAndFar) {
+    std::string text = std::string(100, 'a') + "/" + std::string(40, 'b') + ">\"" + std::string(70, 'c') + "\t" +
+                       std::string(33, 'd') + "'=" + std::string(5, 'e') + "<" + std::string(50, 'f');
+    FeedBuffer buffer;
+    buffer.replace(bytesOf(text), false);
+    const Scanner scan(buffer);
+    using namespace byte_class;
+    for (const ByteClasses classes :
+         {ByteClasses(kSlash | kGreaterThan), ByteClasses(kQuote | kGreaterThan), ByteClasses(kWhite),
+          ByteClasses(kApostrophe | kLessThan), ByteClasses(kEquals)}) {
+        // Every start, growing and then from the end backwards, so that both kinds of remembered
+        // stretch are asked.
+        std::vector<int32_t> starts;
+        for (int32_t from = 0; from < static_cast<int32_t>(text.size()); ++from) starts.push_back(from);
+        for (int32_t from = static_cast<int32_t>(text.size()) - 1; from >= 0; from -= 7) starts.push_back(from);
+        for (const int32_t from : starts) {
+            int32_t expected = -1;
+            for (int32_t p = from; p < static_cast<int32_t>(text.size()) && expected < 0; ++p)
+                if (isInClasses(static_cast<uint8_t>(text[p]), classes)) expected = p;
+            ASSERT_EQ(scan.index().nextInClasses(scan.bytes(), from, classes), expected)
+                << "classes " << int{classes} << " from " << from;
+        }
+    }
+}
+
 // A walk's end-tag names keep their place in the index only while it means the same: a rebuilt name
 // table, a new buffer and another buffer's index each make them look it up again.
 TEST(ScanIndex, endTagNamesLookTheirPlaceUpAgainWhenItChanges) {

@@ -17,10 +17,24 @@ int32_t findByte(ByteView bytes, int32_t from, int32_t to, uint8_t byte) {
     return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : -1;
 }
 
+// The first byte in any of `classes` in [from, to), or -1. A search that finds nothing nearby looks
+// for each member byte with memchr, each only up to the earliest hit so far: the searches for bytes a
+// file lacks run to the end of the buffer, where one test per byte costs several times as much.
 int32_t findInClasses(ByteView bytes, int32_t from, int32_t to, ByteClasses classes) {
-    for (int32_t p = from; p < to; ++p)
+    constexpr int32_t kNearby = 32;
+    const int32_t nearbyEnd = to - from > kNearby ? from + kNearby : to;
+    for (int32_t p = from; p < nearbyEnd; ++p)
         if (isInClasses(bytes.data[p], classes)) return p;
-    return -1;
+    int32_t limit = to;
+    int32_t hit = -1;
+    for (size_t bit = 0; bit < kClassMembers.size(); ++bit) {
+        if ((classes & (ByteClasses{1} << bit)) == 0) continue;
+        for (const char member : kClassMembers[bit]) {
+            const int32_t at = findByte(bytes, nearbyEnd, limit, static_cast<uint8_t>(member));
+            if (at >= 0) limit = hit = at;
+        }
+    }
+    return hit;
 }
 
 // What a `<` at position p starts, for the end tag of `name`.
