@@ -116,12 +116,15 @@ double secondsToParse(const std::string& bytes, int repetitions) {
     return best;
 }
 
-void report(const std::string& name, size_t size, double seconds, double baselineNsPerByte) {
+// Gives the time per byte against the baseline (0 without one).
+double report(const std::string& name, size_t size, double seconds, double baselineNsPerByte) {
     const double nsPerByte = seconds * 1e9 / static_cast<double>(size);
     std::printf("%-34s %6.2f MB %9.2f ms %9.1f MB/s %7.2f ns/B", name.c_str(), static_cast<double>(size) / kMiB,
                 seconds * 1e3, static_cast<double>(size) / kMiB / seconds, nsPerByte);
-    if (baselineNsPerByte > 0) std::printf("  %5.2fx ordinary", nsPerByte / baselineNsPerByte);
+    const double ratio = baselineNsPerByte > 0 ? nsPerByte / baselineNsPerByte : 0;
+    if (baselineNsPerByte > 0) std::printf("  %5.2fx ordinary", ratio);
     std::printf("\n");
+    return ratio;
 }
 
 }  // namespace
@@ -139,13 +142,16 @@ int main(int argc, char** argv) {
 
     // A cost that grows with the input shows as the same time per byte at both sizes.
     std::printf("\nhostile inputs (time per byte against the ordinary feed; 1 MB then 4 MB):\n");
+    double worstRatio = 0;
     for (const Hostile& input : hostileInputs()) {
         if (!chosen(input.name)) continue;
         for (const size_t size : {1 * kMiB, 4 * kMiB}) {
             const std::string bytes = input.make(size);
-            report(input.name, bytes.size(), secondsToParse(bytes, repetitions), baseline);
+            const double ratio = report(input.name, bytes.size(), secondsToParse(bytes, repetitions), baseline);
+            if (size == 4 * kMiB) worstRatio = std::max(worstRatio, ratio);
         }
     }
+    std::printf("worst hostile input at 4 MB: %.2fx the ordinary feed's time per byte (goal: within 2x)\n", worstRatio);
 
     std::printf("\nJapanese feeds in Shift_JIS:\n");
     for (const size_t size : {1 * kMiB, 10 * kMiB}) {

@@ -93,7 +93,8 @@ void printRate(const char* label, size_t bytes, double seconds) {
 // One input at two sizes: the cost per byte must not grow with the size (a reader that walks to the
 // end of the buffer again and again would make it grow about fourfold here), and at the larger size
 // it is compared with the ordinary feed.
-void reportHostile(const char* label, const std::function<std::string(size_t)>& make, double baselineNsPerByte) {
+// Gives the time per byte of the larger size against the baseline.
+double reportHostile(const char* label, const std::function<std::string(size_t)>& make, double baselineNsPerByte) {
     const auto small = bytesOf(make(kHostileSize / 4));
     const auto large = bytesOf(make(kHostileSize));
     const double smallNs = timeParse(small, 3) * 1e9 / static_cast<double>(small.size());
@@ -102,6 +103,7 @@ void reportHostile(const char* label, const std::function<std::string(size_t)>& 
     printRate(label, large.size(), largeSeconds);
     std::printf("   x%.2f of ordinary, x%.2f of its 1 MB cost per byte\n", largeNs / baselineNsPerByte,
                 largeNs / smallNs);
+    return largeNs / baselineNsPerByte;
 }
 
 }  // namespace
@@ -151,11 +153,14 @@ int main(int argc, char** argv) {
         // Not a scan at all: each 10-byte entry becomes a blank item of several hundred bytes.
         {"channel: 4 MB of listed items (item array)", channelOpen + "<items>", "<rdf:li />", "</items></channel>"},
     };
+    double worstRatio = 0;
     for (const Hostile& h : hostile) {
         if (!wanted(h.label)) continue;
-        reportHostile(
-            h.label, [&](size_t size) { return repeated(h.head, h.unit, h.tail, size); }, baseline);
+        worstRatio = std::max(
+            worstRatio, reportHostile(
+                            h.label, [&](size_t size) { return repeated(h.head, h.unit, h.tail, size); }, baseline));
     }
+    std::printf("worst hostile input: x%.2f of the ordinary feed's time per byte (goal: within x2)\n", worstRatio);
 
     std::printf("\nShift_JIS feeds with Japanese texts (parse phase only)\n");
     for (const size_t size : {size_t{1} << 20, size_t{10} << 20}) {

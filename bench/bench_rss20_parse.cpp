@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         const std::string sjis = rssex::host::utf16ToCp932(japaneseFeed(megabytes * kMegabyte));
         const std::vector<uint8_t> bytes(sjis.begin(), sjis.end());
         const double seconds = parseSeconds(bytes, true, 5);
-        std::printf("Shift_JIS Japanese feed, %2zu MB               %8.1f MB/s  (goal: at least 200 MB/s)\n", megabytes,
+        std::printf("Shift_JIS Japanese feed, %2zu MB               %8.1f MB/s  (goal: at least 250 MB/s)\n", megabytes,
                     megabytesPerSecond(bytes.size(), seconds));
     }
     return 0;

@@ -119,6 +119,24 @@ TEST(RecordArray, updateGivesTheSpareToAnEntryOnlyWhenFilled) {
     EXPECT_NE(&std::as_const(array)[1], &std::as_const(array)[2]);  // each entry got a spare of its own
 }
 
+// A fill may say whether it stored anything; one that says it did is held only if the entry is no
+// longer blank, and a spare that a fill left alone serves the next entry.
+TEST(RecordArray, updateTakesTheFillsWordThatItStoredNothing) {
+    RecordArray<Typ_Text3> array(3);
+    RecordArray<Typ_Text3>::Spare spare;
+    array.update(0, spare, [](Typ_Text3&) { return false; });
+    array.update(1, spare, [](Typ_Text3& entry) {
+        entry.text2.clear();
+        return true;
+    });
+    array.update(2, spare, [](Typ_Text3& entry) {
+        entry.text1 = u"C";
+        return true;
+    });
+    EXPECT_EQ(array, (RecordArray<Typ_Text3>{Typ_Text3{}, Typ_Text3{}, person(u"C")}));
+    EXPECT_EQ(heldCount(array), 1u);
+}
+
 TEST(ParsedArrays, bareItemTagsGiveCountedEntriesWithoutStorage) {
     Mdl_Rss_Ex lib;
     // Items given only empty texts and bare ones after the channel: all counted, none filled but one.
@@ -138,7 +156,7 @@ TEST(ParsedArrays, listedRss10ItemsWithoutItemElementsStayUnheld) {
     load(lib, R"(<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns="http://purl.org/rss/1.0/">)"
               R"(<channel rdf:about="c"><items><rdf:Seq>)" +
                   repeated("<rdf:li />", kTags) + "</rdf:Seq></items></channel>" +
-                  repeated("<item rdf:about=\"i\"><!-- x --></x></item>", 2) +
+                  repeated("<item rdf:about=\"i\"><!-- x --></x><title></title></item>", 2) +
                   "<item rdf:about=\"i\"><title>T</title></item></rdf:RDF>");
     lib.Fnc_ParseRSS10();
     const Typ_RSS10Info doc = lib.Fnc_GetRSS10Info();
@@ -150,7 +168,9 @@ TEST(ParsedArrays, listedRss10ItemsWithoutItemElementsStayUnheld) {
 
 TEST(ParsedArrays, emptyAtomEntriesAndValuelessLinksStayUnheld) {
     Mdl_Rss_Ex lib;
-    load(lib, R"(<feed xmlns="http://www.w3.org/2005/Atom">)" + repeated("<entry><x/></entry>", kTags - 1) +
+    // Elements found but empty leave an entry as blank as elements not known at all.
+    load(lib, R"(<feed xmlns="http://www.w3.org/2005/Atom">)" +
+                  repeated("<entry><x/><title></title><author><name></name></author></entry>", kTags - 1) +
                   "<entry><id>I</id></entry>" + repeated("<link href=", kTags));
     int16_t format = 0;
     ASSERT_TRUE(lib.Fnc_GetFeedFormat(format));

@@ -279,6 +279,98 @@ TEST(ScanIndex, answersStayRightWhenTheNameTableIsRebuilt) {
     EXPECT_EQ(index.nextQuoteOrGreater(scan.bytes(), 9), 11);
 }
 
+// Searches for a set of bytes answer from every start as a test of each byte would, near and far
+// from the hit, for each set the scans use and for white space with its four members.
+TEST(ScanIndex, nextInClassesFindsTheFirstMemberNearAndFar) {
+    std::string text = std::string(100, 'a') + "/" + std::string(40, 'b') + ">\"" + std::string(70, 'c') + "\t" +
+                       std::string(33, 'd') + "'=" + std::string(5, 'e') + "<" + std::string(50, 'f');
+    FeedBuffer buffer;
+    buffer.replace(bytesOf(text), false);
+    const Scanner scan(buffer);
+    using namespace byte_class;
+    for (const ByteClasses classes :
+         {ByteClasses(kSlash | kGreaterThan), ByteClasses(kQuote | kGreaterThan), ByteClasses(kWhite),
+          ByteClasses(kApostrophe | kLessThan), ByteClasses(kEquals)}) {
+        // Every start, growing and then from the end backwards, so that both kinds of remembered
+        // stretch are asked.
+        std::vector<int32_t> starts;
+        for (int32_t from = 0; from < static_cast<int32_t>(text.size()); ++from) starts.push_back(from);
+        for (int32_t from = static_cast<int32_t>(text.size()) - 1; from >= 0; from -= 7) starts.push_back(from);
+        for (const int32_t from : starts) {
+            int32_t expected = -1;
+            for (int32_t p = from; p < static_cast<int32_t>(text.size()) && expected < 0; ++p)
+                if (isInClasses(static_cast<uint8_t>(text[p]), classes)) expected = p;
+            ASSERT_EQ(scan.index().nextInClasses(scan.bytes(), from, classes), expected)
+                << "classes " << int{classes} << " from " << from;
+        }
+    }
+}
+
+// A walk's end-tag names keep their place in the index only while it means the same: a rebuilt name
+// table, a new buffer and another buffer's index each make them look it up again.
+TEST(ScanIndex, endTagNamesLookTheirPlaceUpAgainWhenItChanges) {
+    FeedBuffer buffer;
+    buffer.replace(bytesOf("<a>x</b>y</a>"), false);
+    const Scanner scan(buffer);
+    EndTagName name("a");
+    std::u16string text;
+    int32_t end = 0;
+    ASSERT_TRUE(scan.Fnc_GetElementText(1, name, text, end));
+    EXPECT_EQ(text, u"x</b>y");
+    EXPECT_EQ(end, 9);
+
+    // The first name of a new table takes the slot this name had.
+    for (int n = 0; n < 1200; ++n) scan.index().nextEndTag(scan.bytes(), 0, "n" + std::to_string(n));
+    ASSERT_TRUE(scan.Fnc_GetElementText(1, name, text, end));
+    EXPECT_EQ(text, u"x</b>y");
+    EXPECT_EQ(end, 9);
+
+    buffer.replace(bytesOf("<b>z</b><a>w</a>"), false);
+    ASSERT_EQ(scan.index().nextEndTag(scan.bytes(), 0, "b").position, 4);  // now the first name again
+    ASSERT_TRUE(scan.Fnc_GetElementText(9, name, text, end));
+    EXPECT_EQ(text, u"w");
+    EXPECT_EQ(end, 12);
+
+    FeedBuffer other;
+    other.replace(bytesOf("<q>v</q><a>u</A>"), false);
+    const Scanner otherScan(other);
+    ASSERT_EQ(otherScan.index().nextEndTag(otherScan.bytes(), 0, "q").position, 4);
+    ASSERT_TRUE(otherScan.Fnc_GetElementText(9, name, text, end));
+    EXPECT_EQ(text, u"u");
+    EXPECT_EQ(end, 12);
+}
+
+// The recognizers compare eight bytes at a time where the buffer allows; the answer must be the one
+// byte by byte gives: letters in either case, every other byte exactly (also one that differs from
+// the pattern's only in the bit that tells the cases of letters apart), nothing past the end.
+TEST(SpellsAt, packedPatternsAnswerAsTheComparisonByteByByte) {
+    const std::string_view patterns[] = {"<a",         "<title",         "</skipHours",
+                                         "rdf:about=", "</contributor>", "<lastBuildDate>"};
+    const std::string swaps = "<>/:=\x1c\x1a\x0f\x1d@[`{ ";
+    std::mt19937 random(20261216);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    for (const std::string_view pattern : patterns) {
+        const PackedPattern packed = packedPattern(pattern);
+        for (int trial = 0; trial < 300; ++trial) {
+            // The pattern at a random place in a buffer of up to 40 bytes, letters in random case,
+            // now and then one byte swapped.
+            std::string text(pick(20), '.');
+            for (const char c : pattern) {
+                const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+                text += letter && pick(2) ? static_cast<char>(c ^ 0x20) : c;
+            }
+            if (pick(3) == 0) text[pick(text.size())] = swaps[pick(swaps.size())];
+            if (pick(3) == 0) text[pick(text.size())] ^= 0x20;
+            text += std::string(pick(20), '.');
+            const std::vector<uint8_t> bytes = bytesOf(text);
+            const ByteView view{bytes.data(), static_cast<int32_t>(bytes.size())};
+            for (int64_t pos = -1; pos <= view.length; ++pos)
+                ASSERT_EQ(spellsAt(view, pos, pattern, packed), spellsAt(view, pos, pattern))
+                    << pattern << " in " << text << " at " << pos;
+        }
+    }
+}
+
 // ---- The same primitives as a plain walk, for comparison -------------------------------------------------
 
 // Each function follows the walk step by step over the bytes, with no shortcut; texts stay bytes

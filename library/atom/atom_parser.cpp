@@ -47,9 +47,11 @@ Shape feedShape(const Scanner& lib) {
     Shape shape;
     const ByteView bytes = lib.bytes();
     for (int32_t p = 0; p <= bytes.length - 6; ++p) {
-        const void* open = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - 5 - p));
-        if (!open) break;
-        p = static_cast<int32_t>(static_cast<const uint8_t*>(open) - bytes.data);
+        if (bytes.data[p] != '<') {  // tags that follow each other are not searched for
+            const void* open = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - 5 - p));
+            if (!open) break;
+            p = static_cast<int32_t>(static_cast<const uint8_t*>(open) - bytes.data);
+        }
         if (const int32_t opaque = markup::opaqueEnd(bytes, p); opaque != kNoPosition) {
             p = opaque;
             continue;
@@ -75,12 +77,13 @@ void appendAtCount(RecordArray<Element>& array, int32_t& count, Element&& elemen
     count = static_cast<int32_t>(at) + 1;
 }
 
-// Element names as the text reader takes them, made once.
-const std::u16string kTitle = u"title", kId = u"id", kUpdated = u"updated", kModified = u"modified",
-                     kCopyright = u"copyright", kTagline = u"tagline", kGenerator = u"generator", kInfo = u"info",
-                     kSubtitle = u"subtitle", kRights = u"rights", kCreated = u"created", kIssued = u"issued",
-                     kPublished = u"published", kSummary = u"summary", kContent = u"content", kName = u"name",
-                     kUri = u"uri", kEmail = u"email";
+// The end tags of the elements whose texts the walk reads, spelled once per walk.
+struct TextElementNames {
+    EndTagName title{"title"}, id{"id"}, updated{"updated"}, modified{"modified"}, copyright{"copyright"},
+        tagline{"tagline"}, generator{"generator"}, info{"info"}, subtitle{"subtitle"}, rights{"rights"},
+        created{"created"}, issued{"issued"}, published{"published"}, summary{"summary"}, content{"content"},
+        name{"name"}, uri{"uri"}, email{"email"};
+};
 
 // One walk over the buffer, filling `document`.
 class AtomWalk {
@@ -90,14 +93,18 @@ public:
 
     // Throws when a run-time failure stops the walk.
     void run() {
-        for (pos_ = 0; pos_ <= bytes_.length - 1; ++pos_) {
+        for (int32_t from = 0; from <= bytes_.length - 1; from = pos_ + 1) {
             // Every structure tag and element start tag begins with `<`; no other position can
             // change anything.
-            const void* next = std::memchr(bytes_.data + pos_, '<', static_cast<size_t>(bytes_.length - pos_));
-            if (!next) break;
-            pos_ = static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes_.data);
+            if (bytes_.data[from] == '<') {  // tags that follow each other are not searched for
+                goTo(from);
+            } else {
+                const void* next = std::memchr(bytes_.data + from, '<', static_cast<size_t>(bytes_.length - from));
+                if (!next) break;
+                goTo(static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes_.data));
+            }
             if (const int32_t opaque = markup::opaqueEnd(bytes_, pos_); opaque != kNoPosition) {
-                pos_ = opaque;
+                goTo(opaque);
                 continue;
             }
             if (!structureStep()) break;
@@ -127,20 +134,28 @@ private:
     };
 
     // The byte after the `<` at the walk's position, letters in lower case (0 past the end). Every
-    // keyword fixes it, so a recognizer is asked only where it can match; it still decides.
-    uint8_t after() const {
-        if (pos_ < 0 || pos_ + 1 >= bytes_.length) return 0;
-        const uint8_t byte = bytes_.data[pos_ + 1];
+    // keyword fixes it, so a recognizer is asked only where it can match; it still decides. Asked a
+    // dozen times at every `<`, so it is found once for each position the walk goes to.
+    uint8_t after() const { return after_; }
+
+    static uint8_t lowerCase(uint8_t byte) {
         return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
+    }
+
+    void goTo(int32_t pos) {
+        pos_ = pos;
+        after_ = pos < 0 || pos + 1 >= bytes_.length ? 0 : lowerCase(bytes_.data[pos + 1]);
     }
 
     // The walk only moves forward: a reader that answers a position before the current one (the
     // text of a title whose start tag is never closed starts before the `<`) would otherwise make
     // the walk read the same tag again forever.
-    void moveTo(int32_t end) { pos_ = std::max(pos_, end); }
+    void moveTo(int32_t end) {
+        if (end > pos_) goTo(end);
+    }
 
     // The element text read from `start` (inside the start tag); the walk continues at its end.
-    std::u16string readText(int32_t start, const std::u16string& name) {
+    std::u16string readText(int32_t start, EndTagName& name) {
         std::u16string text;
         int32_t end = start;
         scan_.Fnc_GetElementText(start, name, text, end);
@@ -149,8 +164,8 @@ private:
     }
 
     // Direct reads start on the last letter of the element name.
-    std::u16string readTextAfterName(const std::u16string& name) {
-        return readText(pos_ + static_cast<int32_t>(name.size()), name);
+    std::u16string readTextAfterName(EndTagName& name) {
+        return readText(pos_ + static_cast<int32_t>(name.bytes().size()), name);
     }
 
     Typ_AtomEntry* entryAt(int32_t index) {
@@ -184,7 +199,7 @@ private:
         if (after() == '/' && scan_.Fnc_IsTagFeed(pos_, kClosingTag)) return;
         if (!inHead_ && after() == 'h' && scan_.Fnc_IsTagHead(pos_, kOpeningTag)) {
             inHead_ = true;
-            pos_ += 6;
+            goTo(pos_ + 6);
         }
         if (inHead_ && after() == '/' && scan_.Fnc_IsTagHead(pos_, kClosingTag)) inHead_ = false;
         // An entry's attributes (`xml:lang` and the like) go to its record; `<entry/>` is an entry
@@ -196,7 +211,7 @@ private:
                     if (Typ_AtomEntry* record = entryAt(entryIndex_))
                         parser_.Fnc_ReadAtomAttributes(pos_, record->attributes, end);
                 }
-                pos_ = entry.end + 1;
+                goTo(entry.end + 1);
                 if (entry.empty)
                     ++entryIndex_;
                 else
@@ -234,18 +249,33 @@ private:
             if (pos_ >= bytes_.length || bytes_.data[pos_] != '<') return;
             if (entryIndex_ < 0 || static_cast<size_t>(entryIndex_) >= doc_.entry.size()) return;
             doc_.entry.update(static_cast<size_t>(entryIndex_), spareEntry_, [this](Typ_AtomEntry& entry) {
+                found_ = false;
                 commonElements(entry);
                 entryElements(entry);
+                return found_;  // nothing is stored where no element was found
             });
         }
+    }
+
+    // An element start tag stands at the walk's position: `initial` is the byte after its `<`, and the
+    // recognizer decides. Each answer yes is noted in found_.
+    bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&) const) {
+        return noted(after() == initial && (scan_.*isTag)(pos_));
+    }
+    bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&, const int32_t&) const, int32_t mode) {
+        return noted(after() == initial && (scan_.*isTag)(pos_, mode));
+    }
+    bool noted(bool found) {
+        found_ = found_ || found;
+        return found;
     }
 
     // The elements a head and an entry share, in the order they are tried.
     template <typename Target>
     void commonElements(Target& target) {
-        if (after() == 't' && scan_.Fnc_IsTagTitle(pos_))
-            target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, kTitle);
-        if (after() == 'l' && scan_.Fnc_IsTagLink(pos_)) {
+        if (at('t', &Scanner::Fnc_IsTagTitle))
+            target.title = readTypedText(pos_, &AtomParser::Fnc_ReadTitleType, names_.title);
+        if (at('l', &Scanner::Fnc_IsTagLink)) {
             Typ_Text6 link;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomLink(pos_, link, end);
@@ -254,63 +284,64 @@ private:
         }
         authorBlock(target);
         contributorBlock(target);
-        if (after() == 'i' && scan_.Fnc_IsTagId(pos_)) target.id.text1 = readTextAfterName(kId);
-        if (after() == 'c' && scan_.Fnc_IsTagCategory(pos_)) {
+        if (at('i', &Scanner::Fnc_IsTagId)) target.id.text1 = readTextAfterName(names_.id);
+        if (at('c', &Scanner::Fnc_IsTagCategory)) {
             Typ_Text3 category;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomCategory(pos_ + 9, category, end);
             appendAtCount(target.category, target.categoryCount, std::move(category));
             moveTo(end);
         }
-        if (after() == 'u' && scan_.Fnc_IsTagUpdated(pos_)) target.updated = readTextAfterName(kUpdated);
-        if (after() == 'm' && scan_.Fnc_IsTagModified(pos_)) target.modified = readTextAfterName(kModified);
-        if (after() == 'c' && scan_.Fnc_IsTagCopyright(pos_))
-            target.copyright = readTypedText(pos_ + 10, &AtomParser::Fnc_ReadCopyrightType, kCopyright);
-        if (parser_.atomDcDeclared() && parser_.Fnc_IsTagAtomDcSubject(pos_)) {
+        if (at('u', &Scanner::Fnc_IsTagUpdated)) target.updated = readTextAfterName(names_.updated);
+        if (at('m', &Scanner::Fnc_IsTagModified)) target.modified = readTextAfterName(names_.modified);
+        if (at('c', &Scanner::Fnc_IsTagCopyright))
+            target.copyright = readTypedText(pos_ + 10, &AtomParser::Fnc_ReadCopyrightType, names_.copyright);
+        if (noted(parser_.atomDcDeclared() && after() == lowerCase(parser_.atomDcPrefixBytes().front()) &&
+                  parser_.Fnc_IsTagAtomDcSubject(pos_))) {
             // The prefix is learned once per parse and never changes after that.
-            if (dcSubjectName_.empty()) dcSubjectName_ = parser_.atomDcPrefix() + u":subject";
+            if (!dcSubjectName_) dcSubjectName_ = Scanner::endTagName(parser_.atomDcPrefix() + u":subject");
             const int32_t lastLetter = pos_ + static_cast<int32_t>(parser_.atomDcPrefixBytes().size()) + 8;
-            target.dcSubject = readText(lastLetter, dcSubjectName_);
+            target.dcSubject = readText(lastLetter, *dcSubjectName_);
         }
     }
 
     void headElements(Typ_AtomHead& head) {
-        if (after() == 'i' && scan_.Fnc_IsTagIntrospection(pos_)) {
+        if (at('i', &Scanner::Fnc_IsTagIntrospection)) {
             int32_t end = pos_;
             parser_.Fnc_ReadIntrospectionHref(pos_ + 14, head.introspection.text1, end);  // the walk stays put
         }
-        if (after() == 't' && scan_.Fnc_IsTagTagline(pos_)) head.tagline.text1 = readTextAfterName(kTagline);
-        if (after() == 'g' && scan_.Fnc_IsTagGenerator(pos_)) {
+        if (at('t', &Scanner::Fnc_IsTagTagline)) head.tagline.text1 = readTextAfterName(names_.tagline);
+        if (at('g', &Scanner::Fnc_IsTagGenerator)) {
             Typ_Text3 generator;
             int32_t end = pos_;
             parser_.Fnc_ReadAtomGenerator(pos_ + 10, generator, end);
-            generator.text3 = readText(end - 1, kGenerator);
+            generator.text3 = readText(end - 1, names_.generator);
             head.generator = std::move(generator);
         }
-        if (after() == 'i' && scan_.Fnc_IsTagInfo(pos_)) head.info.text1 = readTextAfterName(kInfo);
-        if (after() == 's' && scan_.Fnc_IsTagSubtitle(pos_)) head.subtitle.text1 = readTextAfterName(kSubtitle);
-        if (after() == 'r' && scan_.Fnc_IsTagRights(pos_)) head.rights.text1 = readTextAfterName(kRights);
+        if (at('i', &Scanner::Fnc_IsTagInfo)) head.info.text1 = readTextAfterName(names_.info);
+        if (at('s', &Scanner::Fnc_IsTagSubtitle)) head.subtitle.text1 = readTextAfterName(names_.subtitle);
+        if (at('r', &Scanner::Fnc_IsTagRights)) head.rights.text1 = readTextAfterName(names_.rights);
     }
 
     void entryElements(Typ_AtomEntry& entry) {
-        if (after() == 'e' && scan_.Fnc_IsTagEdit(pos_)) {
+        if (at('e', &Scanner::Fnc_IsTagEdit)) {
             int32_t end = pos_;
             parser_.Fnc_ReadEditHref(pos_ + 5, entry.edit.text1, end);
             moveTo(end);
         }
-        if (after() == 'c' && scan_.Fnc_IsTagCreated(pos_)) entry.created = readTextAfterName(kCreated);
-        if (after() == 'i' && scan_.Fnc_IsTagIssued(pos_)) entry.issued = readTextAfterName(kIssued);
-        if (after() == 'p' && scan_.Fnc_IsTagPublished(pos_)) entry.published = readTextAfterName(kPublished);
-        if (after() == 's' && scan_.Fnc_IsTagSummary(pos_))
-            entry.summary = readTypedText(pos_ + 8, &AtomParser::Fnc_ReadSummaryType, kSummary);
-        if (after() == 'c' && scan_.Fnc_IsTagContent(pos_)) readContent(pos_ + 8);
+        if (at('c', &Scanner::Fnc_IsTagCreated)) entry.created = readTextAfterName(names_.created);
+        if (at('i', &Scanner::Fnc_IsTagIssued)) entry.issued = readTextAfterName(names_.issued);
+        if (at('p', &Scanner::Fnc_IsTagPublished)) entry.published = readTextAfterName(names_.published);
+        if (at('s', &Scanner::Fnc_IsTagSummary))
+            entry.summary = readTypedText(pos_ + 8, &AtomParser::Fnc_ReadSummaryType, names_.summary);
+        if (at('c', &Scanner::Fnc_IsTagContent)) readContent(pos_ + 8);
     }
 
     // An element with a type attribute is read in two steps, so that a `/` inside the attribute
     // value (`type="text/html"`) does not make the element count as empty: the attribute first, then
     // the text from the byte before the `>` that closes the start tag.
     using TypeReader = bool (AtomParser::*)(const int32_t&, RecordText&, int32_t&);
-    Typ_Text2 readTypedText(int32_t start, TypeReader readType, const std::u16string& name) {
+    Typ_Text2 readTypedText(int32_t start, TypeReader readType, EndTagName& name) {
         Typ_Text2 typed;
         int32_t end = start;
         (parser_.*readType)(start, typed.text1, end);
@@ -323,7 +354,7 @@ private:
     // nothing can leave the entry without a `>`. So the attributes are read once, for that one.
     void readContent(int32_t start) {
         if (parser_.isUnclosedFrom(start)) {
-            std::u16string text = readText(start - 1, kContent);
+            std::u16string text = readText(start - 1, names_.content);
             deferred_ = DeferredContent{entryIndex_, start, std::move(text)};
             return;
         }
@@ -331,7 +362,7 @@ private:
         Typ_AtomContent content;
         int32_t end = start;
         parser_.Fnc_ReadAtomContentAttributes(start, content, end);
-        content.text = readText(end - 1, kContent);
+        content.text = readText(end - 1, names_.content);
         if (Typ_AtomEntry* entry = entryAt(entryIndex_)) entry->content = std::move(content);
     }
 
@@ -340,15 +371,15 @@ private:
     template <typename Target>
     void authorBlock(Target& target) {
         if (inAuthor_) {
-            if (after() == '/' && scan_.Fnc_IsTagAuthorGroup(pos_, kClosingTag)) {
+            if (at('/', &Scanner::Fnc_IsTagAuthorGroup, kClosingTag)) {
                 inAuthor_ = false;
             } else {
-                if (after() == 'n' && scan_.Fnc_IsTagName(pos_)) target.author.text1 = readTextAfterName(kName);
-                if (after() == 'u' && scan_.Fnc_IsTagUri(pos_)) target.author.text2 = readTextAfterName(kUri);
-                if (after() == 'e' && scan_.Fnc_IsTagEmail(pos_)) target.author.text3 = readTextAfterName(kEmail);
+                if (at('n', &Scanner::Fnc_IsTagName)) target.author.text1 = readTextAfterName(names_.name);
+                if (at('u', &Scanner::Fnc_IsTagUri)) target.author.text2 = readTextAfterName(names_.uri);
+                if (at('e', &Scanner::Fnc_IsTagEmail)) target.author.text3 = readTextAfterName(names_.email);
             }
         }
-        if (!inAuthor_ && after() == 'a' && scan_.Fnc_IsTagAuthorGroup(pos_, kOpeningTag)) inAuthor_ = true;
+        if (!inAuthor_ && at('a', &Scanner::Fnc_IsTagAuthorGroup, kOpeningTag)) inAuthor_ = true;
     }
 
     // The contributor being filled is remembered by index; when the walk has moved to another
@@ -357,18 +388,18 @@ private:
     template <typename Target>
     void contributorBlock(Target& target) {
         if (inContributor_) {
-            if (after() == '/' && scan_.Fnc_IsTagContributor(pos_, kClosingTag)) {
+            if (at('/', &Scanner::Fnc_IsTagContributor, kClosingTag)) {
                 inContributor_ = false;
             } else {
-                if (after() == 'n' && scan_.Fnc_IsTagName(pos_))
-                    storeContributorText(target, &Typ_Text3::text1, readTextAfterName(kName));
-                if (after() == 'u' && scan_.Fnc_IsTagUri(pos_))
-                    storeContributorText(target, &Typ_Text3::text2, readTextAfterName(kUri));
-                if (after() == 'e' && scan_.Fnc_IsTagEmail(pos_))
-                    storeContributorText(target, &Typ_Text3::text3, readTextAfterName(kEmail));
+                if (at('n', &Scanner::Fnc_IsTagName))
+                    storeContributorText(target, &Typ_Text3::text1, readTextAfterName(names_.name));
+                if (at('u', &Scanner::Fnc_IsTagUri))
+                    storeContributorText(target, &Typ_Text3::text2, readTextAfterName(names_.uri));
+                if (at('e', &Scanner::Fnc_IsTagEmail))
+                    storeContributorText(target, &Typ_Text3::text3, readTextAfterName(names_.email));
             }
         }
-        if (!inContributor_ && after() == 'c' && scan_.Fnc_IsTagContributor(pos_, kOpeningTag)) {
+        if (!inContributor_ && at('c', &Scanner::Fnc_IsTagContributor, kOpeningTag)) {
             contributorIndex_ = std::max(target.contributorCount, 0);
             appendAtCount(target.contributor, target.contributorCount, Typ_Text3{});
             inContributor_ = true;
@@ -388,7 +419,9 @@ private:
     const RootKind root_;
     const bool headFound_;
 
-    int32_t pos_ = 0;
+    int32_t pos_ = 0;  // changed only through goTo
+    uint8_t after_ = 0;
+    bool found_ = false;  // an element was found since the last entry step began
     bool feedSeen_ = false;
     bool inHead_ = false;
     bool inEntry_ = false;
@@ -397,7 +430,8 @@ private:
     int32_t entryIndex_ = 0;  // the number of entry end tags passed
     int32_t contributorIndex_ = 0;
     std::optional<DeferredContent> deferred_;
-    std::u16string dcSubjectName_;
+    TextElementNames names_;
+    std::optional<EndTagName> dcSubjectName_;
     RecordArray<Typ_AtomEntry>::Spare spareEntry_;  // where an entry without storage is filled first
 };
 

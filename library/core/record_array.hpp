@@ -187,6 +187,10 @@ public:
     // before a failure stays as it would in a held entry. A fill that leaves it blank leaves the slot
     // without storage and the spare for the next call; a spare given away is made anew when needed,
     // so filling an entry costs neither a copy nor a reset of a whole record.
+    //
+    // A fill may answer whether it stored anything. One that answers false is taken at its word: the
+    // spare is still blank, and is not compared with a blank record, which costs more than most
+    // fills that find nothing to store.
     template <typename Fill>
     void update(size_t index, Spare& spare, Fill&& fill) {
         Slot& slot = ownSlots().at(index);
@@ -200,7 +204,11 @@ public:
             if (!(entry == blank())) slot = std::move(spare.slot_);
         };
         try {
-            fill(entry);
+            if constexpr (std::is_same_v<std::invoke_result_t<Fill&, T&>, bool>) {
+                if (!fill(entry)) return;
+            } else {
+                fill(entry);
+            }
         } catch (...) {
             keepIfFilled();
             throw;

@@ -23,13 +23,6 @@ constexpr size_t kTitleField = 0, kLinkField = 1, kDescriptionField = 2, kUrlFie
 
 using markup::nameEndsAt;
 
-const std::u16string kTitle(u"title");
-const std::u16string kLink(u"link");
-const std::u16string kDescription(u"description");
-const std::u16string kUrl(u"url");
-const std::u16string kName(u"name");
-const std::u16string kRdfValue(u"rdf:value");
-
 // The Dublin Core elements in the order the reader tests their names. Only language insists on the
 // `>` right after its name (its recognizer holds that rule).
 struct DublinCoreElement {
@@ -69,6 +62,7 @@ constexpr std::array<SyndicationElement, 3> kSyndicationElements{{
 }};
 
 int32_t lengthOf(std::u16string_view name) { return static_cast<int32_t>(name.size()); }
+int32_t lengthOf(const EndTagName& name) { return static_cast<int32_t>(name.bytes().size()); }
 
 std::u16string prefixed(const std::u16string& prefix, std::u16string_view localName) {
     std::u16string name = prefix;
@@ -88,10 +82,17 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-// The first of the sorted positions at or after `from`, or -1.
-int32_t nextMark(const std::vector<int32_t>& positions, int32_t from) {
-    const auto next = std::lower_bound(positions.begin(), positions.end(), from);
-    return next == positions.end() ? -1 : *next;
+// The first of the sorted positions at or after `from`, or -1. `cursor` is where the last answer
+// was found: the reader mostly asks again at the same answer or the one after it, and only otherwise
+// searches the whole array.
+int32_t nextMark(const std::vector<int32_t>& positions, size_t& cursor, int32_t from) {
+    const size_t count = positions.size();
+    if (cursor <= count && (cursor == 0 || positions[cursor - 1] < from)) {
+        for (int step = 0; step < 2 && cursor < count && positions[cursor] < from; ++step) ++cursor;
+        if (cursor == count || positions[cursor] >= from) return cursor == count ? -1 : positions[cursor];
+    }
+    cursor = static_cast<size_t>(std::lower_bound(positions.begin(), positions.end(), from) - positions.begin());
+    return cursor == count ? -1 : positions[cursor];
 }
 
 }  // namespace
@@ -131,15 +132,17 @@ bool Rss10Parser::parse() {
         keeper_.emplace(scan_);
         namespaces_.parse(scan_.bytes());  // the getters supply defaults for whatever it left unset
         const std::u16string syndicationPrefix = namespaces_.Fnc_GetSyndicationPrefix();
-        for (size_t i = 0; i < kSyndicationElements.size(); ++i)
-            syndicationNames_[i] = prefixed(syndicationPrefix, kSyndicationElements[i].localName);
+        syndicationNames_.clear();
+        for (const SyndicationElement& element : kSyndicationElements)
+            syndicationNames_.push_back(Scanner::endTagName(prefixed(syndicationPrefix, element.localName)));
 
         const int32_t length = scan_.bytes().length;
         for (int32_t pos = 0; pos < length; ++pos) {
             // Outside the channel's start tag only a `<` can start anything, and comments, CDATA
             // sections and processing instructions start nothing.
             if (!(phase_ == Phase::InChannel && channelTagOpen_)) {
-                pos = scan_.nextByte(pos, '<');
+                // Tags often follow each other, and then there is nothing to search.
+                if (pos < 0 || scan_.bytes().data[pos] != '<') pos = scan_.nextByte(pos, '<');
                 if (pos < 0) break;
                 if (const int32_t opaque = markup::opaqueEnd(scan_.bytes(), pos); opaque != kNoPosition) {
                     pos = opaque;
@@ -214,11 +217,12 @@ void Rss10Parser::readChannelStartTag(int32_t& pos) {
 
 // A child element whose `<name` starts at pos: its text is read from the last byte of the name. An
 // earlier occurrence in the same parent is kept whole.
-bool Rss10Parser::readChild(int32_t& pos, Recognizer tag, const std::u16string& name, RecordText& field,
+bool Rss10Parser::readChild(int32_t& pos, Recognizer tag, EndTagName& name, RecordText& field,
                             ElementKeeper::Parent& kept, size_t fieldNumber) {
     if (!(scan_.*tag)(pos) || !nameEndsAt(scan_.bytes(), int64_t{pos} + 1 + lengthOf(name))) return false;
     keeper_->held(kept, fieldNumber, pos);
     scan_.Fnc_GetElementText(pos + lengthOf(name), name, field, pos);
+    storedText_ = !field.empty();
     return true;
 }
 
@@ -242,9 +246,9 @@ bool Rss10Parser::readChannelElement(int32_t& pos) {
         return true;
     }
     if (inItems_) return readItemList(pos);
-    if (readChild(pos, &Scanner::Fnc_IsTagTitle, kTitle, document.title, channelKept_, kTitleField) ||
-        readChild(pos, &Scanner::Fnc_IsTagLink, kLink, document.link, channelKept_, kLinkField) ||
-        readChild(pos, &Scanner::Fnc_IsTagDescription, kDescription, document.description, channelKept_,
+    if (readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, document.title, channelKept_, kTitleField) ||
+        readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, document.link, channelKept_, kLinkField) ||
+        readChild(pos, &Scanner::Fnc_IsTagDescription, names_.description, document.description, channelKept_,
                   kDescriptionField) ||
         readDublinCore(pos, document.dublinCore, &channelKept_) || readSyndication(pos))
         return true;
@@ -270,7 +274,7 @@ bool Rss10Parser::readSyndication(int32_t& pos) {
         if (!(scan_.*element.recognizer)(localName)) continue;
         if (!nameEndsAt(scan_.bytes(), int64_t{localName} + lengthOf(element.localName))) continue;
         keeper_->held(channelKept_, kFirstSyndicationField + i, pos);
-        scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, syndicationNames_[i],
+        scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, syndicationNames_.at(i),
                                  document_.syndication.*element.field, pos);
         return true;
     }
@@ -354,13 +358,18 @@ void Rss10Parser::readItemElement(int32_t& pos) {
     if (itemsSeen_ > listedItems_) return;
     const int32_t index = itemsSeen_ - 1;
     if (!isListedItem(index)) return;
+    // An item without storage is filled in a blank record; an empty text read into it leaves it blank,
+    // as a file of elements without end tags gives at every step, so only a stored text makes it
+    // worth comparing with a blank record.
     document_.items.update(static_cast<size_t>(index), spareItem_, [&](Typ_RSS10Item& item) {
-        readChild(pos, &Scanner::Fnc_IsTagTitle, kTitle, item.title, itemKept_, kTitleField) ||
-            readChild(pos, &Scanner::Fnc_IsTagLink, kLink, item.link, itemKept_, kLinkField) ||
-            readChild(pos, &Scanner::Fnc_IsTagDescription, kDescription, item.description, itemKept_,
+        storedText_ = false;
+        readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, item.title, itemKept_, kTitleField) ||
+            readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, item.link, itemKept_, kLinkField) ||
+            readChild(pos, &Scanner::Fnc_IsTagDescription, names_.description, item.description, itemKept_,
                       kDescriptionField) ||
             readDublinCore(pos, item.dublinCore, &itemKept_) || readItemContent(pos, item, itemKept_) ||
             keepUnknown(pos, itemKept_);
+        return storedText_;
     });
 }
 
@@ -395,6 +404,7 @@ bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item, ElementKeep
     std::u16string encoded;
     readContentEncoded(localName + 8, encoded, pos);  // just after `encoded>`
     item.content.encoded = encoded;
+    storedText_ = !encoded.empty();
     return true;
 }
 
@@ -406,9 +416,9 @@ void Rss10Parser::readImageElement(int32_t& pos) {
         return;
     }
     Typ_RSS10Image& image = document_.image;
-    readChild(pos, &Scanner::Fnc_IsTagTitle, kTitle, image.title, imageKept_, kTitleField) ||
-        readChild(pos, &Scanner::Fnc_IsTagUrl, kUrl, image.url, imageKept_, kUrlField) ||
-        readChild(pos, &Scanner::Fnc_IsTagLink, kLink, image.link, imageKept_, kLinkField) ||
+    readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, image.title, imageKept_, kTitleField) ||
+        readChild(pos, &Scanner::Fnc_IsTagUrl, names_.url, image.url, imageKept_, kUrlField) ||
+        readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, image.link, imageKept_, kLinkField) ||
         readDublinCore(pos, image.dublinCore, &imageKept_) || keepUnknown(pos, imageKept_);
 }
 
@@ -420,8 +430,10 @@ void Rss10Parser::startTextinput(int32_t& pos) {
     if (textinputAboutRead_) return;
     const int32_t tagEnd = scan_.nextByte(afterKeyword, '>');
     const int32_t searchEnd = tagEnd < 0 ? scan_.bytes().length : tagEnd;
+    // A tag that is never closed is searched to the end of the buffer, so the first letter is tested
+    // before the recognizer is asked.
     for (int32_t p = afterKeyword; p < searchEnd; ++p) {
-        if (scan_.Fnc_IsNameRdfAbout(p)) {
+        if (asciiMatches(scan_.bytes().data[p], 'r') && scan_.Fnc_IsNameRdfAbout(p)) {
             scan_.Fnc_GetAttributeValue(p + 9, document_.textinput.about, pos);
             textinputAboutRead_ = true;
             return;
@@ -437,22 +449,22 @@ void Rss10Parser::readTextinputElement(int32_t& pos) {
         return;
     }
     Typ_RSS10TextInput& textinput = document_.textinput;
-    readChild(pos, &Scanner::Fnc_IsTagTitle, kTitle, textinput.title, textinputKept_, kTitleField) ||
-        readChild(pos, &Scanner::Fnc_IsTagDescription, kDescription, textinput.description, textinputKept_,
+    readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, textinput.title, textinputKept_, kTitleField) ||
+        readChild(pos, &Scanner::Fnc_IsTagDescription, names_.description, textinput.description, textinputKept_,
                   kDescriptionField) ||
-        readChild(pos, &Scanner::Fnc_IsTagName, kName, textinput.name, textinputKept_, kNameField) ||
-        readChild(pos, &Scanner::Fnc_IsTagLink, kLink, textinput.link, textinputKept_, kLinkField) ||
+        readChild(pos, &Scanner::Fnc_IsTagName, names_.name, textinput.name, textinputKept_, kNameField) ||
+        readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, textinput.link, textinputKept_, kLinkField) ||
         readDublinCore(pos, textinput.dublinCore, &textinputKept_) || keepUnknown(pos, textinputKept_);
 }
 
 // ---- Module readers ------------------------------------------------------------------------------------
 
-const std::array<std::u16string, 15>& Rss10Parser::dublinCoreNames() {
+std::vector<EndTagName>& Rss10Parser::dublinCoreNames() {
     if (!dublinCoreNames_) {
         const std::u16string prefix = namespaces_.Fnc_GetDublinCorePrefix();
-        std::array<std::u16string, 15> names;
-        for (size_t i = 0; i < kDublinCoreElements.size(); ++i)
-            names[i] = prefixed(prefix, kDublinCoreElements[i].localName);
+        std::vector<EndTagName> names;
+        for (const DublinCoreElement& element : kDublinCoreElements)
+            names.push_back(Scanner::endTagName(prefixed(prefix, element.localName)));
         dublinCoreNames_ = std::move(names);
     }
     return *dublinCoreNames_;
@@ -470,13 +482,15 @@ bool Rss10Parser::readDublinCore(int32_t& pos, Typ_DublinCore& target, ElementKe
         if (kept && !nameEndsAt(scan_.bytes(), int64_t{localName} + lengthOf(element.localName))) continue;
         if (element.field) {
             if (kept) keeper_->held(*kept, kFirstDublinCoreField + i, pos);
-            scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames()[i],
+            scan_.Fnc_GetElementText(localName + lengthOf(element.localName) - 1, dublinCoreNames().at(i),
                                      target.*element.field, pos);
+            storedText_ = !(target.*element.field).empty();
         } else {
             Typ_DublinCoreSubject subject;
             int32_t end = pos;
             readSubject(pos, subject, end);
             target.subjects.push_back(std::move(subject));
+            storedText_ = true;
             ++target.subjectCount;
             pos = end;
         }
@@ -507,13 +521,18 @@ Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
         const std::string endTag = joined({"</", dublinCore, ":subject"});
 
         SubjectMarks& marks = subjectMarks_.emplace();
-        marks.endTagName = prefixed(dublinCorePrefix, u"subject");
+        marks.endTagName = Scanner::endTagName(prefixed(dublinCorePrefix, u"subject"));
         marks.topicEqualsSign = static_cast<int32_t>(topicStart.size()) - 2;
         const ByteView bytes = scan_.bytes();
+        // Most `<` fail all three on the byte after them.
+        const auto at = [&](int32_t p, std::string_view pattern) {
+            return p + 1 < bytes.length && asciiMatches(bytes.data[p + 1], static_cast<uint8_t>(pattern[1])) &&
+                   spellsAt(bytes, p, pattern) == Spelled::Yes;
+        };
         forEachOpenBracket(bytes, [&](int32_t p) {
-            if (spellsAt(bytes, p, "<rdf:value") == Spelled::Yes) marks.valueStarts.push_back(p);
-            if (spellsAt(bytes, p, topicStart) == Spelled::Yes) marks.topicStarts.push_back(p);
-            if (spellsAt(bytes, p, endTag) == Spelled::Yes) marks.endTags.push_back(p);
+            if (at(p, "<rdf:value")) marks.valueStarts.push_back(p);
+            if (at(p, topicStart)) marks.topicStarts.push_back(p);
+            if (at(p, endTag)) marks.endTags.push_back(p);
             return true;
         });
     }
@@ -539,9 +558,9 @@ void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int
     bool valueRead = false;
     bool topicRead = false;
     for (int32_t k = startTagEnd + 1;;) {
-        const int32_t value = valueRead ? -1 : nextMark(marks.valueStarts, k);
-        const int32_t topic = topicRead ? -1 : nextMark(marks.topicStarts, k);
-        const int32_t endTag = nextMark(marks.endTags, k);
+        const int32_t value = valueRead ? -1 : nextMark(marks.valueStarts, marks.valueCursor, k);
+        const int32_t topic = topicRead ? -1 : nextMark(marks.topicStarts, marks.topicCursor, k);
+        const int32_t endTag = nextMark(marks.endTags, marks.endTagCursor, k);
         // At one position the tests go value, topic, end tag.
         int32_t next = -1;
         for (const int32_t candidate : {value, topic, endTag})
@@ -550,7 +569,7 @@ void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int
 
         int32_t readEnd = next;
         if (next == value) {
-            scan_.Fnc_GetElementText(value + 1, kRdfValue, subject.value, readEnd);
+            scan_.Fnc_GetElementText(value + 1, names_.rdfValue, subject.value, readEnd);
             valueRead = true;
         } else if (next == topic) {
             scan_.Fnc_GetAttributeValue(topic + marks.topicEqualsSign, subject.topic, readEnd);

@@ -72,11 +72,13 @@ private:
     // looks for all three at each `<` costs less than a search for each: a feed without values or
     // topics would be searched to its end for each).
     struct SubjectMarks {
-        std::u16string endTagName;         // Dublin Core prefix + ":subject"
+        EndTagName endTagName{""};         // Dublin Core prefix + ":subject"
         int32_t topicEqualsSign = 0;       // offset of the `=` in a topic start
         std::vector<int32_t> valueStarts;  // `<rdf:value`
         std::vector<int32_t> topicStarts;  // `<` taxonomy prefix `:topic rdf:resource="`
         std::vector<int32_t> endTags;      // `</` Dublin Core prefix `:subject`
+        // Where each of the three was last answered.
+        size_t valueCursor = 0, topicCursor = 0, endTagCursor = 0;
     };
 
     void resetScan();
@@ -94,8 +96,8 @@ private:
     void readTextinputElement(int32_t& pos);
     bool readItemContent(int32_t& pos, Typ_RSS10Item& item, ElementKeeper::Parent& kept);
     bool readDublinCore(int32_t& pos, Typ_DublinCore& target, ElementKeeper::Parent* kept = nullptr);
-    bool readChild(int32_t& pos, Recognizer tag, const std::u16string& name, RecordText& field,
-                   ElementKeeper::Parent& kept, size_t fieldNumber);
+    bool readChild(int32_t& pos, Recognizer tag, EndTagName& name, RecordText& field, ElementKeeper::Parent& kept,
+                   size_t fieldNumber);
     bool keepUnknown(int32_t& pos, ElementKeeper::Parent& kept);
     void closeItem();
     void closeOpenParents();
@@ -103,7 +105,7 @@ private:
     void readContentEncoded(int32_t start, std::u16string& text, int32_t& end);
     bool isListedItem(int32_t index) const;
 
-    const std::array<std::u16string, 15>& dublinCoreNames();
+    std::vector<EndTagName>& dublinCoreNames();
     SubjectMarks& subjectMarks();
     OccurrenceIndex& contentEndTags();
 
@@ -118,6 +120,7 @@ private:
     bool inItems_ = false;
     int32_t listedItems_ = 0;
     RecordArray<Typ_RSS10Item>::Spare spareItem_;  // where an item without storage is filled first
+    bool storedText_ = false;  // the last element reader stored a text that is not empty, or a subject
     bool inItem_ = false;
     bool inImage_ = false;
     bool inTextinput_ = false;
@@ -127,10 +130,16 @@ private:
     std::optional<ElementKeeper> keeper_;
     ElementKeeper::Parent channelKept_, itemKept_, imageKept_, textinputKept_;
     bool rootSeen_ = false;
-    std::array<std::u16string, 3> syndicationNames_;  // prefix + ":updatePeriod", ...
+    std::vector<EndTagName> syndicationNames_;  // prefix + ":updatePeriod", ...
+    // The end tags of the plain children and of rdf:value, spelled once.
+    struct ChildNames {
+        EndTagName title{"title"}, link{"link"}, description{"description"}, url{"url"}, name{"name"},
+            rdfValue{"rdf:value"};
+    };
+    ChildNames names_;
 
     // Built from the prefixes on first use.
-    std::optional<std::array<std::u16string, 15>> dublinCoreNames_;  // prefix + ":title", ...
+    std::optional<std::vector<EndTagName>> dublinCoreNames_;  // prefix + ":title", ...
     std::optional<SubjectMarks> subjectMarks_;
     std::optional<OccurrenceIndex> contentEndTags_;
 };

@@ -60,10 +60,12 @@ struct Rss20Parser::HourPairs {
         bool open = false;
         int32_t openAt = rss20::kNone;
         for (int32_t p = rss20::nextLessThan(bytes, 0); p != rss20::kNone; p = rss20::nextLessThan(bytes, p + 1)) {
-            if (rss20::spells(bytes, p, "<hour>")) {
+            // Most `<` are told apart by the byte after them.
+            const uint8_t next = p + 1 < bytes.length ? bytes.data[p + 1] : 0;
+            if (asciiMatches(next, 'h') && rss20::spells(bytes, p, "<hour>")) {
                 opens.push_back(p);
                 if (!open) open = true, openAt = p;
-            } else if (open && rss20::spells(bytes, p, "</hour>")) {
+            } else if (open && next == '/' && rss20::spells(bytes, p, "</hour>")) {
                 pairs.push_back({openAt, p});
                 if (!rss20::hourNumber(digitsBetween(bytes, openAt, p))) invalidCloses.push_back(p);
                 open = false;

@@ -71,6 +71,14 @@ struct ElementTable {
 
     // The rows whose names may start at the byte after a `<`.
     uint32_t candidates(uint8_t byte) const { return isAsciiLetter(byte) ? rowsByInitial[byte & 31] : 0; }
+
+    // The end tags of the rows, in their order, for one walk.
+    std::vector<EndTagName> endTagNames() const {
+        std::vector<EndTagName> names;
+        names.reserve(rows.size());
+        for (const ElementRow<Record>& row : rows) names.push_back(Scanner::endTagName(row.name));
+        return names;
+    }
 };
 
 template <typename Record>
@@ -185,6 +193,9 @@ struct Rss20Parser::WalkState {
     Typ_RSS20Item strayItem;  // takes an item's texts should its number ever lie outside the array
     ElementKeeper keeper;
     ElementKeeper::Parent channelKept, itemKept, imageKept, textinputKept;
+    std::vector<EndTagName> channelNames = channelRows().endTagNames(), itemNames = itemRows().endTagNames(),
+                            imageNames = imageRows().endTagNames(), textinputNames = textinputRows().endTagNames();
+    EndTagName skipHoursEndTag{"skipHours"}, skipDaysEndTag{"skipDays"};
     bool rootSeen = false;
 
     explicit WalkState(const Scanner& scan) : keeper(scan) {
@@ -279,7 +290,7 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
             return p + 6;
         }
         return readElement(
-            p, imageRows(), [&](bool) { return &document.image; }, w.imageKept);
+            p, imageRows(), w.imageNames, [&](bool) { return &document.image; }, w.imageKept);
     }
     if (mayStart(w.bytes, p, 'i') && scan_.Fnc_IsTagImage(p, kOpeningTag)) {
         w.inImage = true;
@@ -291,14 +302,14 @@ int32_t Rss20Parser::stepInChannel(int32_t p) {
             return p + 9;
         }
         return readElement(
-            p, textinputRows(), [&](bool) { return &document.textinput; }, w.textinputKept);
+            p, textinputRows(), w.textinputNames, [&](bool) { return &document.textinput; }, w.textinputKept);
     }
     if (mayStart(w.bytes, p, 't') && scan_.Fnc_IsTagTextinput(p, kOpeningTag)) {
         w.inTextinput = true;
         return p + 9;
     }
     return readElement(
-        p, channelRows(), [&](bool) { return &document; }, w.channelKept);
+        p, channelRows(), w.channelNames, [&](bool) { return &document; }, w.channelKept);
 }
 
 int32_t Rss20Parser::stepInItem(int32_t p) {
@@ -311,7 +322,7 @@ int32_t Rss20Parser::stepInItem(int32_t p) {
     // An item start inside an item is no child of it; the walk passes it as it always has.
     if (itemStartAt(walk_->bytes, p).found()) return p;
     return readElement(
-        p, itemRows(),
+        p, itemRows(), walk_->itemNames,
         [this](bool create) -> Typ_RSS20Item* {
             const std::optional<size_t> index = currentItemIndex();
             if (!index) return &walk_->strayItem;
@@ -347,15 +358,16 @@ void Rss20Parser::closeOpenParents() {
     document.keptNamespaces = w.keeper.namespacesUsed();
 }
 
-// The first row whose recognizer answers at p is read; gives the position the walk goes on after (p
-// itself when no row answers). `recordOf(create)` gives the record a text goes to; without `create`
-// it may answer none, as an item without storage does: an empty text changes nothing there, so an
-// item that receives no text keeps its entry without storage.
+// The first row whose recognizer answers at p is read (`names` are the rows' end tags); gives the
+// position the walk goes on after (p itself when no row answers). `recordOf(create)` gives the record
+// a text goes to; without `create` it may answer none, as an item without storage does: an empty
+// text changes nothing there, so an item that receives no text keeps its entry without storage.
 //
 // An element that no row takes is kept whole, and the walk goes on after it; so is an earlier
 // occurrence of an element that a row takes.
 template <typename Table, typename RecordOf>
-int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordOf, ElementKeeper::Parent& kept) {
+int32_t Rss20Parser::readElement(int32_t p, const Table& table, std::vector<EndTagName>& names, RecordOf recordOf,
+                                 ElementKeeper::Parent& kept) {
     const ByteView bytes = walk_->bytes;
     if (p + 1 >= bytes.length) return p;
     for (uint32_t rows = table.candidates(bytes.data[p + 1]); rows != 0; rows &= rows - 1) {
@@ -371,7 +383,7 @@ int32_t Rss20Parser::readElement(int32_t p, const Table& table, RecordOf recordO
         // The text reader starts at the last letter of the name and stops at the `<` of the end tag.
         std::u16string text;
         int32_t end = p;
-        scan_.Fnc_GetElementText(p + static_cast<int32_t>(row.name.size()), row.name, text, end);
+        scan_.Fnc_GetElementText(p + static_cast<int32_t>(row.name.size()), names.at(rowIndex), text, end);
         if (auto* record = recordOf(!text.empty())) record->*row.text = std::move(text);
         return end;
     }
@@ -470,7 +482,7 @@ int32_t Rss20Parser::startTagReaderEnd(int32_t start) {
 }
 
 int32_t Rss20Parser::skipHoursEnd(int32_t start) {
-    const int32_t endTag = endTagAt(start, "skipHours");
+    const int32_t endTag = endTagAt(start, walk_->skipHoursEndTag);
     if (endTag == kNone) return start;
     if (!hourPairs_) hourPairs_ = std::make_unique<HourPairs>(walk_->bytes);
     if (hourPairs_->failsBefore(walk_->bytes, start, endTag)) return start;
@@ -478,12 +490,12 @@ int32_t Rss20Parser::skipHoursEnd(int32_t start) {
 }
 
 int32_t Rss20Parser::skipDaysEnd(int32_t start) {
-    const int32_t endTag = endTagAt(start, "skipDays");
+    const int32_t endTag = endTagAt(start, walk_->skipDaysEndTag);
     return endTag == kNone ? start : endTag + 9;  // the last byte of "</skipDays"
 }
 
 // The `<` of the first complete "</name" at or after `from`.
-int32_t Rss20Parser::endTagAt(int32_t from, const char* name) {
+int32_t Rss20Parser::endTagAt(int32_t from, EndTagName& name) {
     const EndTagSearch found = scan_.index().nextEndTag(scan_.bytes(), from, name);
     return found.outcome == EndTagSearch::Outcome::Found ? found.position : kNone;
 }

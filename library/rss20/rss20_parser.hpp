@@ -68,7 +68,8 @@ private:
     int32_t stepInChannel(int32_t p);
     int32_t stepInItem(int32_t p);
     template <typename Table, typename RecordOf>
-    int32_t readElement(int32_t p, const Table& table, RecordOf recordOf, ElementKeeper::Parent& kept);
+    int32_t readElement(int32_t p, const Table& table, std::vector<EndTagName>& names, RecordOf recordOf,
+                        ElementKeeper::Parent& kept);
     void closeItem();
     void closeOpenParents();
 
@@ -77,7 +78,7 @@ private:
     int32_t startTagReaderEnd(int32_t start);
     int32_t skipHoursEnd(int32_t start);
     int32_t skipDaysEnd(int32_t start);
-    int32_t endTagAt(int32_t from, const char* name);
+    int32_t endTagAt(int32_t from, EndTagName& name);
 
     void deferRead(Reader reader, int32_t start);
     void completeItemReads();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,19 +20,16 @@ inline constexpr ByteClasses kGreaterThan = 1 << 2;  // `>`
 inline constexpr ByteClasses kSlash = 1 << 3;        // `/`
 inline constexpr ByteClasses kQuote = 1 << 4;        // `"`: only double quotes delimit values here
 inline constexpr ByteClasses kEquals = 1 << 5;       // `=`
+inline constexpr ByteClasses kApostrophe = 1 << 6;   // `'`: quotes in a tag as the element scans read it
 }  // namespace byte_class
+
+// The members of each class, by the number of its bit.
+inline constexpr std::array<std::string_view, 7> kClassMembers = {"\t\n\r ", "<", ">", "/", "\"", "=", "'"};
 
 inline constexpr std::array<ByteClasses, 256> kByteClasses = [] {
     std::array<ByteClasses, 256> table{};
-    const auto add = [&table](std::string_view members, ByteClasses byteClass) {
-        for (const char member : members) table[static_cast<uint8_t>(member)] |= byteClass;
-    };
-    add("\t\n\r ", byte_class::kWhite);
-    add("<", byte_class::kLessThan);
-    add(">", byte_class::kGreaterThan);
-    add("/", byte_class::kSlash);
-    add("\"", byte_class::kQuote);
-    add("=", byte_class::kEquals);
+    for (size_t bit = 0; bit < kClassMembers.size(); ++bit)
+        for (const char member : kClassMembers[bit]) table[static_cast<uint8_t>(member)] |= ByteClasses{1} << bit;
     return table;
 }();
 

@@ -5,6 +5,7 @@
 // exact bytes, or a rule of its own.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -58,18 +59,66 @@ inline Spelled spellsAt(ByteView bytes, int64_t pos, std::string_view pattern) {
     return compareAt(bytes, pos, pattern, IgnoringAsciiCase{});
 }
 
+// A short pattern made ready to be compared eight bytes at a time under the markup rule: the bytes
+// of the file are or-ed with 0x20 where the pattern has a letter, and compared with the pattern in
+// lower case. The recognizers compare a few bytes at nearly every `<`, where a loop that stops at the
+// first differing byte costs several times as much.
+struct PackedPattern {
+    static constexpr size_t kMaxSize = 16;
+    uint64_t expected[2]{};  // the pattern's bytes in memory order, letters in lower case
+    uint64_t fold[2]{};      // 0x20 in the byte of each letter
+    uint64_t used[2]{};      // 0xff in the byte of each pattern byte
+    size_t size = 0;         // 0 also for a pattern too long to pack, which is compared byte by byte
+};
+
+constexpr PackedPattern packedPattern(std::string_view pattern) {
+    PackedPattern packed;
+    if (pattern.size() > PackedPattern::kMaxSize) return packed;
+    packed.size = pattern.size();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(pattern[i]);
+        const auto lower = static_cast<uint8_t>(byte | 0x20);
+        const bool letter = lower >= 'a' && lower <= 'z';
+        const int shift = static_cast<int>(8 * (i % 8));
+        packed.expected[i / 8] |= uint64_t{letter ? lower : byte} << shift;
+        packed.fold[i / 8] |= uint64_t{letter ? 0x20u : 0u} << shift;
+        packed.used[i / 8] |= uint64_t{0xff} << shift;
+    }
+    return packed;
+}
+
+// spellsAt for a pattern and its packed form, which must agree: the same answer, with words where
+// the buffer holds sixteen bytes from `pos`, byte by byte near its end.
+[[gnu::always_inline]] inline Spelled spellsAt(ByteView bytes, int64_t pos, std::string_view pattern,
+                                               const PackedPattern& packed) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (packed.size > 0 && pos >= 0 && pos + int64_t{PackedPattern::kMaxSize} <= bytes.length) {
+            for (size_t word = 0; word * 8 < packed.size; ++word) {
+                uint64_t actual;
+                std::memcpy(&actual, bytes.data + pos + static_cast<int64_t>(word * 8), sizeof actual);
+                if (((actual | packed.fold[word]) & packed.used[word]) != packed.expected[word]) return Spelled::No;
+            }
+            return Spelled::Yes;
+        }
+    }
+    return spellsAt(bytes, pos, pattern);
+}
+
 // The bytes from `pos` on equal `pattern` byte for byte (letters too).
 inline Spelled equalsAt(ByteView bytes, int64_t pos, std::span<const uint8_t> pattern) {
     return compareAt(bytes, pos, pattern, Exactly{});
 }
 
 // Calls `visit(p)` for the position of every `<` in the buffer, in order, while it answers true.
+// Tags that follow each other without a byte between are not searched for.
 template <typename Visit>
 void forEachOpenBracket(ByteView bytes, Visit visit) {
     for (int32_t p = 0; p < bytes.length; ++p) {
-        const void* hit = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - p));
-        if (!hit) return;
-        p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
+        if (bytes.data[p] != '<') {
+            const void* hit = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - p));
+            if (!hit) return;
+            p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
+        }
         if (!visit(p)) return;
     }
 }

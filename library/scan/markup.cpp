@@ -48,12 +48,10 @@ int32_t declarationEnd(ByteView bytes, int32_t p) {
 }  // namespace
 
 int32_t nameEnd(ByteView bytes, int32_t from) {
+    constexpr ByteClasses kNameEnds = byte_class::kWhite | byte_class::kSlash | byte_class::kGreaterThan |
+                                      byte_class::kEquals | byte_class::kLessThan;
     int32_t q = from;
-    while (q < bytes.length) {
-        const uint8_t byte = bytes.data[q];
-        if (isWhiteByte(byte) || byte == '/' || byte == '>' || byte == '=' || byte == '<') break;
-        ++q;
-    }
+    while (q < bytes.length && !isInClasses(bytes.data[q], kNameEnds)) ++q;
     return q;
 }
 
@@ -66,8 +64,11 @@ int32_t markedOpaqueEnd(ByteView bytes, int32_t p) {
 }
 
 int32_t startTagEnd(ByteView bytes, int32_t p) {
+    constexpr ByteClasses kStops =
+        byte_class::kGreaterThan | byte_class::kLessThan | byte_class::kQuote | byte_class::kApostrophe;
     for (int32_t q = p + 1; q < bytes.length; ++q) {
         const uint8_t byte = bytes.data[q];
+        if (!isInClasses(byte, kStops)) continue;
         if (byte == '>') return q;
         if (byte == '<') return kNoPosition;
         if (byte == '"' || byte == '\'') {
@@ -81,7 +82,10 @@ int32_t startTagEnd(ByteView bytes, int32_t p) {
 
 StartTag startTagNamed(ByteView bytes, int32_t p, std::string_view name) {
     const int64_t nameEnd = int64_t{p} + 1 + static_cast<int64_t>(name.size());
-    if (!spells(bytes, p, "<") || !spells(bytes, p + 1, name, true) || !nameEndsAt(bytes, nameEnd)) return {};
+    // Asked at many a `<`, where most fail on the first letter of the name.
+    if (p < 0 || p >= bytes.length || bytes.data[p] != '<' || spellsAt(bytes, int64_t{p} + 1, name) != Spelled::Yes ||
+        !nameEndsAt(bytes, nameEnd))
+        return {};
     StartTag tag;
     tag.named = true;
     tag.end = startTagEnd(bytes, p);
@@ -136,11 +140,13 @@ std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
     };
     size_t at = 0;
     while ((at = markup.find(u'<', at)) != std::u16string_view::npos) {
-        if (markup.substr(at, 4) == u"<!--") {
+        // Comments and CDATA sections start `<!`, which most tags do not.
+        const bool marked = at + 1 < markup.size() && markup[at + 1] == u'!';
+        if (marked && markup.substr(at, 4) == u"<!--") {
             at = markup.find(u"-->", at);
             continue;
         }
-        if (markup.substr(at, 9) == u"<![CDATA[") {
+        if (marked && markup.substr(at, 9) == u"<![CDATA[") {
             at = markup.find(u"]]>", at);
             continue;
         }
@@ -193,9 +199,11 @@ ElementExtents::ElementExtents(ByteView bytes) {
     const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
 
     for (int32_t p = 0; p < bytes.length; ++p) {
-        const auto* next = static_cast<const uint8_t*>(std::memchr(bytes.data + p, '<', bytes.length - p));
-        if (!next) break;
-        p = static_cast<int32_t>(next - bytes.data);
+        if (bytes.data[p] != '<') {  // tags that follow each other are not searched for
+            const auto* next = static_cast<const uint8_t*>(std::memchr(bytes.data + p, '<', bytes.length - p));
+            if (!next) break;
+            p = static_cast<int32_t>(next - bytes.data);
+        }
         if (const int32_t end = opaqueEnd(bytes, p); end != kNoPosition) {
             p = end;
             continue;

@@ -1,5 +1,6 @@
 #include "scan/scan_index.hpp"
 
+#include <atomic>
 #include <cstring>
 #include <string_view>
 
@@ -16,10 +17,24 @@ int32_t findByte(ByteView bytes, int32_t from, int32_t to, uint8_t byte) {
     return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : -1;
 }
 
+// The first byte in any of `classes` in [from, to), or -1. A search that finds nothing nearby looks
+// for each member byte with memchr, each only up to the earliest hit so far: the searches for bytes a
+// file lacks run to the end of the buffer, where one test per byte costs several times as much.
 int32_t findInClasses(ByteView bytes, int32_t from, int32_t to, ByteClasses classes) {
-    for (int32_t p = from; p < to; ++p)
+    constexpr int32_t kNearby = 32;
+    const int32_t nearbyEnd = to - from > kNearby ? from + kNearby : to;
+    for (int32_t p = from; p < nearbyEnd; ++p)
         if (isInClasses(bytes.data[p], classes)) return p;
-    return -1;
+    int32_t limit = to;
+    int32_t hit = -1;
+    for (size_t bit = 0; bit < kClassMembers.size(); ++bit) {
+        if ((classes & (ByteClasses{1} << bit)) == 0) continue;
+        for (const char member : kClassMembers[bit]) {
+            const int32_t at = findByte(bytes, nearbyEnd, limit, static_cast<uint8_t>(member));
+            if (at >= 0) limit = hit = at;
+        }
+    }
+    return hit;
 }
 
 // What a `<` at position p starts, for the end tag of `name`.
@@ -44,7 +59,13 @@ std::string folded(std::string_view given) {
 
 }  // namespace
 
+uint64_t ScanIndex::newGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void ScanIndex::reset() {
+    generation_ = newGeneration();
     boundData_ = nullptr;
     boundLength_ = -1;
     memos_.assign(kFirstNameSlot, Remembered{});
@@ -113,6 +134,7 @@ const std::pair<const std::string, size_t>& ScanIndex::nameEntry(std::string_vie
         }
     }
     if (nameSlots_.size() >= kMaxRememberedNames) {
+        generation_ = newGeneration();
         nameSlots_.clear();
         memos_.resize(kFirstNameSlot);
         recentNames_.fill(RecentName{});
@@ -130,12 +152,26 @@ const std::pair<const std::string, size_t>& ScanIndex::nameEntry(std::string_vie
 EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, std::string_view name) {
     if (!prepare(bytes, from)) return {};
     const auto& entry = nameEntry(name);
-    const std::string_view target = entry.first;
+    return endTagFrom(bytes, from, entry.second, entry.first);
+}
+
+EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, EndTagName& name) {
+    if (!prepare(bytes, from)) return {};
+    if (name.generation_ != generation_) {
+        name.slot_ = nameEntry(name.bytes_).second;
+        name.generation_ = generation_;  // after the lookup, which may have started a new one
+    }
+    return endTagFrom(bytes, from, name.slot_, name.bytes_);
+}
+
+// The comparison folds the letters of the file and of the name alike, so the name may be given in
+// either case.
+EndTagSearch ScanIndex::endTagFrom(ByteView bytes, int32_t from, size_t slot, std::string_view name) {
     // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison
     // runs off the end of the buffer, decides.
-    const Hit hit = remembered(entry.second, from, bytes.length, [&](int32_t a, int32_t b) {
+    const Hit hit = remembered(slot, from, bytes.length, [&](int32_t a, int32_t b) {
         for (int32_t p = findByte(bytes, a, b, '<'); p >= 0; p = findByte(bytes, p + 1, b, '<')) {
-            const Outcome outcome = endTagAt(bytes, p, target);
+            const Outcome outcome = endTagAt(bytes, p, name);
             if (outcome != Outcome::Missing) return Hit{p, outcome};
         }
         return Hit{-1, Outcome::Missing};

@@ -44,6 +44,23 @@ struct EndTagSearch {
     int32_t position = -1;
 };
 
+class ScanIndex;
+
+// The name of an end tag a walk asks for again and again, spelled once as bytes of the file, with its
+// place in an index kept once found: finding the place by name at every question cost more than the
+// search it answers. Each walk holds its own names, since asking rewrites the place.
+class EndTagName {
+public:
+    explicit EndTagName(std::string_view bytes) : bytes_(bytes) {}
+    std::string_view bytes() const { return bytes_; }
+
+private:
+    friend class ScanIndex;
+    std::string bytes_;
+    uint64_t generation_ = 0;  // the index state slot_ belongs to; 0: none
+    size_t slot_ = 0;
+};
+
 class ScanIndex {
 public:
     // Forgets everything; called whenever the buffer changes.
@@ -65,6 +82,7 @@ public:
     // either case, see asciiMatches). A `<` on the last byte, or a `</` whose partial match of the
     // name reaches the last byte, is RanPastEnd when no complete end tag came before it.
     EndTagSearch nextEndTag(ByteView bytes, int32_t from, std::string_view name);
+    EndTagSearch nextEndTag(ByteView bytes, int32_t from, EndTagName& name);
 
 private:
     // From start `from` the first hit is `at` (-1: none up to the end of the buffer).
@@ -87,12 +105,18 @@ private:
     bool prepare(ByteView bytes, int32_t from);
     template <typename Search>
     Hit remembered(size_t slot, int32_t from, int32_t length, Search search);
+    EndTagSearch endTagFrom(ByteView bytes, int32_t from, size_t slot, std::string_view name);
 
     // Identity of the buffer the remembered answers belong to; a different one discards them.
     const uint8_t* boundData_ = nullptr;
     int32_t boundLength_ = -1;
 
     std::vector<Remembered> memos_ = std::vector<Remembered>(kFirstNameSlot);
+    // Changes whenever the slots of the names change meaning, so that an EndTagName resolved before
+    // looks its slot up again. Drawn from one counter for all indexes: a name never takes a slot of
+    // another index for its own.
+    uint64_t generation_ = newGeneration();
+    static uint64_t newGeneration();
     // The slot of each end-tag name, keyed by the name with its ASCII letters in lower case, since the
     // match ignores their case.
     std::unordered_map<std::string, size_t> nameSlots_;

@@ -128,13 +128,28 @@ std::u16string Scanner::rawText(int32_t start, int32_t end) const {
     return text;
 }
 
-// The content runs from the start tag holding LngPara_Start to the first `</` followed by the name,
-// whatever comes after it.
+EndTagName Scanner::endTagName(const std::u16string& name) { return EndTagName(nameBytes(name)); }
+
 bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
                                  std::u16string& StrPara_Text, int32_t& LngPara_End) const {
-    const int32_t start = LngPara_Start;  // the out-parameters may be the same variables
-    StrPara_Text.clear();
-    LngPara_End = start;
+    const auto findEndTag = [&](ByteView bytes, int32_t from) {
+        return index().nextEndTag(bytes, from, nameBytes(StrPara_Name));
+    };
+    return elementText(LngPara_Start, findEndTag, StrPara_Text, LngPara_End);
+}
+
+bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, EndTagName& name, std::u16string& StrPara_Text,
+                                 int32_t& LngPara_End) const {
+    const auto findEndTag = [&](ByteView bytes, int32_t from) { return index().nextEndTag(bytes, from, name); };
+    return elementText(LngPara_Start, findEndTag, StrPara_Text, LngPara_End);
+}
+
+// The content runs from the start tag holding `start` to the first `</` followed by the name,
+// whatever comes after it.
+template <typename FindEndTag>
+bool Scanner::elementText(int32_t start, FindEndTag findEndTag, std::u16string& text, int32_t& end) const {
+    text.clear();  // the out-parameters may be the very variables `start` came from
+    end = start;
     try {
         const ByteView bytes = this->bytes();
         if (start < 0) return false;
@@ -146,30 +161,30 @@ bool Scanner::Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16str
         if (tagEnd == markup::kNoPosition) tagEnd = index().nextSlashOrGreater(bytes, start);
         if (tagEnd < 0) return true;
         if (bytes.data[tagEnd] == '/') {
-            LngPara_End = tagEnd;
+            end = tagEnd;
             return true;
         }
         const int32_t contentStart = tagEnd + 1;
-        const EndTagSearch endTag = index().nextEndTag(bytes, contentStart, nameBytes(StrPara_Name));
+        const EndTagSearch endTag = findEndTag(bytes, contentStart);
         if (endTag.outcome == EndTagSearch::Outcome::RanPastEnd) return false;
         if (endTag.outcome == EndTagSearch::Outcome::Missing) return true;
 
-        std::u16string text = Fnc_BytesToText(contentStart, endTag.position - 1);
+        std::u16string content = Fnc_BytesToText(contentStart, endTag.position - 1);
         // A line break in the text comes from a CR or LF byte (no other byte or pair decodes to one),
         // and memchr finds those faster than a walk over the text's units.
-        if (buffer_->newlineFlag() && hasLineBreakByte(bytes, contentStart, endTag.position) && hasLineBreak(text))
-            text = withCrLfLineBreaks(text);
+        if (buffer_->newlineFlag() && hasLineBreakByte(bytes, contentStart, endTag.position) && hasLineBreak(content))
+            content = withCrLfLineBreaks(content);
         // Most texts have no line break at either end and are kept without a copy.
-        const std::u16string_view trimmed = withoutOuterLineBreaks(text);
-        if (trimmed.size() == text.size())
-            StrPara_Text = std::move(text);
+        const std::u16string_view trimmed = withoutOuterLineBreaks(content);
+        if (trimmed.size() == content.size())
+            text = std::move(content);
         else
-            StrPara_Text.assign(trimmed);
-        LngPara_End = endTag.position;
+            text.assign(trimmed);
+        end = endTag.position;
         return true;
     } catch (...) {
-        StrPara_Text.clear();
-        LngPara_End = start;
+        text.clear();
+        end = start;
         return false;
     }
 }

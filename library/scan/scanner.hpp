@@ -32,6 +32,7 @@ enum class Follow : uint8_t {
 struct Keyword {
     std::string_view pattern;
     Follow follow = Follow::Nothing;
+    PackedPattern packed = packedPattern(pattern);
 };
 
 class Scanner {
@@ -49,7 +50,7 @@ public:
 
     // The keyword starts at `pos` and its follow rule holds. Any byte the comparison would need past
     // the end of the buffer (or before its start) makes the answer false.
-    bool matchesKeyword(int32_t pos, Keyword keyword) const;
+    bool matchesKeyword(int32_t pos, const Keyword& keyword) const;
 
     // The form that `mode` chooses matches at `pos`; a mode without a form gives false.
     bool matchesForm(int32_t pos, int32_t mode, std::span<const Keyword> forms) const;
@@ -63,9 +64,15 @@ public:
     std::u16string rawText(int32_t start, int32_t end) const;
     bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name,
                             std::u16string& StrPara_Text, int32_t& LngPara_End) const;
+    // The same for a name the walk spelled as bytes once (see endTagName).
+    bool Fnc_GetElementText(const int32_t& LngPara_Start, EndTagName& name, std::u16string& StrPara_Text,
+                            int32_t& LngPara_End) const;
+    // An element name as the end-tag search compares it with the file: in the working code page.
+    static EndTagName endTagName(const std::u16string& name);
     bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, std::u16string& StrPara_Text, int32_t& LngPara_End) const;
-    // The same two reads into a record's text field.
-    bool Fnc_GetElementText(const int32_t& LngPara_Start, const std::u16string& StrPara_Name, RecordText& StrPara_Text,
+    // The same reads into a record's text field; the name is either form above.
+    template <typename Name>
+    bool Fnc_GetElementText(const int32_t& LngPara_Start, Name& StrPara_Name, RecordText& StrPara_Text,
                             int32_t& LngPara_End) const {
         std::u16string text;
         const bool read = Fnc_GetElementText(LngPara_Start, StrPara_Name, text, LngPara_End);
@@ -88,14 +95,18 @@ public:
 #undef RSSEX_MODE_RECOGNIZER
 
 private:
+    template <typename FindEndTag>
+    bool elementText(int32_t start, FindEndTag findEndTag, std::u16string& text, int32_t& end) const;
+
     const FeedBuffer* buffer_;
 };
 
 // Inline, so that each recognizer compares with its own keyword known at compile time: most questions
-// fail on the first byte or two.
-inline bool Scanner::matchesKeyword(int32_t pos, Keyword keyword) const {
+// fail on the first word, and a shared copy that takes the keyword as data costs several times as
+// much as one compiled for its constants.
+[[gnu::always_inline]] inline bool Scanner::matchesKeyword(int32_t pos, const Keyword& keyword) const {
     const ByteView bytes = this->bytes();
-    if (keyword.pattern.empty() || spellsAt(bytes, pos, keyword.pattern) != Spelled::Yes) return false;
+    if (keyword.pattern.empty() || spellsAt(bytes, pos, keyword.pattern, keyword.packed) != Spelled::Yes) return false;
     const int64_t after = int64_t{pos} + static_cast<int64_t>(keyword.pattern.size());
     const auto followedBy = [&](ByteClasses classes) {
         return after < bytes.length && isInClasses(bytes.data[after], classes);
