@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "allocation_failure.hpp"
 #include "core/record_text.hpp"
 
 namespace rssex {
@@ -90,6 +91,17 @@ TEST(RecordText, comparesAndSearchesAsItsUnits) {
     EXPECT_EQ(text.substr(9, 4), u"name");
     EXPECT_TRUE(text.starts_with(u"cat"));
     EXPECT_EQ(u"<" + text + u">", u"<category/name/more>");
+}
+
+TEST(RecordText, aFailedAllocationLeavesTheTextAsItWas) {
+    RecordText text(u"the old value");
+    const std::u16string longer(100, u'x');
+    {
+        const AllocationFailureAfter failing(0);
+        EXPECT_THROW(text = longer, std::bad_alloc);
+        EXPECT_THROW(text += u"more", std::bad_alloc);
+    }
+    EXPECT_EQ(text.view(), u"the old value");
 }
 
 TEST(RecordText, printsAsUtf8) { EXPECT_EQ(::testing::PrintToString(RecordText(u"日本 a")), "日本 a"); }

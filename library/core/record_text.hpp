@@ -81,12 +81,9 @@ public:
     std::u16string str() const { return std::u16string(view()); }
     operator std::u16string() const { return str(); }
 
-    RecordText& assign(std::u16string_view text) {
-        if (text.data() >= begin() && text.data() < end()) return *this = RecordText(text);
-        release();
-        store(text);
-        return *this;
-    }
+    // The new text is made before the old one goes: a part of this very text may be assigned, and
+    // a failed allocation leaves the text as it was.
+    RecordText& assign(std::u16string_view text) { return *this = RecordText(text); }
     RecordText& assign(const char16_t* text, size_t size) { return assign(std::u16string_view(text, size)); }
     void clear() noexcept { release(); }
     RecordText& append(std::u16string_view text) {
