@@ -218,18 +218,14 @@ bool Rss10Validator::Fnc_CheckW3CDTFDate(const std::u16string& StrPara_Date) {
 
 bool Rss10Validator::check(const Typ_RSS10Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo,
                            int32_t& LngPara_SubjectNo) {
-    try {
-        RuleSink sink(RuleSink::Keep::First);
-        if (!walkRules(document, sink)) return false;
-        if (sink.failures().empty()) return true;
-        const Typ_RuleFailure& first = sink.failures().front();
-        LngPara_ErrorCode = first.code;
-        if (first.itemNo) LngPara_ItemNo = *first.itemNo;
-        if (first.subjectNo) LngPara_SubjectNo = *first.subjectNo;
-        return false;
-    } catch (...) {
-        return false;
+    std::optional<Typ_RuleFailure> first;
+    if (checkFirstFailure([&](RuleSink& sink) { return walkRules(document, sink); }, first)) return true;
+    if (first) {
+        LngPara_ErrorCode = first->code;
+        if (first->itemNo) LngPara_ItemNo = *first->itemNo;
+        if (first->subjectNo) LngPara_SubjectNo = *first->subjectNo;
     }
+    return false;
 }
 
 bool Rss10Validator::collect(const Typ_RSS10Info& document, std::vector<Typ_RuleFailure>& TypPara_Failures) {

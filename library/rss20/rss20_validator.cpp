@@ -379,17 +379,13 @@ bool Rss20Validator::Fnc_CheckRSS20Cloud(const Typ_RSS20Cloud& TypPara_Cloud) {
 }
 
 bool Rss20Validator::check(const Typ_RSS20Info& document, int32_t& LngPara_ErrorCode, int32_t& LngPara_ItemNo) {
-    try {
-        RuleSink sink(RuleSink::Keep::First);
-        if (!walkRules(document, sink)) return false;
-        if (sink.failures().empty()) return true;
-        const Typ_RuleFailure& first = sink.failures().front();
-        LngPara_ErrorCode = first.code;
-        if (first.itemNo) LngPara_ItemNo = *first.itemNo;
-        return false;
-    } catch (...) {
-        return false;
+    std::optional<Typ_RuleFailure> first;
+    if (checkFirstFailure([&](RuleSink& sink) { return walkRules(document, sink); }, first)) return true;
+    if (first) {
+        LngPara_ErrorCode = first->code;
+        if (first->itemNo) LngPara_ItemNo = *first->itemNo;
     }
+    return false;
 }
 
 bool Rss20Validator::collect(const Typ_RSS20Info& document, std::vector<Typ_RuleFailure>& TypPara_Failures) {

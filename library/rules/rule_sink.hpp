@@ -37,6 +37,23 @@ private:
     std::vector<Typ_RuleFailure> failures_;
 };
 
+// The first-failure check of a rule walk: true only when the walk ran and found nothing; otherwise
+// `first` holds the failure a walk that ran met first. A walk that could not run, or failed itself,
+// leaves `first` empty and gives false; nothing escapes.
+template <typename Walk>
+bool checkFirstFailure(Walk&& walk, std::optional<Typ_RuleFailure>& first) {
+    first.reset();
+    try {
+        RuleSink sink(RuleSink::Keep::First);
+        const bool walked = walk(sink);
+        if (walked && !sink.failures().empty()) first = sink.failures().front();
+        return walked && !first;
+    } catch (...) {
+        first.reset();
+        return false;
+    }
+}
+
 // The collecting check of a rule walk (`bool walk(RuleSink&)`, false when a count disagrees with its
 // array and no rule could be walked): every failure in the order walked; true only when the walk ran and
 // found none. Nothing escapes: a failure of the walk itself leaves an empty list and false.
