@@ -12,6 +12,7 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "load/host.hpp"
+#include "rss20/category_names.hpp"
 #include "rss20/rss20_parser.hpp"
 #include "scan/markup.hpp"
 #include "workbench.hpp"
@@ -278,6 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
         CategoryCase{"domainAndParts", "<category domain=\"d\">A/B</category>", {"A", "B"}, 2, "d", "</"},
         CategoryCase{"blankPartsDropped", "<category>A/ /B/</category>", {"A", "B"}, 2, "", "</"},
         CategoryCase{"onlySlashes", "<category>/ /</category>", {""}, 0, "", "</"},
+        CategoryCase{"shiftJisNames",
+                     "<category>\x93\xfa\x96\x7b / \x8c\xea</category>",
+                     {"\xe6\x97\xa5\xe6\x9c\xac", "\xe8\xaa\x9e"},
+                     2,
+                     "",
+                     "</"},
         CategoryCase{"spacesTrimmedThenOneBreak", "<category>  \nA \n </category>", {"A "}, 1, "", "</"},
         CategoryCase{"emptyDomainValue", "<category domain=\"\">x</category>", {"x"}, 1, "", "</"},
         CategoryCase{"singleQuotesKept", "<category domain='d'>x</category>", {"x"}, 1, "'d'", "</"},
@@ -296,6 +303,43 @@ INSTANTIATE_TEST_SUITE_P(
         CategoryCase{"noGreaterSign", "<category domain=\"d\" ", {""}, 0, "d", ""},
         CategoryCase{"noLessThanAfterTheTag", "<category domain=\"d\">A/B", {""}, 0, "d", ""}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The names are split where they stand in the buffer unless the bytes could read otherwise than
+// their text; both ways must agree on every content, Shift_JIS characters and stand-ins included.
+TEST(Rss20CategoryNames, splitInTheBufferAgreesWithTheWholeText) {
+    const std::vector<std::string> pieces{
+        "a",    " ",    "/",    "\r", "\n",        "\r\n", "\x93\xfa\x96\x7b", "\x81\x5c",
+        "\x81", "\xb1", "\xff", "?",  "<![CDATA[", "]]>",  "<![cdata[x/y]]>"};
+    std::mt19937 random(12);
+    int splitInBuffer = 0;
+    for (int run = 0; run < 3000; ++run) {
+        std::string content;
+        for (int n = std::uniform_int_distribution(0, 12)(random); n > 0; --n)
+            content += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+        const std::string xml = "<category>" + content + "</category>";
+        SCOPED_TRACE(::testing::PrintToString(xml));
+        OriginalCharacters standIns;  // every '?' stands for a character the code page lacks
+        for (size_t at = xml.find('?'); at != std::string::npos; at = xml.find('?', at + 1))
+            standIns.add(at, U'\u00e9');
+        testing_support::Workbench lib;
+        lib.buffer.replace(bytesOf(xml), false, std::move(standIns));
+        const Scanner scan = lib.scanner();
+        const rss20::ContentElement element = rss20::scanContentElement(scan.bytes(), 0, "domain");
+        if (element.contentEnd == rss20::kNone) continue;
+        const auto fromBytes = rss20::categoryNamesFromBytes(scan, element.contentStart, element.contentEnd);
+        const bool readable = content.find('<') == std::string::npos && content.find("\x81/") == std::string::npos &&
+                              content.find("\x81\r") == std::string::npos &&
+                              content.find("\x81\n") == std::string::npos &&
+                              content.find("\x81 ") == std::string::npos && content.find("\x81?") == std::string::npos;
+        if (readable) {
+            EXPECT_TRUE(fromBytes.has_value());
+        }
+        if (!fromBytes) continue;
+        ++splitInBuffer;
+        EXPECT_EQ(utf8(*fromBytes), utf8(rss20::categoryNamesFromText(scan, element.contentStart, element.contentEnd)));
+    }
+    EXPECT_GT(splitInBuffer, 500);
+}
 
 TEST(Rss20Readers, guidAndSourceKeepTheirTextUntrimmed) {
     ReaderFixture f("<guid isPermaLink=\"true\">\r\n id \r\n</guid><source url=\"http://s/\"> A/B </source>");

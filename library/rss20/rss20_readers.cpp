@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/text.hpp"
+#include "rss20/category_names.hpp"
 #include "rss20/rss20_parser.hpp"
 #include "rss20/rss20_scan.hpp"
 #include "scan/start_tag.hpp"
@@ -31,27 +32,6 @@ bool readTextAndAttribute(const Scanner& scan, int32_t start, std::string_view a
         if (element.contentEnd != kNone) end = element.contentEnd;
         return true;
     });
-}
-
-// The category's names: a value without "/" as it stands, else the value split at "/", each part
-// trimmed of spaces, empty parts dropped. The list is sized once from the number of slashes: a
-// category of millions of names must not hold them twice while its list grows.
-std::vector<RecordText> categoryNames(std::u16string_view value) {
-    std::vector<RecordText> names;
-    if (value.find(u'/') == std::u16string_view::npos) {
-        if (!value.empty()) names.emplace_back(value);
-        return names;
-    }
-    names.reserve(static_cast<size_t>(std::count(value.begin(), value.end(), u'/')) + 1);
-    for (size_t from = 0;;) {
-        const size_t slash = value.find(u'/', from);
-        const std::u16string_view name =
-            trimSpaces(value.substr(from, slash == std::u16string_view::npos ? slash : slash - from));
-        if (!name.empty()) names.emplace_back(name);
-        if (slash == std::u16string_view::npos) break;
-        from = slash + 1;
-    }
-    return names;
 }
 
 // The walk of skipHours and skipDays: from `start` to the end tag `listEnd`, every child that opens
@@ -149,14 +129,9 @@ bool Rss20Parser::Fnc_ReadRSS20Category(const int32_t& LngPara_Start, Typ_RSS20C
     const int32_t start = LngPara_Start;
     return readFromTag(start, LngPara_End, [&] {
         const ContentElement element = scanContentElement(scan_.bytes(), start, "domain");
-        // A category may be megabytes of names: its text is made once and split where it stands.
-        std::u16string content = contentText(scan_, element);
-        removeCdataMarkers(content);
-        const std::u16string_view value = withoutOuterLineBreaks(trimSpaces(content));
-
         Typ_RSS20CategoryList category;
         category.domain = attributeText(scan_, element.attribute);
-        category.names = categoryNames(value);
+        category.names = categoryNames(scan_, element);
         category.nameCount = static_cast<int32_t>(category.names.size());
         if (category.names.empty()) category.names.emplace_back();  // the one blank entry of an empty list
 
