@@ -23,9 +23,6 @@ namespace host {
 // documents' many small blocks cost few page faults. Call it first thing; it changes how the whole
 // process allocates.
 void backHeapWithLargePages();
-// Gives the system back the pages of freed blocks, such as a file's bytes once converted, which the
-// heap would otherwise keep until it happens to reuse them.
-void returnFreedPages();
 
 // Paths arrive as UTF-16 texts and reach the file system as UTF-8.
 std::string toNativePath(const std::u16string& path);

@@ -40,6 +40,4 @@ void backHeapWithLargePages() {
     for (size_t i = 0; i < count; ++i) std::free(held[i]);
 }
 
-void returnFreedPages() { malloc_trim(0); }
-
 }  // namespace rssex::host

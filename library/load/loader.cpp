@@ -23,9 +23,6 @@ namespace rssex {
 
 namespace {
 
-// Below this size, the pages that a freed copy of the file leaves are not worth a walk of the heap.
-constexpr size_t kLargeFile = size_t{1} << 20;
-
 bool isParsedFormat(int32_t code) {
     return code == kFormatRss09x || code == kFormatRss10 || code == kFormatRss20 || code == kFormatAtom;
 }
@@ -162,10 +159,7 @@ bool FeedLoader::convert(int32_t encoding) {
         return fail(Failure::ConversionFailed);
     }
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return fail(Failure::FileTooLarge);
-    const bool fileWasLarge = source.size() >= kLargeFile;
     buffer_.replace(std::move(bytes), buffer_.newlineFlag(), std::move(originals));
-    // The file's bytes are gone; a document that takes little memory would not reuse their pages.
-    if (fileWasLarge) host::returnFreedPages();
     return true;
 }
 
