@@ -11,6 +11,7 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "core/unicode.hpp"
+#include "scan/kept_elements.hpp"
 #include "scan/markup.hpp"
 #include "test_support.hpp"
 #include "xml_parse.hpp"
@@ -149,6 +150,14 @@ TEST(KeptElements, rss20ParentsKeepWhatTheyHaveNoFieldForInDocumentOrder) {
 
 // Written and read again, the feed keeps every element; the file is well-formed with its namespaces
 // declared, and the checks let it through although the kept elements are no RSS 2.0.
+TEST(KeptElements, movedListsKeepTheirOrderWhetherTakenOverOrAppended) {
+    Typ_KeptElements into;
+    ElementKeeper::moveInto(into, Typ_KeptElements{{u"<a/>", u"<b/>"}});
+    ElementKeeper::moveInto(into, Typ_KeptElements{{u"<c/>"}});
+    ElementKeeper::moveInto(into, Typ_KeptElements{});
+    EXPECT_EQ(utf8s(into.elements), (std::vector<std::string>{"<a/>", "<b/>", "<c/>"}));
+}
+
 TEST(KeptElements, rss20KeptElementsComeBackFromASave) {
     const ScratchFolder scratch;
     Mdl_Rss_Ex lib;

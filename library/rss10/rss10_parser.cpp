@@ -380,8 +380,7 @@ void Rss10Parser::closeItem() {
     keeper_->close(itemKept_, kept);
     const int32_t index = itemsSeen_ - 1;
     if (kept.elements.empty() || itemsSeen_ > listedItems_ || !isListedItem(index)) return;
-    std::vector<RecordText>& elements = document_.items[static_cast<size_t>(index)].kept.elements;
-    for (RecordText& element : kept.elements) elements.push_back(std::move(element));
+    ElementKeeper::moveInto(document_.items[static_cast<size_t>(index)].kept, std::move(kept));
 }
 
 // The parents still open at the end of the buffer close there; then the root's and the channel's

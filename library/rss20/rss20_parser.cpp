@@ -340,7 +340,7 @@ void Rss20Parser::closeItem() {
     if (!kept.elements.empty()) {
         const std::optional<size_t> index = currentItemIndex();
         Typ_RSS20Item& item = index ? document_.items[*index] : w.strayItem;
-        for (RecordText& element : kept.elements) item.kept.elements.push_back(std::move(element));
+        ElementKeeper::moveInto(item.kept, std::move(kept));
     }
     w.inItem = false;
 }

@@ -27,6 +27,7 @@ void ElementKeeper::held(Parent& parent, size_t field, int32_t start) {
 void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
     // Elements are mostly kept in the order they stand in.
     if (!std::is_sorted(parent.kept_.begin(), parent.kept_.end())) std::sort(parent.kept_.begin(), parent.kept_.end());
+    into.elements.reserve(into.elements.size() + parent.kept_.size());
     for (const auto& [start, end] : parent.kept_) {
         std::u16string text = scan_.rawText(start, end);
         for (std::u16string& prefix : markup::prefixesUsed(text))
@@ -35,6 +36,15 @@ void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
         into.elements.push_back(std::move(text));
     }
     parent = Parent{};
+}
+
+void ElementKeeper::moveInto(Typ_KeptElements& into, Typ_KeptElements&& from) {
+    if (into.elements.empty()) {
+        into.elements = std::move(from.elements);
+        return;
+    }
+    into.elements.reserve(into.elements.size() + from.elements.size());
+    for (RecordText& element : from.elements) into.elements.push_back(std::move(element));
 }
 
 namespace {

@@ -41,6 +41,9 @@ public:
     void held(Parent& parent, size_t field, int32_t start);
     // Appends what the parent kept to `into`, in document order, and empties the parent.
     void close(Parent& parent, Typ_KeptElements& into);
+    // Appends the elements of `from` to `into`, taking them over whole when `into` holds none: a
+    // parent may keep millions of elements, and two lists of them must not be held at once.
+    static void moveInto(Typ_KeptElements& into, Typ_KeptElements&& from);
 
     // Notes the namespace declarations of the start tag at `tag` (the root, the channel, an item, ...);
     // the first declaration of a prefix holds.
