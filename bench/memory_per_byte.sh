@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Peak memory of `rssex info` and `rssex dump` per byte of input, and the size of the dump per byte of
 # input, for an ordinary feed and for inputs made of the smallest markup that makes a record: bare and
-# tiny items, bare and tiny entries, bare links, and one category of millions of names. The anchor is the
-# same peak of `xmllint --stream` on each file. Goals: memory at most 6 times the file, a dump at most
-# 20 times its input.
+# tiny items, bare and tiny entries, bare links, an item of millions of unknown elements (kept as they
+# stand), and one category of millions of names. The anchor is the same peak of `xmllint --stream` on
+# each file. Goals: memory at most 6 times the file, a dump at most 20 times its input.
 #   bench/memory_per_byte.sh [path/to/rssex]
 set -euo pipefail
 rssex=${1:-build/default/cli/rssex}
@@ -30,6 +30,7 @@ with open(f"{work}/ordinary.xml", "w", encoding="utf-8") as f:
     f.write(rss + ordinary + '</channel></rss>')
 write('bare_items', rss, '<item>', '</channel></rss>', 4 * M)
 write('tiny_items', rss, '<item><title>a</title></item>', '</channel></rss>', 4 * M)
+write('kept_elements', rss + '<item>', '<x/>', '</item></channel></rss>', 4 * M)
 write('bare_entries', atom, '<entry>', '</feed>', 8 * M)
 write('tiny_entries', atom, '<entry><title>a</title></entry>', '</feed>', 4 * M)
 write('bare_links', atom + '<entry>', '<link/>', '</entry></feed>', 8 * M)
