@@ -83,10 +83,10 @@ nlohmann::ordered_json dumpJson(const std::string& path, bool crLf, std::string*
     answer["result"] = resultName(outcome.result);
     answer["format"] = outcome.format;
     switch (outcome.format) {
-        case kFormatRss10: answer["document"] = toJson(library.Fnc_GetRSS10Info()); break;
+        case kFormatRss10: answer["document"] = toJson(library.rss10Document()); break;
         case kFormatRss09x:
-        case kFormatRss20: answer["document"] = toJson(library.Fnc_GetRSS20Info()); break;
-        case kFormatAtom: answer["document"] = toJson(library.Fnc_GetAtomInfo()); break;
+        case kFormatRss20: answer["document"] = toJson(library.rss20Document()); break;
+        case kFormatAtom: answer["document"] = toJson(library.atomDocument()); break;
         default: answer["document"] = nullptr; break;
     }
     return answer;
@@ -98,10 +98,10 @@ LoadOutcome printDump(std::ostream& out, const std::string& path, bool crLf) {
     out << "{\n  \"result\": \"" << resultName(outcome.result) << "\",\n  \"format\": " << outcome.format
         << ",\n  \"document\": ";
     switch (outcome.format) {
-        case kFormatRss10: printJson(out, library.Fnc_GetRSS10Info(), 1); break;
+        case kFormatRss10: printJson(out, library.rss10Document(), 1); break;
         case kFormatRss09x:
-        case kFormatRss20: printJson(out, library.Fnc_GetRSS20Info(), 1); break;
-        case kFormatAtom: printJson(out, library.Fnc_GetAtomInfo(), 1); break;
+        case kFormatRss20: printJson(out, library.rss20Document(), 1); break;
+        case kFormatAtom: printJson(out, library.atomDocument(), 1); break;
         default: out << "null"; break;
     }
     out << "\n}\n";

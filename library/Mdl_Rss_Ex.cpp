@@ -362,6 +362,9 @@ int16_t Mdl_Rss_Ex::atomRootKind() const { return session_->atomRootKind; }
 int32_t Mdl_Rss_Ex::fileEncodingKind() const { return session_->fileEncodingKind; }
 const NamespacePrefixTable& Mdl_Rss_Ex::prefixTable() const { return session_->rss10Namespaces.table(); }
 const OriginalCharacters& Mdl_Rss_Ex::originalCharacters() const { return session_->buffer.originals(); }
+const Typ_RSS10Info& Mdl_Rss_Ex::rss10Document() const { return session_->documents.rss10; }
+const Typ_RSS20Info& Mdl_Rss_Ex::rss20Document() const { return session_->documents.rss20; }
+const Typ_AtomInfo& Mdl_Rss_Ex::atomDocument() const { return session_->documents.atom; }
 
 void Mdl_Rss_Ex::setBuffer(std::vector<uint8_t> bytes, bool newlineFlag, OriginalCharacters originals) {
     session_->buffer.replace(std::move(bytes), newlineFlag, std::move(originals));

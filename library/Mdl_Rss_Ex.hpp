@@ -150,6 +150,11 @@ public:
     const NamespacePrefixTable& prefixTable() const;
     // The characters the buffer holds only stand-ins for, by position (see core/original_characters.hpp).
     const OriginalCharacters& originalCharacters() const;
+    // The current documents themselves, for a caller that only reads them: no copy is made, so the
+    // view lasts until the next call that changes the library.
+    const Typ_RSS10Info& rss10Document() const;
+    const Typ_RSS20Info& rss20Document() const;
+    const Typ_AtomInfo& atomDocument() const;
 
     // ---- Test seam -----------------------------------------------------------------------------------------
     // Puts bytes into the buffer as a load would, without a file: the seam for scanner tests,
