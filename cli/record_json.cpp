@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fields.hpp"
@@ -118,8 +119,11 @@ Json value(const Record& record) {
 
 // ---- The printer --------------------------------------------------------------------------------------
 
-// Writes the text nlohmann's dump(2) gives for the tree of a record, without making the tree of the
-// arrays of records and of texts: those are written entry by entry.
+// Writes the tree of a record as nlohmann's dump(2) lays it out, except that each entry of an array of
+// records (an item, an entry, a link, ...) is written on one line as dump() writes it without spaces:
+// a feed of a hundred thousand items gives a dump of a hundred thousand lines, and an item with a title
+// alone does not take a line for every field it lacks. The arrays of records and of texts are written
+// entry by entry, without making their trees.
 class Printer {
 public:
     explicit Printer(std::ostream& out) : out_(out) {}
@@ -133,7 +137,7 @@ public:
             if (!first) out_ << ',';
             first = false;
             newline(depth + 1);
-            out_ << '"' << field.name.ascii() << "\": ";
+            out_ << '"' << field.name.ascii() << (compact_ ? "\":" : "\": ");
             print(member, depth + 1);
         });
         newline(depth);
@@ -143,10 +147,13 @@ public:
     template <typename Entry>
     void print(const RecordArray<Entry>& entries, int depth) {
         printList(entries.size(), depth, [&](size_t i) {
-            if (isBlankEntry(entries, i))
+            if (isBlankEntry(entries, i)) {
                 out_ << (ObjectRecord<Entry> ? "{}" : "[]");
-            else
-                print(entries[i], depth + 1);
+                return;
+            }
+            const bool compactAround = std::exchange(compact_, true);
+            print(entries[i], depth + 1);
+            compact_ = compactAround;
         });
     }
 
@@ -160,7 +167,7 @@ public:
     // A JSON string never holds a raw line break, so every one belongs to the layout.
     template <typename Field>
     requires(!ObjectRecord<Field>) void print(const Field& field, int depth) {
-        const std::string text = value(field).dump(2, ' ', false, Json::error_handler_t::replace);
+        const std::string text = value(field).dump(compact_ ? -1 : 2, ' ', false, Json::error_handler_t::replace);
         size_t from = 0;
         for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
             out_.write(text.data() + from, static_cast<std::streamsize>(at - from));
@@ -189,11 +196,13 @@ private:
     }
 
     void newline(int depth) {
+        if (compact_) return;
         out_ << '\n';
         for (int i = 0; i < depth; ++i) out_ << "  ";
     }
 
     std::ostream& out_;
+    bool compact_ = false;  // within an entry of an array of records
 };
 
 }  // namespace

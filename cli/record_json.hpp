@@ -36,8 +36,9 @@ nlohmann::ordered_json toJson(const Typ_AtomContent& record);
 nlohmann::ordered_json toJson(const Typ_AtomEntry& record);
 nlohmann::ordered_json toJson(const Typ_AtomInfo& record);
 
-// Writes the text toJson(record).dump(2) would give, entry by entry instead of through a tree of the
-// whole document, which for a file of a million bare entries would take gigabytes. `depth` is the
+// Writes the tree toJson(record) gives, laid out as its dump(2) except that each entry of an array of
+// records is one line, written as dump() writes it. It goes entry by entry instead of through a tree of
+// the whole document, which for a file of a million bare entries would take gigabytes. `depth` is the
 // indent level the record's own brace stands at.
 void printJson(std::ostream& out, const Typ_RSS10Info& record, int depth);
 void printJson(std::ostream& out, const Typ_RSS20Info& record, int depth);

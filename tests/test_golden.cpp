@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dump_layout.hpp"
 #include "feed_commands.hpp"
 #include "rule_failures.hpp"
 #include "test_support.hpp"
@@ -43,7 +44,7 @@ void expectPrintedAsTheTree(const std::string& path) {
     const auto tree = rssex::dumpJson(path, true);
     std::ostringstream printed;
     EXPECT_EQ(rssex::resultName(rssex::printDump(printed, path, true).result), tree["result"]) << path;
-    EXPECT_EQ(printed.str(), tree.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n") << path;
+    EXPECT_EQ(printed.str(), rssex::testing_support::dumpLayout(tree) + "\n") << path;
 }
 
 TEST_P(GoldenDump, printsTheTextOfTheTree) {

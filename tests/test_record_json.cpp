@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dump_layout.hpp"
 #include "field_filling.hpp"
 #include "record_json.hpp"
 
@@ -151,8 +152,10 @@ TEST(RecordJsonTest, BlankEntriesAreWrittenShortAndThePrinterMatchesTheTree) {
         printJson(out, record, 0);
         return out.str();
     };
-    EXPECT_EQ(printed(rss20), toJson(rss20).dump(2));
-    EXPECT_EQ(printed(atom), toJson(atom).dump(2));
+    EXPECT_EQ(printed(rss20), testing_support::dumpLayout(toJson(rss20)));
+    EXPECT_EQ(printed(atom), testing_support::dumpLayout(toJson(atom)));
+    // An item is one line, however many of its fields are blank.
+    EXPECT_NE(printed(rss20).find("\n    {\"title\":\"t\",\"link\":\"\","), std::string::npos);
 }
 
 TEST(RecordJsonTest, TextsAreUtf8) {
