@@ -69,7 +69,11 @@ Json value(const std::vector<RecordText>& entries) {
 }
 
 // Kept elements are listed as the texts they stand as in the file.
-Json value(const Typ_KeptElements& kept) { return value(kept.elements); }
+Json value(const Typ_KeptElements& kept) {
+    Json list = Json::array();
+    for (std::u16string_view element : kept.elements) list.push_back(value(element));
+    return list;
+}
 
 bool isEmpty(const std::vector<RecordText>& texts) { return texts.empty(); }
 bool isEmpty(const Typ_KeptElements& kept) { return kept.elements.empty(); }
@@ -161,7 +165,9 @@ public:
     void print(const std::vector<RecordText>& texts, int depth) {
         printList(texts.size(), depth, [&](size_t i) { print(texts[i], depth + 1); });
     }
-    void print(const Typ_KeptElements& kept, int depth) { print(kept.elements, depth); }
+    void print(const Typ_KeptElements& kept, int depth) {
+        printList(kept.elements.size(), depth, [&](size_t i) { print(kept.elements[i], depth + 1); });
+    }
 
     // Texts, numbers and the small arrays: nlohmann's own text, its line breaks indented to the depth.
     // A JSON string never holds a raw line break, so every one belongs to the layout.

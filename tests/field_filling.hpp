@@ -31,8 +31,7 @@ public:
                 if (field.count) record.*field.count = 1;
                 fill(value[0]);
             } else if constexpr (std::is_same_v<Member, Typ_KeptElements>) {
-                value.elements.resize(1);
-                fill(value.elements[0]);
+                value.elements = {place(nullptr)};
             } else if constexpr (std::is_same_v<Member, bool>) {
                 value = true;
             } else if constexpr (std::remove_cvref_t<decltype(field)>::kind != FieldKind::Count) {
@@ -47,12 +46,7 @@ public:
         for (RecordText* part : textParts(text)) fill(*part);
     }
 
-    void fill(RecordText& text) {
-        const std::string number = std::to_string(values_.size());
-        text = u"<f" + std::u16string(number.begin(), number.end()) + u">";
-        values_.push_back(text);
-        places_.push_back(&text);
-    }
+    void fill(RecordText& text) { text = place(&text); }
 
     template <std::size_t N>
     void fill(std::array<bool, N>& flags) {
@@ -60,6 +54,15 @@ public:
     }
 
 private:
+    // The next value, noted with where it goes (null: no text of the record holds it as it is).
+    std::u16string place(const RecordText* text) {
+        const std::string number = std::to_string(values_.size());
+        std::u16string value = u"<f" + std::u16string(number.begin(), number.end()) + u">";
+        values_.push_back(value);
+        places_.push_back(text);
+        return value;
+    }
+
     std::vector<std::u16string> values_;
     std::vector<const RecordText*> places_;
 };

@@ -75,7 +75,13 @@ void emptyIfBlank(RecordText& text) {
 
 // Kept elements are compared regardless of order: the writer puts the earlier occurrences of a held
 // element before the known children and the others after them, so that order is not the file's.
-void normalise(Typ_KeptElements& kept) { std::sort(kept.elements.begin(), kept.elements.end()); }
+void normalise(Typ_KeptElements& kept) {
+    std::vector<std::u16string_view> sorted(kept.elements.begin(), kept.elements.end());
+    std::sort(sorted.begin(), sorted.end());
+    KeptElementList list;
+    for (std::u16string_view element : sorted) list.push_back(element);
+    kept.elements = std::move(list);
+}
 
 void normalise(Typ_DublinCore& dc) {
     keepEntriesInUse(dc.subjects, dc.subjectCount);

@@ -43,7 +43,7 @@ const Typ_KeptElements* keptOf(const Record& record) {
 inline QStringList keptEntries(const Typ_KeptElements& kept) {
     QStringList entries;
     // Each is listed under the name in its start tag (`itunes:author`).
-    for (const RecordText& element : kept.elements) entries.push_back(qtText(keptElementName(element)));
+    for (std::u16string_view element : kept.elements) entries.push_back(qtText(keptElementName(element)));
     return entries;
 }
 
@@ -85,7 +85,7 @@ BrowserNode showFieldRow(RecordAccess&& record, int row, Show&& show, FieldNames
     if (row >= listed) {
         if (const Typ_KeptElements* kept = keptOf(record());
             kept && static_cast<size_t>(row - listed) < kept->elements.size())
-            return ShownText{kept->elements[static_cast<size_t>(row - listed)]};
+            return ShownText{std::u16string(kept->elements[static_cast<size_t>(row - listed)])};
     }
     return node;
 }
@@ -106,7 +106,7 @@ BrowserNode textPartRows(Text& text, TextRoles roles, PathCursor& at, bool selec
     if (row < 0) return {};
     if (static_cast<size_t>(row) < parts.size()) return TextField{parts[static_cast<size_t>(row)]};
     const size_t keptRow = static_cast<size_t>(row) - parts.size();
-    if (kept && keptRow < kept->elements.size()) return ShownText{kept->elements[keptRow]};
+    if (kept && keptRow < kept->elements.size()) return ShownText{std::u16string(kept->elements[keptRow])};
     return {};
 }
 

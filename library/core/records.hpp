@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/kept_element_list.hpp"
 #include "core/record_array.hpp"
 #include "core/record_text.hpp"
 
@@ -64,9 +65,10 @@ struct Typ_Text6 {
 // The child elements of a channel, item, image or text input that the record has no field for, and
 // the earlier occurrences of an element it holds once (it holds the last), each as it stands in the
 // file from its `<` to the `>` that ends it, in document order. A save writes them back after the
-// known children; checks and edits leave them alone.
+// known children; checks and edits leave them alone. They are held as one text (KeptElementList), and
+// read as std::u16string_view.
 struct Typ_KeptElements {
-    std::vector<RecordText> elements;
+    KeptElementList elements;
     bool operator==(const Typ_KeptElements&) const = default;
 };
 

@@ -27,13 +27,15 @@ void ElementKeeper::held(Parent& parent, size_t field, int32_t start) {
 void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
     // Elements are mostly kept in the order they stand in.
     if (!std::is_sorted(parent.kept_.begin(), parent.kept_.end())) std::sort(parent.kept_.begin(), parent.kept_.end());
-    into.elements.reserve(into.elements.size() + parent.kept_.size());
+    size_t bytes = 0;  // as many units at most, but for line breaks made CR LF
+    for (const auto& [start, end] : parent.kept_) bytes += static_cast<size_t>(end - start) + 1;
+    into.elements.reserve(parent.kept_.size(), bytes);
     for (const auto& [start, end] : parent.kept_) {
-        std::u16string text = scan_.rawText(start, end);
+        const std::u16string text = scan_.rawText(start, end);
         for (std::u16string& prefix : markup::prefixesUsed(text))
             if (std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) == prefixesUsed_.end())
                 prefixesUsed_.push_back(std::move(prefix));
-        into.elements.push_back(std::move(text));
+        into.elements.push_back(text);
     }
     parent = Parent{};
 }
@@ -43,8 +45,10 @@ void ElementKeeper::moveInto(Typ_KeptElements& into, Typ_KeptElements&& from) {
         into.elements = std::move(from.elements);
         return;
     }
-    into.elements.reserve(into.elements.size() + from.elements.size());
-    for (RecordText& element : from.elements) into.elements.push_back(std::move(element));
+    size_t units = 0;
+    for (std::u16string_view element : from.elements) units += element.size();
+    into.elements.reserve(from.elements.size(), units);
+    for (std::u16string_view element : from.elements) into.elements.push_back(element);
 }
 
 namespace {

@@ -111,7 +111,7 @@ enum class KeptPart { Repeats, Others };
 // children, so that the written file read again holds the same value; the others after them.
 inline void appendKept(std::u16string& text, std::u16string_view indent, const Typ_KeptElements& kept, KeptPart part,
                        std::span<const std::u16string> fieldNames) {
-    for (const RecordText& keptElement : kept.elements) {
+    for (std::u16string_view keptElement : kept.elements) {
         bool repeat = false;
         for (const std::u16string& name : fieldNames) repeat = repeat || sameName(keptElementName(keptElement), name);
         if (repeat != (part == KeptPart::Repeats)) continue;
