@@ -147,6 +147,27 @@ TEST(KeptElements, rss20ParentsKeepWhatTheyHaveNoFieldForInDocumentOrder) {
                                         R"(xmlns:media="http://search.yahoo.com/mrss/")"}));
 }
 
+// Elements met before any that can end are judged without pairing the tags of the file: one whose
+// name no later end tag spells has no end, an empty-element tag ends at its own `>`, and the first
+// element with an end tag is found as such.
+TEST(KeptElements, elementsWithoutEndsAreToldBeforeAnyTagIsPaired) {
+    struct Case {
+        std::string_view channel;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"<x:never>a<x:empty/><x:never>b<x:case>c</X:CASE><x:open>d<x:later>e</x:later>",
+         {"<x:empty/>", "<x:later>e</x:later>"}},
+        {"<x:never>a<x:open>b<x:first>c</x:first><x:open>d", {"<x:first>c</x:first>"}},
+    };
+    for (const Case& c : cases) {
+        Mdl_Rss_Ex lib;
+        lib.setBuffer(bytesOf("<rss><channel>" + std::string(c.channel) + "</channel></rss>"), false);
+        lib.Fnc_ParseRSS20();
+        EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().kept.elements), c.kept) << c.channel;
+    }
+}
+
 // Written and read again, the feed keeps every element; the file is well-formed with its namespaces
 // declared, and the checks let it through although the kept elements are no RSS 2.0.
 TEST(KeptElements, rss20KeptElementsComeBackFromASave) {

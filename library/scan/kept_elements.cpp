@@ -6,9 +6,39 @@
 
 namespace rssex {
 
+// The table of element ends pairs every tag of the buffer, so it is made only when an element that
+// may end is asked for. Before that, an element without an end is told from the remembered end-tag
+// searches of the scan index (which the walks have mostly asked already): a file that keeps many
+// elements without ends, and none with one, never pairs its tags.
 int32_t ElementKeeper::elementEnd(int32_t start) {
-    if (!extents_) extents_ = std::make_unique<markup::ElementExtents>(scan_.bytes());
+    if (!extents_) {
+        if (surelyEndless(start)) return markup::kNoPosition;
+        extents_ = std::make_unique<markup::ElementExtents>(scan_.bytes());
+    }
     return extents_->endOf(start);
+}
+
+// What the table would answer kNoPosition for, as far as it shows without pairing the tags before
+// `start`: no element starts there, its start tag is never closed (the pairing passes over it), or it
+// opens an element whose name no later end tag spells (letters in either case, so only ever too
+// cautious).
+bool ElementKeeper::surelyEndless(int32_t start) {
+    const ByteView bytes = scan_.bytes();
+    if (!markup::isElementStart(bytes, start)) return true;
+    const int32_t tagEnd = markup::startTagEnd(bytes, start);
+    if (tagEnd == markup::kNoPosition) return true;
+    if (bytes.data[tagEnd - 1] == '/') return false;
+    const std::string_view name(reinterpret_cast<const char*>(bytes.data) + start + 1,
+                                static_cast<size_t>(markup::nameEnd(bytes, start + 1) - start - 1));
+    return scan_.index().nextEndTag(bytes, tagEnd + 1, endTagName(name)).outcome == EndTagSearch::Outcome::Missing;
+}
+
+EndTagName& ElementKeeper::endTagName(std::string_view name) {
+    for (EndTagName& known : endTagNames_)
+        if (sameName(known.bytes(), name)) return known;
+    EndTagName& added = endTagNames_[nextEndTagName_];
+    nextEndTagName_ = (nextEndTagName_ + 1) % endTagNames_.size();
+    return added = EndTagName(name);
 }
 
 int32_t ElementKeeper::keep(Parent& parent, int32_t start) {
