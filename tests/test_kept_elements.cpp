@@ -159,6 +159,8 @@ TEST(KeptElements, elementsWithoutEndsAreToldBeforeAnyTagIsPaired) {
         {"<x:never>a<x:empty/><x:never>b<x:case>c</X:CASE><x:open>d<x:later>e</x:later>",
          {"<x:empty/>", "<x:later>e</x:later>"}},
         {"<x:never>a<x:open>b<x:first>c</x:first><x:open>d", {"<x:first>c</x:first>"}},
+        {"<x:run>a<x:run>b<x:run/><x:run x=\"1\"/><x:end>c</x:end>",
+         {"<x:run/>", "<x:run x=\"1\"/>", "<x:end>c</x:end>"}},
     };
     for (const Case& c : cases) {
         Mdl_Rss_Ex lib;

@@ -1,6 +1,7 @@
 #include "scan/kept_elements.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -24,13 +25,32 @@ int32_t ElementKeeper::elementEnd(int32_t start) {
 // cautious).
 bool ElementKeeper::surelyEndless(int32_t start) {
     const ByteView bytes = scan_.bytes();
+    if (endlessAgain(start)) return true;
     if (!markup::isElementStart(bytes, start)) return true;
     const int32_t tagEnd = markup::startTagEnd(bytes, start);
     if (tagEnd == markup::kNoPosition) return true;
     if (bytes.data[tagEnd - 1] == '/') return false;
     const std::string_view name(reinterpret_cast<const char*>(bytes.data) + start + 1,
                                 static_cast<size_t>(markup::nameEnd(bytes, start + 1) - start - 1));
-    return scan_.index().nextEndTag(bytes, tagEnd + 1, endTagName(name)).outcome == EndTagSearch::Outcome::Missing;
+    if (scan_.index().nextEndTag(bytes, tagEnd + 1, endTagName(name)).outcome != EndTagSearch::Outcome::Missing)
+        return false;
+    // Noted for the next element of the name, unless a quote in it would make the start tag end
+    // elsewhere than right after the name.
+    if (name.find_first_of("\"'") == std::string_view::npos) {
+        endlessName_ = name;
+        endlessFrom_ = tagEnd + 1;
+    }
+    return true;
+}
+
+// A run of elements without ends mostly shares one name: `<name>` at `start` after the position from
+// which that name was found to have no end tag has none either.
+bool ElementKeeper::endlessAgain(int32_t start) const {
+    if (endlessFrom_ < 0 || start < 0) return false;
+    const ByteView bytes = scan_.bytes();
+    const int64_t after = int64_t{start} + 1 + static_cast<int64_t>(endlessName_.size());
+    return after < bytes.length && after + 1 >= endlessFrom_ && bytes.data[after] == '>' && bytes.data[start] == '<' &&
+           std::memcmp(bytes.data + start + 1, endlessName_.data(), endlessName_.size()) == 0;
 }
 
 EndTagName& ElementKeeper::endTagName(std::string_view name) {
