@@ -1,7 +1,6 @@
 #include "scan/kept_elements.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -50,7 +49,7 @@ bool ElementKeeper::endlessAgain(int32_t start) const {
     const ByteView bytes = scan_.bytes();
     const int64_t after = int64_t{start} + 1 + static_cast<int64_t>(endlessName_.size());
     return after < bytes.length && after + 1 >= endlessFrom_ && bytes.data[after] == '>' && bytes.data[start] == '<' &&
-           std::memcmp(bytes.data + start + 1, endlessName_.data(), endlessName_.size()) == 0;
+           sameName({reinterpret_cast<const char*>(bytes.data) + start + 1, endlessName_.size()}, endlessName_);
 }
 
 EndTagName& ElementKeeper::endTagName(std::string_view name) {

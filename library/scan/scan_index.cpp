@@ -155,7 +155,7 @@ EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, std::string_vie
     return endTagFrom(bytes, from, entry.second, entry.first);
 }
 
-EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, EndTagName& name) {
+EndTagSearch ScanIndex::searchEndTag(ByteView bytes, int32_t from, EndTagName& name) {
     if (!prepare(bytes, from)) return {};
     if (name.generation_ != generation_) {
         name.slot_ = nameEntry(name.bytes_).second;
