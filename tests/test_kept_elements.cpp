@@ -147,20 +147,20 @@ TEST(KeptElements, rss20ParentsKeepWhatTheyHaveNoFieldForInDocumentOrder) {
                                         R"(xmlns:media="http://search.yahoo.com/mrss/")"}));
 }
 
-// Elements met before any that can end are judged without pairing the tags of the file: one whose
-// name no later end tag spells has no end, an empty-element tag ends at its own `>`, and the first
-// element with an end tag is found as such.
+// An earlier title is kept when a later one takes the field. Until one of them may end, each is
+// judged by what the reader's own search for its end tag found, without pairing the tags of the file:
+// a run without end tags keeps nothing, an empty-element tag ends at its own `>`, and a title whose
+// end tag was found is kept whole.
 TEST(KeptElements, elementsWithoutEndsAreToldBeforeAnyTagIsPaired) {
     struct Case {
         std::string_view channel;
         std::vector<std::string> kept;
     };
     const Case cases[] = {
+        {"<title>a<title>b<title/><title>c", {"<title/>"}},
+        {"<title>a</title><title>b<title>c", {"<title>a</title>"}},
         {"<x:never>a<x:empty/><x:never>b<x:case>c</X:CASE><x:open>d<x:later>e</x:later>",
          {"<x:empty/>", "<x:later>e</x:later>"}},
-        {"<x:never>a<x:open>b<x:first>c</x:first><x:open>d", {"<x:first>c</x:first>"}},
-        {"<x:run>a<x:run>b<x:run/><x:run x=\"1\"/><x:end>c</x:end>",
-         {"<x:run/>", "<x:run x=\"1\"/>", "<x:end>c</x:end>"}},
     };
     for (const Case& c : cases) {
         Mdl_Rss_Ex lib;

@@ -7,9 +7,10 @@
 namespace rssex {
 
 // The table of element ends pairs every tag of the buffer, so it is made only when an element that
-// may end is asked for. Before that, an element without an end is told from the remembered end-tag
-// searches of the scan index (which the walks have mostly asked already): a file that keeps many
-// elements without ends, and none with one, never pairs its tags.
+// may end is asked for. Before that, an element without an end is told from what the end-tag searches
+// of the walk (its reader asked for the element's end tag) remember: a file that keeps many elements
+// without ends, and none with one, never pairs its tags. Nothing is searched for the question alone,
+// so a file whose elements end pays no more than the table.
 int32_t ElementKeeper::elementEnd(int32_t start) {
     if (!extents_) {
         if (surelyEndless(start)) return markup::kNoPosition;
@@ -20,8 +21,8 @@ int32_t ElementKeeper::elementEnd(int32_t start) {
 
 // What the table would answer kNoPosition for, as far as it shows without pairing the tags before
 // `start`: no element starts there, its start tag is never closed (the pairing passes over it), or it
-// opens an element whose name no later end tag spells (letters in either case, so only ever too
-// cautious).
+// opens an element whose name, as the scan index remembers, no later end tag spells (letters in
+// either case, so only ever too cautious).
 bool ElementKeeper::surelyEndless(int32_t start) {
     const ByteView bytes = scan_.bytes();
     if (endlessAgain(start)) return true;
@@ -31,8 +32,7 @@ bool ElementKeeper::surelyEndless(int32_t start) {
     if (bytes.data[tagEnd - 1] == '/') return false;
     const std::string_view name(reinterpret_cast<const char*>(bytes.data) + start + 1,
                                 static_cast<size_t>(markup::nameEnd(bytes, start + 1) - start - 1));
-    if (scan_.index().nextEndTag(bytes, tagEnd + 1, endTagName(name)).outcome != EndTagSearch::Outcome::Missing)
-        return false;
+    if (!scan_.index().remembersNoEndTag(bytes, tagEnd + 1, endTagName(name))) return false;
     // Noted for the next element of the name, unless a quote in it would make the start tag end
     // elsewhere than right after the name.
     if (name.find_first_of("\"'") == std::string_view::npos) {

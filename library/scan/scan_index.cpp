@@ -164,6 +164,18 @@ EndTagSearch ScanIndex::searchEndTag(ByteView bytes, int32_t from, EndTagName& n
     return endTagFrom(bytes, from, name.slot_, name.bytes_);
 }
 
+bool ScanIndex::remembersNoEndTag(ByteView bytes, int32_t from, EndTagName& name) {
+    if (!prepare(bytes, from)) return false;
+    if (name.generation_ != generation_) {
+        const auto known = nameSlots_.find(folded(name.bytes_));
+        if (known == nameSlots_.end()) return false;
+        name.slot_ = known->second;
+        name.generation_ = generation_;
+    }
+    const Remembered& memo = memos_[name.slot_];
+    return memo.known && from >= memo.from && memo.at < 0;
+}
+
 // The comparison folds the letters of the file and of the name alike, so the name may be given in
 // either case.
 EndTagSearch ScanIndex::endTagFrom(ByteView bytes, int32_t from, size_t slot, std::string_view name) {

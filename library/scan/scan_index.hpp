@@ -94,6 +94,10 @@ public:
         return searchEndTag(bytes, from, name);
     }
 
+    // Whether an end-tag search asked before tells, without searching, that no end tag of `name`
+    // stands at or after `from`. False when nothing remembered answers that.
+    bool remembersNoEndTag(ByteView bytes, int32_t from, EndTagName& name);
+
 private:
     // From start `from` the first hit is `at` (-1: none up to the end of the buffer).
     struct Remembered {
