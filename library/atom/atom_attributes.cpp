@@ -51,14 +51,27 @@ int32_t nearbyValueEnd(ByteView bytes, int32_t valueStart) {
 AtomParser::AtomParser(const Scanner& scan, int16_t rootKind, std::vector<uint8_t>& dcPrefix, Typ_AtomInfo& document)
     : scan_(scan), rootKind_(rootKind), dcPrefix_(dcPrefix), document_(document) {}
 
-bool AtomParser::isUnclosedFrom(int32_t start) const { return scan_.nextByte(start, '>') < 0; }
+bool AtomParser::isUnclosedFrom(int32_t start) const { return tagCloseFrom(start) < 0; }
+
+// The first `>` at or after `start`, or -1. Most tags end within a few bytes, where a plain search
+// costs less than the bookkeeping of the scan index, which answers for a tag that runs on.
+int32_t AtomParser::tagCloseFrom(int32_t start) const {
+    const ByteView bytes = scan_.bytes();
+    constexpr int64_t kNearby = 64;
+    if (start >= 0 && start < bytes.length) {
+        const auto count = static_cast<size_t>(std::min<int64_t>(bytes.length - int64_t{start}, kNearby));
+        if (const void* close = std::memchr(bytes.data + start, '>', count))
+            return static_cast<int32_t>(static_cast<const uint8_t*>(close) - bytes.data);
+    }
+    return scan_.nextByte(start, '>');
+}
 
 AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
     const ByteView bytes = scan_.bytes();
     StartTag tag;
     tag.bytes = bytes;
     tag.start = start;
-    tag.close = scan_.nextByte(start, '>');
+    tag.close = tagCloseFrom(start);
     tag.limit = tag.close >= 0 ? tag.close : bytes.length;
     return tag;
 }

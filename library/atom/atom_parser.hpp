@@ -177,6 +177,7 @@ private:
     };
 
     StartTag startTagFrom(int32_t start) const;
+    int32_t tagCloseFrom(int32_t start) const;
     // The value starting at valueStart, up to the next double quote or `>`; empty when none follows.
     std::u16string valueFrom(ByteView bytes, int32_t valueStart) const;
     void readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted);
