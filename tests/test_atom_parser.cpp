@@ -901,6 +901,35 @@ TEST(AtomFastLoops, rememberedSearchAnswersLikeAPlainScanForAnyQueries) {
     }
 }
 
+// A never-closed tag's reader takes what a name's search remembers and tells it what one pass over
+// the tag found: whatever it is told, what it then claims to know is the plain answer.
+TEST(AtomFastLoops, rememberedSearchClaimsOnlyWhatItWasTold) {
+    std::mt19937 random(12);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<bool> accepted(64);
+        for (size_t i = 0; i < accepted.size(); ++i) accepted[i] = random() % 9 == 0;
+        const auto plainFirst = [&](int32_t from, int32_t limit) {
+            for (int32_t p = from; p < limit; ++p)
+                if (accepted[static_cast<size_t>(p)]) return p;
+            return -1;
+        };
+        RememberedSearch search;
+        int answered = 0;
+        for (int query = 0; query < 60; ++query) {
+            const auto from = static_cast<int32_t>(random() % 64);
+            const auto limit = static_cast<int32_t>(from + random() % (65 - from));
+            const int32_t known = search.known(from, limit);
+            if (known == RememberedSearch::kUnknown) {
+                search.remember(from, limit, plainFirst(from, limit));
+            } else {
+                ASSERT_EQ(known, plainFirst(from, limit)) << "round " << round << " [" << from << ", " << limit << ")";
+                ++answered;
+            }
+        }
+        ASSERT_GT(answered, 0);
+    }
+}
+
 TEST(AtomFastLoops, readersAgreeWithThePlainWalkAtEveryStart) {
     std::mt19937 random(20240318);
     for (int round = 0; round < 150; ++round) {

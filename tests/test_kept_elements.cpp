@@ -148,6 +148,29 @@ TEST(KeptElements, rss20ParentsKeepWhatTheyHaveNoFieldForInDocumentOrder) {
                                         R"(xmlns:media="http://search.yahoo.com/mrss/")"}));
 }
 
+// An earlier title is kept when a later one takes the field. Until one of them may end, each is
+// judged by what the reader's own search for its end tag found, without pairing the tags of the file:
+// a run without end tags keeps nothing, an empty-element tag ends at its own `>`, and a title whose
+// end tag was found is kept whole.
+TEST(KeptElements, elementsWithoutEndsAreToldBeforeAnyTagIsPaired) {
+    struct Case {
+        std::string_view channel;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"<title>a<title>b<title/><title>c", {"<title/>"}},
+        {"<title>a</title><title>b<title>c", {"<title>a</title>"}},
+        {"<x:never>a<x:empty/><x:never>b<x:case>c</X:CASE><x:open>d<x:later>e</x:later>",
+         {"<x:empty/>", "<x:later>e</x:later>"}},
+    };
+    for (const Case& c : cases) {
+        Mdl_Rss_Ex lib;
+        lib.setBuffer(bytesOf("<rss><channel>" + std::string(c.channel) + "</channel></rss>"), false);
+        lib.Fnc_ParseRSS20();
+        EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().kept.elements), c.kept) << c.channel;
+    }
+}
+
 // Written and read again, the feed keeps every element; the file is well-formed with its namespaces
 // declared, and the checks let it through although the kept elements are no RSS 2.0.
 TEST(KeptElements, movedListsKeepTheirOrderWhetherTakenOverOrAppended) {

@@ -1,10 +1,10 @@
 // The readers of Atom start tags, on the attribute rules of scan/start_tag.hpp.
 //
-// Each attribute name is looked for on its own (only its first occurrence counts), so one reader's
-// names never interfere with another's. A closed tag is short and read once, so all its names are
-// found in one pass over it. A tag that is never closed runs to the end of the buffer; there the
-// searches are remembered per name, and the ends of tags and values through the scanner's cache,
-// because the walk asks again from the next position and must not scan the rest of the file each time.
+// Each attribute name counts at its first occurrence (so one reader's names never interfere with
+// another's), and all names a reader wants are found in one pass over the tag. A tag that is never
+// closed runs to the end of the buffer; there the answers are remembered per name, and the ends of
+// tags and values go through the scanner's cache, because the walk asks again from the next position
+// and must not scan the rest of the file each time.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -35,18 +35,14 @@ bool spells(ByteView bytes, int64_t pos, std::string_view word) {
     return true;
 }
 
-// The first position p in [from, to) where the attribute `name` stands after the white byte at p.
-// Every such p has its `=` at p + 1 + the name's length, so the search hops from `=` to `=`.
-int32_t firstAttributeName(ByteView bytes, int32_t from, int32_t to, std::string_view name) {
-    const int64_t offset = 1 + static_cast<int64_t>(name.size());  // from p to its `=`
-    const int64_t last = std::min<int64_t>(int64_t{to} - 1 + offset, int64_t{bytes.length} - 1);
-    for (int64_t equals = from + offset; equals <= last; ++equals) {
-        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(last - equals + 1));
-        if (!hit) return -1;
-        equals = static_cast<const uint8_t*>(hit) - bytes.data;
-        const int64_t p = equals - offset;
-        if (attributeValueStart(bytes, static_cast<int32_t>(p), name) >= 0) return static_cast<int32_t>(p);
-    }
+// The double quote or `>` ending a value that starts at `valueStart`, when one stands within a few
+// bytes (most values are short); -1 otherwise, and the remembered search of the scan index answers.
+int32_t nearbyValueEnd(ByteView bytes, int32_t valueStart) {
+    constexpr int32_t kNearby = 64;
+    if (valueStart < 0) return -1;
+    const auto to = static_cast<int32_t>(std::min<int64_t>(bytes.length, int64_t{valueStart} + kNearby));
+    for (int32_t p = valueStart; p < to; ++p)
+        if (endsAttributeValue(bytes.data[p])) return p;
     return -1;
 }
 
@@ -55,36 +51,41 @@ int32_t firstAttributeName(ByteView bytes, int32_t from, int32_t to, std::string
 AtomParser::AtomParser(const Scanner& scan, int16_t rootKind, std::vector<uint8_t>& dcPrefix, Typ_AtomInfo& document)
     : scan_(scan), rootKind_(rootKind), dcPrefix_(dcPrefix), document_(document) {}
 
-bool AtomParser::isUnclosedFrom(int32_t start) const { return scan_.nextByte(start, '>') < 0; }
+bool AtomParser::isUnclosedFrom(int32_t start) const { return tagCloseFrom(start) < 0; }
+
+// The first `>` at or after `start`, or -1. Most tags end within a few bytes, where a plain search
+// costs less than the bookkeeping of the scan index, which answers for a tag that runs on.
+int32_t AtomParser::tagCloseFrom(int32_t start) const {
+    const ByteView bytes = scan_.bytes();
+    constexpr int64_t kNearby = 64;
+    if (start >= 0 && start < bytes.length) {
+        const auto count = static_cast<size_t>(std::min<int64_t>(bytes.length - int64_t{start}, kNearby));
+        if (const void* close = std::memchr(bytes.data + start, '>', count))
+            return static_cast<int32_t>(static_cast<const uint8_t*>(close) - bytes.data);
+    }
+    return scan_.nextByte(start, '>');
+}
 
 AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
     const ByteView bytes = scan_.bytes();
     StartTag tag;
     tag.bytes = bytes;
     tag.start = start;
-    tag.close = scan_.nextByte(start, '>');
+    tag.close = tagCloseFrom(start);
     tag.limit = tag.close >= 0 ? tag.close : bytes.length;
     return tag;
 }
 
-// The value ends at the first double quote or `>` after its own start; one that never ends is empty.
-// The first `>` of the tag always ends it, since no name or `=` can stand on a `>`.
-std::u16string AtomParser::valueOf(const StartTag& tag, Attribute name) {
-    const ByteView bytes = tag.bytes;
-    if (bytes.data != searchedData_ || bytes.length != searchedLength_) {
-        for (RememberedSearch& search : attributeSearches_) search.forget();
-        searchedData_ = bytes.data;
-        searchedLength_ = bytes.length;
-    }
-    const std::string_view spelling = kAttributeNames[static_cast<size_t>(name)];
-    const int32_t at = attributeSearches_[static_cast<size_t>(name)].find(
-        tag.start, tag.limit, [&](int32_t from, int32_t to) { return firstAttributeName(bytes, from, to, spelling); });
-    if (at < 0) return {};
-    return valueFrom(bytes, attributeValueStart(bytes, at, spelling));
+void AtomParser::searchIn(ByteView bytes) {
+    if (bytes.data == searchedData_ && bytes.length == searchedLength_) return;
+    for (RememberedSearch& search : attributeSearches_) search.forget();
+    searchedData_ = bytes.data;
+    searchedLength_ = bytes.length;
 }
 
 std::u16string AtomParser::valueFrom(ByteView bytes, int32_t valueStart) const {
-    const int32_t terminator = scan_.index().nextQuoteOrGreater(bytes, valueStart);
+    int32_t terminator = nearbyValueEnd(bytes, valueStart);
+    if (terminator < 0) terminator = scan_.index().nextQuoteOrGreater(bytes, valueStart);
     if (terminator < 0) return {};
     return attributeValueText(scan_, valueStart, terminator - 1, LineBreaks::Kept);
 }
@@ -114,6 +115,48 @@ void AtomParser::readClosedTag(const StartTag& tag, std::initializer_list<Wanted
     for (const WantedValue& value : wanted) {
         const int32_t valueStart = valueStarts[static_cast<size_t>(value.name)];
         *value.text = valueStart >= 0 ? RecordText(valueFrom(bytes, valueStart)) : RecordText();
+    }
+}
+
+// A tag that is never closed runs to the end of the buffer, and the walk reads the next one from a
+// later start. Each name takes what its remembered search already knows; the names it does not know
+// are found together in one pass from `=` to `=`, as in a closed tag, which ends once each of them is
+// found (or at the end of the buffer), and its answers are remembered for the next tag.
+void AtomParser::readUnclosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
+    const ByteView bytes = tag.bytes;
+    searchIn(bytes);
+    // The first occurrence of each wanted name, and the names the pass looks for.
+    std::array<int32_t, static_cast<size_t>(Attribute::Count)> found;
+    std::array<size_t, static_cast<size_t>(Attribute::Count)> searched;
+    size_t searchedCount = 0;
+    for (const WantedValue& value : wanted) {
+        const auto name = static_cast<size_t>(value.name);
+        found[name] = attributeSearches_[name].known(tag.start, tag.limit);
+        if (found[name] != RememberedSearch::kUnknown) continue;
+        found[name] = -1;
+        searched[searchedCount++] = name;
+    }
+    size_t missing = searchedCount;
+    for (int32_t equals = tag.start; missing > 0 && equals < tag.limit; ++equals) {
+        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(tag.limit - equals));
+        if (!hit) break;
+        equals = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
+        for (size_t i = 0; i < searchedCount; ++i) {
+            const size_t name = searched[i];
+            if (found[name] >= 0) continue;
+            const int32_t p = equals - 1 - static_cast<int32_t>(kAttributeNames[name].size());
+            if (p < tag.start || attributeValueStart(bytes, p, kAttributeNames[name]) < 0) continue;
+            found[name] = p;
+            --missing;
+        }
+    }
+    for (size_t i = 0; i < searchedCount; ++i)
+        attributeSearches_[searched[i]].remember(tag.start, tag.limit, found[searched[i]]);
+    for (const WantedValue& value : wanted) {
+        const auto name = static_cast<size_t>(value.name);
+        *value.text = found[name] >= 0
+                          ? RecordText(valueFrom(bytes, attributeValueStart(bytes, found[name], kAttributeNames[name])))
+                          : RecordText();
     }
 }
 
@@ -204,13 +247,12 @@ bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wa
             readClosedTag(tag, wanted);
         } else {
             // Without a double quote or `>` anywhere after the tag's start no value ends: all are
-            // empty, as valueOf would find each in turn.
+            // empty.
             const bool valuesCanEnd = scan_.index().nextQuoteOrGreater(tag.bytes, tag.start) >= 0;
-            for (const WantedValue& value : wanted) {
-                if (valuesCanEnd)
-                    *value.text = valueOf(tag, value.name);
-                else
-                    value.text->clear();
+            if (valuesCanEnd) {
+                readUnclosedTag(tag, wanted);
+            } else {
+                for (const WantedValue& value : wanted) value.text->clear();
             }
         }
         alsoRead(tag);

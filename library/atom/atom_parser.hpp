@@ -28,10 +28,19 @@ namespace rssex {
 // `firstIn(a, b)` answers the first hit in [a, b), or -1; it must answer the same for the same range.
 class RememberedSearch {
 public:
+    static constexpr int32_t kUnknown = -2;
+
     void forget() { known_ = false; }
 
     template <typename FirstIn>
     int32_t find(int32_t from, int32_t limit, FirstIn firstIn);
+
+    // What find(from, limit, ...) gives when the remembered stretch answers it without a search;
+    // kUnknown otherwise.
+    int32_t known(int32_t from, int32_t limit) const;
+    // The first hit in [from, limit) is `at` (-1: none), found by a search of that whole stretch
+    // elsewhere.
+    void remember(int32_t from, int32_t limit, int32_t at);
 
 private:
     bool known_ = false;
@@ -68,6 +77,21 @@ int32_t RememberedSearch::find(int32_t from, int32_t limit, FirstIn firstIn) {
     at_ = firstIn(from, limit);
     searchedTo_ = limit;
     return at_;
+}
+
+inline int32_t RememberedSearch::known(int32_t from, int32_t limit) const {
+    if (from >= limit) return -1;
+    if (!known_ || from < from_) return kUnknown;
+    if (at_ >= 0 && from <= at_) return at_ < limit ? at_ : -1;
+    if (at_ < 0 && from <= searchedTo_ && limit <= searchedTo_) return -1;
+    return kUnknown;
+}
+
+inline void RememberedSearch::remember(int32_t from, int32_t limit, int32_t at) {
+    known_ = true;
+    from_ = from;
+    at_ = at;
+    searchedTo_ = limit;
 }
 
 class AtomParser {
@@ -153,10 +177,13 @@ private:
     };
 
     StartTag startTagFrom(int32_t start) const;
-    std::u16string valueOf(const StartTag& tag, Attribute name);
+    int32_t tagCloseFrom(int32_t start) const;
     // The value starting at valueStart, up to the next double quote or `>`; empty when none follows.
     std::u16string valueFrom(ByteView bytes, int32_t valueStart) const;
     void readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted);
+    void readUnclosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted);
+    // The remembered searches belong to the buffer of `bytes` from now on.
+    void searchIn(ByteView bytes);
     // The frame of every reader: each wanted text in turn, then `alsoRead(tag)` for what else the
     // reader takes from the tag.
     template <typename AlsoRead>

@@ -82,6 +82,13 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
+// The start tag of an item at the `<` at p: `<item>`, `<item/>` or `<item` with attributes. Asked at
+// nearly every `<` after the channel, where it fails on the letter after the `<`.
+[[gnu::always_inline]] inline markup::StartTag itemStartAt(ByteView bytes, int32_t p) {
+    if (p < 0 || p + 1 >= bytes.length || !asciiMatches(bytes.data[p + 1], 'i')) return {};
+    return markup::startTagNamed(bytes, p, "item");
+}
+
 // The first of the sorted positions at or after `from`, or -1. `cursor` is where the last answer
 // was found: the reader mostly asks again at the same answer or the one after it, and only otherwise
 // searches the whole array.
@@ -141,9 +148,14 @@ bool Rss10Parser::parse() {
             // Outside the channel's start tag only a `<` can start anything, and comments, CDATA
             // sections and processing instructions start nothing.
             if (!(phase_ == Phase::InChannel && channelTagOpen_)) {
-                // Tags often follow each other, and then there is nothing to search.
-                if (pos < 0 || scan_.bytes().data[pos] != '<') pos = scan_.nextByte(pos, '<');
+                // Tags often follow each other, and then there is nothing to search. The walk only
+                // moves forward, so a plain search from here reads each byte once.
                 if (pos < 0) break;
+                if (const ByteView bytes = scan_.bytes(); bytes.data[pos] != '<') {
+                    const void* next = std::memchr(bytes.data + pos, '<', static_cast<size_t>(bytes.length - pos));
+                    if (!next) break;
+                    pos = static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes.data);
+                }
                 if (const int32_t opaque = markup::opaqueEnd(scan_.bytes(), pos); opaque != kNoPosition) {
                     pos = opaque;
                     continue;
@@ -231,7 +243,7 @@ bool Rss10Parser::readChild(int32_t& pos, Recognizer tag, EndTagName& name, Reco
 bool Rss10Parser::keepUnknown(int32_t& pos, ElementKeeper::Parent& kept) {
     const ByteView bytes = scan_.bytes();
     if (!markup::isElementStart(bytes, pos)) return false;
-    if (markup::startTagNamed(bytes, pos, "item").named) return false;
+    if (itemStartAt(bytes, pos).named) return false;
     const int32_t end = keeper_->keep(kept, pos);
     if (end == kNoPosition) return false;
     pos = end;
@@ -325,7 +337,7 @@ void Rss10Parser::closeChannel() {
 void Rss10Parser::readAfterChannel(int32_t& pos) {
     if (inItem_) {
         readItemElement(pos);
-    } else if (const markup::StartTag item = markup::startTagNamed(scan_.bytes(), pos, "item"); item.named) {
+    } else if (const markup::StartTag item = itemStartAt(scan_.bytes(), pos); item.named) {
         // `<item rdf:about="...">`, and also a bare `<item>`
         keeper_->noteDeclarations(pos);
         ++itemsSeen_;

@@ -6,9 +6,58 @@
 
 namespace rssex {
 
+// The table of element ends pairs every tag of the buffer, so it is made only when an element that
+// may end is asked for. Before that, an element without an end is told from what the end-tag searches
+// of the walk (its reader asked for the element's end tag) remember: a file that keeps many elements
+// without ends, and none with one, never pairs its tags. Nothing is searched for the question alone,
+// so a file whose elements end pays no more than the table.
 int32_t ElementKeeper::elementEnd(int32_t start) {
-    if (!extents_) extents_ = std::make_unique<markup::ElementExtents>(scan_.bytes());
+    if (!extents_) {
+        if (surelyEndless(start)) return markup::kNoPosition;
+        extents_ = std::make_unique<markup::ElementExtents>(scan_.bytes());
+    }
     return extents_->endOf(start);
+}
+
+// What the table would answer kNoPosition for, as far as it shows without pairing the tags before
+// `start`: no element starts there, its start tag is never closed (the pairing passes over it), or it
+// opens an element whose name, as the scan index remembers, no later end tag spells (letters in
+// either case, so only ever too cautious).
+bool ElementKeeper::surelyEndless(int32_t start) {
+    const ByteView bytes = scan_.bytes();
+    if (endlessAgain(start)) return true;
+    if (!markup::isElementStart(bytes, start)) return true;
+    const int32_t tagEnd = markup::startTagEnd(bytes, start);
+    if (tagEnd == markup::kNoPosition) return true;
+    if (bytes.data[tagEnd - 1] == '/') return false;
+    const std::string_view name(reinterpret_cast<const char*>(bytes.data) + start + 1,
+                                static_cast<size_t>(markup::nameEnd(bytes, start + 1) - start - 1));
+    if (!scan_.index().remembersNoEndTag(bytes, tagEnd + 1, endTagName(name))) return false;
+    // Noted for the next element of the name, unless a quote in it would make the start tag end
+    // elsewhere than right after the name.
+    if (name.find_first_of("\"'") == std::string_view::npos) {
+        endlessName_ = name;
+        endlessFrom_ = tagEnd + 1;
+    }
+    return true;
+}
+
+// A run of elements without ends mostly shares one name: `<name>` at `start` after the position from
+// which that name was found to have no end tag has none either.
+bool ElementKeeper::endlessAgain(int32_t start) const {
+    if (endlessFrom_ < 0 || start < 0) return false;
+    const ByteView bytes = scan_.bytes();
+    const int64_t after = int64_t{start} + 1 + static_cast<int64_t>(endlessName_.size());
+    return after < bytes.length && after + 1 >= endlessFrom_ && bytes.data[after] == '>' && bytes.data[start] == '<' &&
+           sameName({reinterpret_cast<const char*>(bytes.data) + start + 1, endlessName_.size()}, endlessName_);
+}
+
+EndTagName& ElementKeeper::endTagName(std::string_view name) {
+    for (EndTagName& known : endTagNames_)
+        if (sameName(known.bytes(), name)) return known;
+    EndTagName& added = endTagNames_[nextEndTagName_];
+    nextEndTagName_ = (nextEndTagName_ + 1) % endTagNames_.size();
+    return added = EndTagName(name);
 }
 
 int32_t ElementKeeper::keep(Parent& parent, int32_t start) {

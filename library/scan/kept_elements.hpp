@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,9 +55,20 @@ public:
 
 private:
     int32_t elementEnd(int32_t start);
+    bool surelyEndless(int32_t start);
+    bool endlessAgain(int32_t start) const;
+    // The end tag of a name asked for lately, or a new one in place of the oldest: a walk keeps the
+    // same few elements again and again.
+    EndTagName& endTagName(std::string_view name);
 
     const Scanner& scan_;
-    std::unique_ptr<markup::ElementExtents> extents_;  // made on first use
+    std::unique_ptr<markup::ElementExtents> extents_;  // made when first needed
+    std::array<EndTagName, 4> endTagNames_{EndTagName({}), EndTagName({}), EndTagName({}), EndTagName({})};
+    size_t nextEndTagName_ = 0;
+    // The name last found to have no end tag from endlessFrom_ on (-1: none yet), without quotes; it
+    // lies in the buffer.
+    std::string_view endlessName_;
+    int32_t endlessFrom_ = -1;
     std::vector<std::u16string> prefixesUsed_;
     std::vector<std::pair<std::u16string, std::u16string>> declarations_;  // prefix, declaration as written
 };

@@ -128,6 +128,7 @@ std::vector<NamespaceDeclaration> namespaceDeclarations(ByteView bytes, int32_t 
 
 std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
     std::vector<std::u16string> prefixes;
+    if (markup.find(u':') == std::u16string_view::npos) return prefixes;  // most kept elements have none
     const auto note = [&](std::u16string_view name) {
         const size_t colon = name.find(u':');
         if (colon == std::u16string_view::npos || colon == 0) return;

@@ -8,11 +8,6 @@
 
 namespace rssex {
 
-bool Scanner::matchesForm(int32_t pos, int32_t mode, std::span<const Keyword> forms) const {
-    if (mode < 0 || static_cast<size_t>(mode) >= forms.size()) return false;
-    return matchesKeyword(pos, forms[static_cast<size_t>(mode)]);
-}
-
 namespace {
 
 constexpr Keyword plain(std::string_view pattern) { return {pattern, Follow::Nothing}; }
@@ -28,11 +23,18 @@ constexpr Keyword none() { return {}; }
         return matchesKeyword(LngPara_Pos, kKeyword);        \
     }
 
-// Mode 0 the opening tag, 1 the closing tag, 2 the opening tag written exactly as `<keyword>`.
+// Mode 0 the opening tag, 1 the closing tag, 2 the opening tag written exactly as `<keyword>`. Each
+// form is compared as a constant of its own, like a single keyword: the walks ask for closing tags at
+// nearly every `<`.
 #define RSSEX_FORMS(member, mode0, mode1, mode2)                                          \
     bool Scanner::member(const int32_t& LngPara_Pos, const int32_t& LngPara_Mode) const { \
         static constexpr Keyword kForms[] = {mode0, mode1, mode2};                        \
-        return matchesForm(LngPara_Pos, LngPara_Mode, kForms);                            \
+        switch (LngPara_Mode) {                                                           \
+            case 0: return matchesKeyword(LngPara_Pos, kForms[0]);                        \
+            case 1: return matchesKeyword(LngPara_Pos, kForms[1]);                        \
+            case 2: return matchesKeyword(LngPara_Pos, kForms[2]);                        \
+            default: return false;                                                        \
+        }                                                                                 \
     }
 
 // Start tags; the byte after the name is examined only where a row says so.

@@ -155,13 +155,25 @@ EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, std::string_vie
     return endTagFrom(bytes, from, entry.second, entry.first);
 }
 
-EndTagSearch ScanIndex::nextEndTag(ByteView bytes, int32_t from, EndTagName& name) {
+EndTagSearch ScanIndex::searchEndTag(ByteView bytes, int32_t from, EndTagName& name) {
     if (!prepare(bytes, from)) return {};
     if (name.generation_ != generation_) {
         name.slot_ = nameEntry(name.bytes_).second;
         name.generation_ = generation_;  // after the lookup, which may have started a new one
     }
     return endTagFrom(bytes, from, name.slot_, name.bytes_);
+}
+
+bool ScanIndex::remembersNoEndTag(ByteView bytes, int32_t from, EndTagName& name) {
+    if (!prepare(bytes, from)) return false;
+    if (name.generation_ != generation_) {
+        const auto known = nameSlots_.find(folded(name.bytes_));
+        if (known == nameSlots_.end()) return false;
+        name.slot_ = known->second;
+        name.generation_ = generation_;
+    }
+    const Remembered& memo = memos_[name.slot_];
+    return memo.known && from >= memo.from && memo.at < 0;
 }
 
 // The comparison folds the letters of the file and of the name alike, so the name may be given in
@@ -171,6 +183,7 @@ EndTagSearch ScanIndex::endTagFrom(ByteView bytes, int32_t from, size_t slot, st
     // runs off the end of the buffer, decides.
     const Hit hit = remembered(slot, from, bytes.length, [&](int32_t a, int32_t b) {
         for (int32_t p = findByte(bytes, a, b, '<'); p >= 0; p = findByte(bytes, p + 1, b, '<')) {
+            if (p + 1 < bytes.length && bytes.data[p + 1] != '/') continue;  // most `<` open no end tag
             const Outcome outcome = endTagAt(bytes, p, name);
             if (outcome != Outcome::Missing) return Hit{p, outcome};
         }

@@ -82,7 +82,21 @@ public:
     // either case, see asciiMatches). A `<` on the last byte, or a `</` whose partial match of the
     // name reaches the last byte, is RanPastEnd when no complete end tag came before it.
     EndTagSearch nextEndTag(ByteView bytes, int32_t from, std::string_view name);
-    EndTagSearch nextEndTag(ByteView bytes, int32_t from, EndTagName& name);
+    // The same for a name a walk keeps; answered inline when the remembered search covers `from`, as
+    // it does for nearly every question of a walk that reads elements without end tags.
+    EndTagSearch nextEndTag(ByteView bytes, int32_t from, EndTagName& name) {
+        if (name.generation_ == generation_ && bytes.data == boundData_ && bytes.length == boundLength_ && from >= 0 &&
+            from < bytes.length) {
+            const Remembered& memo = memos_[name.slot_];
+            if (memo.known && from >= memo.from && (memo.at < 0 || from <= memo.at))
+                return {memo.at < 0 ? EndTagSearch::Outcome::Missing : memo.outcome, memo.at};
+        }
+        return searchEndTag(bytes, from, name);
+    }
+
+    // Whether an end-tag search asked before tells, without searching, that no end tag of `name`
+    // stands at or after `from`. False when nothing remembered answers that.
+    bool remembersNoEndTag(ByteView bytes, int32_t from, EndTagName& name);
 
 private:
     // From start `from` the first hit is `at` (-1: none up to the end of the buffer).
@@ -106,6 +120,7 @@ private:
     template <typename Search>
     Hit remembered(size_t slot, int32_t from, int32_t length, Search search);
     EndTagSearch endTagFrom(ByteView bytes, int32_t from, size_t slot, std::string_view name);
+    EndTagSearch searchEndTag(ByteView bytes, int32_t from, EndTagName& name);
 
     // Identity of the buffer the remembered answers belong to; a different one discards them.
     const uint8_t* boundData_ = nullptr;

@@ -52,9 +52,6 @@ public:
     // the end of the buffer (or before its start) makes the answer false.
     bool matchesKeyword(int32_t pos, const Keyword& keyword) const;
 
-    // The form that `mode` chooses matches at `pos`; a mode without a form gives false.
-    bool matchesForm(int32_t pos, int32_t mode, std::span<const Keyword> forms) const;
-
     // ---- Primitives (see scanner.cpp) ----------------------------------------------------------------
     bool Fnc_IsWhiteByte(const int32_t& LngPara_Pos) const;
     std::u16string Fnc_BytesToText(const int32_t& LngPara_Start, const int32_t& LngPara_End) const;
