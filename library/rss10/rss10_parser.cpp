@@ -148,14 +148,9 @@ bool Rss10Parser::parse() {
             // Outside the channel's start tag only a `<` can start anything, and comments, CDATA
             // sections and processing instructions start nothing.
             if (!(phase_ == Phase::InChannel && channelTagOpen_)) {
-                // Tags often follow each other, and then there is nothing to search. The walk only
-                // moves forward, so a plain search from here reads each byte once.
+                // The walk only moves forward, so a plain search from here reads each byte once.
+                pos = nextLessThan(scan_.bytes(), pos);
                 if (pos < 0) break;
-                if (const ByteView bytes = scan_.bytes(); bytes.data[pos] != '<') {
-                    const void* next = std::memchr(bytes.data + pos, '<', static_cast<size_t>(bytes.length - pos));
-                    if (!next) break;
-                    pos = static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes.data);
-                }
                 if (const int32_t opaque = markup::opaqueEnd(scan_.bytes(), pos); opaque != kNoPosition) {
                     pos = opaque;
                     continue;

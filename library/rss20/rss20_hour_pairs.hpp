@@ -59,7 +59,7 @@ struct Rss20Parser::HourPairs {
     explicit HourPairs(ByteView bytes) {
         bool open = false;
         int32_t openAt = rss20::kNone;
-        for (int32_t p = rss20::nextLessThan(bytes, 0); p != rss20::kNone; p = rss20::nextLessThan(bytes, p + 1)) {
+        for (int32_t p = nextLessThan(bytes, 0); p != rss20::kNone; p = nextLessThan(bytes, p + 1)) {
             // Most `<` are told apart by the byte after them.
             const uint8_t next = p + 1 < bytes.length ? bytes.data[p + 1] : 0;
             if (asciiMatches(next, 'h') && rss20::spells(bytes, p, "<hour>")) {

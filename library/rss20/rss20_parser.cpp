@@ -37,7 +37,6 @@
 namespace rssex {
 
 using rss20::kNone;
-using rss20::nextLessThan;
 
 namespace {
 

@@ -17,15 +17,6 @@ namespace rssex::rss20 {
 
 constexpr int32_t kNone = -1;
 
-// Tags often follow each other without a byte between, where a call of memchr would cost more than
-// the byte it finds.
-inline int32_t nextLessThan(ByteView bytes, int32_t from) {
-    if (from < 0 || from >= bytes.length) return kNone;
-    if (bytes.data[from] == '<') return from;
-    const void* hit = std::memchr(bytes.data + from, '<', static_cast<size_t>(bytes.length - from));
-    return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : kNone;
-}
-
 // A pattern that would run past the last byte is not there.
 inline bool spells(ByteView bytes, int64_t pos, std::string_view pattern) {
     return spellsAt(bytes, pos, pattern) == Spelled::Yes;

@@ -109,18 +109,20 @@ inline Spelled equalsAt(ByteView bytes, int64_t pos, std::span<const uint8_t> pa
     return compareAt(bytes, pos, pattern, Exactly{});
 }
 
+// The first `<` at or after `from`, or -1. Tags often follow each other without a byte between,
+// where a call of memchr would cost more than the byte it finds.
+inline int32_t nextLessThan(ByteView bytes, int32_t from) {
+    if (from < 0 || from >= bytes.length) return -1;
+    if (bytes.data[from] == '<') return from;
+    const void* hit = std::memchr(bytes.data + from, '<', static_cast<size_t>(bytes.length - from));
+    return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : -1;
+}
+
 // Calls `visit(p)` for the position of every `<` in the buffer, in order, while it answers true.
-// Tags that follow each other without a byte between are not searched for.
 template <typename Visit>
 void forEachOpenBracket(ByteView bytes, Visit visit) {
-    for (int32_t p = 0; p < bytes.length; ++p) {
-        if (bytes.data[p] != '<') {
-            const void* hit = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - p));
-            if (!hit) return;
-            p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
-        }
+    for (int32_t p = nextLessThan(bytes, 0); p >= 0; p = nextLessThan(bytes, p + 1))
         if (!visit(p)) return;
-    }
 }
 
 // Two names of a few bytes are the same bytes: compared in place, where a call of memcmp would cost

@@ -199,12 +199,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
     const std::string_view text = asChars(bytes);
     const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
 
-    for (int32_t p = 0; p < bytes.length; ++p) {
-        if (bytes.data[p] != '<') {  // tags that follow each other are not searched for
-            const auto* next = static_cast<const uint8_t*>(std::memchr(bytes.data + p, '<', bytes.length - p));
-            if (!next) break;
-            p = static_cast<int32_t>(next - bytes.data);
-        }
+    for (int32_t p = nextLessThan(bytes, 0); p != kNoPosition; p = nextLessThan(bytes, p + 1)) {
         if (const int32_t end = opaqueEnd(bytes, p); end != kNoPosition) {
             p = end;
             continue;
