@@ -30,8 +30,6 @@ std::vector<RecordText> splitNames(size_t slashCount, Parts&& forEachPart) {
     return names;
 }
 
-bool isLineBreakByte(uint8_t byte) { return byte == '\r' || byte == '\n'; }
-
 }  // namespace
 
 std::vector<RecordText> categoryNames(const Scanner& scan, const ContentElement& element) {
@@ -53,18 +51,11 @@ std::optional<std::vector<RecordText>> categoryNamesFromBytes(const Scanner& sca
         if (host::isCp932LeadByte(*at) && ++at < end && *at < 0x40) return std::nullopt;
     }
 
-    // The outer trims, on bytes: a space, CR or LF byte is that character and no other byte is.
-    while (begin < end && *begin == ' ') ++begin;
-    while (end > begin && end[-1] == ' ') --end;
-    if (end - begin >= 2 && begin[0] == '\r' && begin[1] == '\n')
-        begin += 2;
-    else if (begin < end && isLineBreakByte(*begin))
-        ++begin;
-    if (end - begin >= 2 && end[-2] == '\r' && end[-1] == '\n')
-        end -= 2;
-    else if (end > begin && isLineBreakByte(end[-1]))
-        --end;
-    if (begin == end) return std::vector<RecordText>{};
+    const std::string_view value = withoutOuterLineBreaks(
+        trimSpaces(std::string_view(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin))));
+    if (value.empty()) return std::vector<RecordText>{};
+    begin = reinterpret_cast<const uint8_t*>(value.data());
+    end = begin + value.size();
 
     const auto position = [&](const uint8_t* at) { return static_cast<int32_t>(at - bytes.data); };
     return splitNames(slashCount, [&](auto&& take) {

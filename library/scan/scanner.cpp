@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.hpp"
 #include "load/host.hpp"
 #include "scan/markup.hpp"
 #include "scan/scanner.hpp"
@@ -56,14 +57,6 @@ std::u16string withCrLfLineBreaks(std::u16string_view text) {
     }
 }
 
-bool startsWithLineBreak(std::u16string_view text) {
-    return !text.empty() && (text.front() == u'\r' || text.front() == u'\n');
-}
-
-bool endsWithLineBreak(std::u16string_view text) {
-    return !text.empty() && (text.back() == u'\r' || text.back() == u'\n');
-}
-
 }  // namespace
 
 // ---- Primitives ------------------------------------------------------------------------------------
@@ -100,18 +93,6 @@ std::u16string Scanner::Fnc_BytesToText(const int32_t& LngPara_Start, const int3
     } catch (...) {
         return {};
     }
-}
-
-std::u16string_view withoutOuterLineBreaks(std::u16string_view text) {
-    if (text.starts_with(u"\r\n"))
-        text.remove_prefix(2);
-    else if (startsWithLineBreak(text))
-        text.remove_prefix(1);
-    if (text.ends_with(u"\r\n"))
-        text.remove_suffix(2);
-    else if (endsWithLineBreak(text))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::u16string Scanner::Fnc_TrimLineBreaks(const std::u16string& StrPara_Text) {

@@ -17,9 +17,6 @@
 
 namespace rssex {
 
-// The text without one line break (CR LF, or a single break character) at each end.
-std::u16string_view withoutOuterLineBreaks(std::u16string_view text);
-
 // What a keyword requires of the byte right after it.
 enum class Follow : uint8_t {
     Nothing,         // not examined: `<link` also matches `<links`
