@@ -46,12 +46,7 @@ struct Shape {
 Shape feedShape(const Scanner& lib) {
     Shape shape;
     const ByteView bytes = lib.bytes();
-    for (int32_t p = 0; p <= bytes.length - 6; ++p) {
-        if (bytes.data[p] != '<') {  // tags that follow each other are not searched for
-            const void* open = std::memchr(bytes.data + p, '<', static_cast<size_t>(bytes.length - 5 - p));
-            if (!open) break;
-            p = static_cast<int32_t>(static_cast<const uint8_t*>(open) - bytes.data);
-        }
+    for (int32_t p = nextLessThan(bytes, 0); p >= 0 && p <= bytes.length - 6; p = nextLessThan(bytes, p + 1)) {
         if (const int32_t opaque = markup::opaqueEnd(bytes, p); opaque != kNoPosition) {
             p = opaque;
             continue;
@@ -96,13 +91,9 @@ public:
         for (int32_t from = 0; from <= bytes_.length - 1; from = pos_ + 1) {
             // Every structure tag and element start tag begins with `<`; no other position can
             // change anything.
-            if (bytes_.data[from] == '<') {  // tags that follow each other are not searched for
-                goTo(from);
-            } else {
-                const void* next = std::memchr(bytes_.data + from, '<', static_cast<size_t>(bytes_.length - from));
-                if (!next) break;
-                goTo(static_cast<int32_t>(static_cast<const uint8_t*>(next) - bytes_.data));
-            }
+            const int32_t next = nextLessThan(bytes_, from);
+            if (next < 0) break;
+            goTo(next);
             if (const int32_t opaque = markup::opaqueEnd(bytes_, pos_); opaque != kNoPosition) {
                 goTo(opaque);
                 continue;
