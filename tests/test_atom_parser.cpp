@@ -875,32 +875,6 @@ std::string generatedFeed(std::mt19937& random) {
     return feed;
 }
 
-TEST(AtomFastLoops, rememberedSearchAnswersLikeAPlainScanForAnyQueries) {
-    std::mt19937 random(11);
-    for (int round = 0; round < 300; ++round) {
-        std::vector<bool> accepted(64);
-        for (size_t i = 0; i < accepted.size(); ++i) accepted[i] = random() % 9 == 0;
-        RememberedSearch search;
-        for (int query = 0; query < 60; ++query) {
-            const auto from = static_cast<int32_t>(random() % 70);
-            const auto limit = static_cast<int32_t>(random() % 70);
-            int32_t expected = -1;
-            for (int32_t p = from; p < std::min<int32_t>(limit, 64); ++p)
-                if (accepted[static_cast<size_t>(p)]) {
-                    expected = p;
-                    break;
-                }
-            const int32_t found = search.find(from, std::min<int32_t>(limit, 64), [&](int32_t a, int32_t b) {
-                for (int32_t p = a; p < b; ++p)
-                    if (accepted.at(static_cast<size_t>(p))) return p;
-                return -1;
-            });
-            ASSERT_EQ(found, expected) << "round " << round << " query " << query << " [" << from << ", " << limit
-                                       << ")";
-        }
-    }
-}
-
 // A never-closed tag's reader takes what a name's search remembers and tells it what one pass over
 // the tag found: whatever it is told, what it then claims to know is the plain answer.
 TEST(AtomFastLoops, rememberedSearchClaimsOnlyWhatItWasTold) {

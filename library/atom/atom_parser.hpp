@@ -10,7 +10,6 @@
 // it was when the parser was made: make a new one after the buffer changes.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -25,17 +24,13 @@ namespace rssex {
 
 // The first position in [from, limit) that a fixed search finds, remembered so that asking again
 // from later positions (the walk's habit when a tag is never closed) costs linear time in total.
-// `firstIn(a, b)` answers the first hit in [a, b), or -1; it must answer the same for the same range.
 class RememberedSearch {
 public:
     static constexpr int32_t kUnknown = -2;
 
     void forget() { known_ = false; }
 
-    template <typename FirstIn>
-    int32_t find(int32_t from, int32_t limit, FirstIn firstIn);
-
-    // What find(from, limit, ...) gives when the remembered stretch answers it without a search;
+    // The first hit in [from, limit), or -1, when the remembered stretch answers it without a search;
     // kUnknown otherwise.
     int32_t known(int32_t from, int32_t limit) const;
     // The first hit in [from, limit) is `at` (-1: none), found by a search of that whole stretch
@@ -48,36 +43,6 @@ private:
     int32_t at_ = -1;         // first hit from from_, or -1
     int32_t searchedTo_ = 0;  // with at_ == -1: no hit in [from_, searchedTo_)
 };
-
-template <typename FirstIn>
-int32_t RememberedSearch::find(int32_t from, int32_t limit, FirstIn firstIn) {
-    if (from >= limit) return -1;
-    if (known_ && from < from_) {
-        // Only the stretch before the remembered one is new.
-        const int32_t earlier = firstIn(from, std::min(limit, from_));
-        if (earlier >= 0) {
-            from_ = from;
-            at_ = earlier;
-            return earlier;
-        }
-        if (limit <= from_) return -1;
-        from_ = from;
-    }
-    if (known_ && from >= from_) {
-        if (at_ >= 0 && from <= at_) return at_ < limit ? at_ : -1;
-        if (at_ < 0 && from <= searchedTo_) {
-            if (limit <= searchedTo_) return -1;
-            at_ = firstIn(searchedTo_, limit);
-            searchedTo_ = limit;
-            return at_;
-        }
-    }
-    known_ = true;
-    from_ = from;
-    at_ = firstIn(from, limit);
-    searchedTo_ = limit;
-    return at_;
-}
 
 inline int32_t RememberedSearch::known(int32_t from, int32_t limit) const {
     if (from >= limit) return -1;
