@@ -61,19 +61,18 @@ Json value(const std::array<bool, N>& flags) {
     return list;
 }
 
-// Every entry held, not only those within the count: the dump shows the array as stored.
-Json value(const std::vector<RecordText>& entries) {
+template <typename Texts>
+Json textList(const Texts& texts) {
     Json list = Json::array();
-    for (const RecordText& entry : entries) list.push_back(value(entry));
+    for (std::u16string_view text : texts) list.push_back(value(text));
     return list;
 }
 
+// Every entry held, not only those within the count: the dump shows the array as stored.
+Json value(const std::vector<RecordText>& entries) { return textList(entries); }
+
 // Kept elements are listed as the texts they stand as in the file.
-Json value(const Typ_KeptElements& kept) {
-    Json list = Json::array();
-    for (std::u16string_view element : kept.elements) list.push_back(value(element));
-    return list;
-}
+Json value(const Typ_KeptElements& kept) { return textList(kept.elements); }
 
 bool isEmpty(const std::vector<RecordText>& texts) { return texts.empty(); }
 bool isEmpty(const Typ_KeptElements& kept) { return kept.elements.empty(); }
@@ -162,12 +161,8 @@ public:
     }
 
     // Lists of texts are written text by text: a category of millions of names needs no tree.
-    void print(const std::vector<RecordText>& texts, int depth) {
-        printList(texts.size(), depth, [&](size_t i) { print(texts[i], depth + 1); });
-    }
-    void print(const Typ_KeptElements& kept, int depth) {
-        printList(kept.elements.size(), depth, [&](size_t i) { print(kept.elements[i], depth + 1); });
-    }
+    void print(const std::vector<RecordText>& texts, int depth) { printTexts(texts, depth); }
+    void print(const Typ_KeptElements& kept, int depth) { printTexts(kept.elements, depth); }
 
     // Texts, numbers and the small arrays: nlohmann's own text, its line breaks indented to the depth.
     // A JSON string never holds a raw line break, so every one belongs to the layout.
@@ -184,6 +179,11 @@ public:
     }
 
 private:
+    template <typename Texts>
+    void printTexts(const Texts& texts, int depth) {
+        printList(texts.size(), depth, [&](size_t i) { print(std::u16string_view(texts[i]), depth + 1); });
+    }
+
     // A list as dump(2) lays it out, each entry on a line of its own one level deeper.
     template <typename PrintEntry>
     void printList(size_t count, int depth, PrintEntry printEntry) {
