@@ -29,7 +29,7 @@ Json value(const Typ_Text3& r);
 Json value(const Typ_Text6& r);
 template <std::size_t N>
 Json value(const std::array<bool, N>& flags);
-Json value(const std::vector<RecordText>& texts);
+Json value(const TextList& texts);
 Json value(const Typ_KeptElements& kept);
 template <typename Entry>
 Json value(const RecordArray<Entry>& entries);
@@ -61,20 +61,19 @@ Json value(const std::array<bool, N>& flags) {
     return list;
 }
 
-template <typename Texts>
-Json textList(const Texts& texts) {
+Json textList(const TextList& texts) {
     Json list = Json::array();
     for (std::u16string_view text : texts) list.push_back(value(text));
     return list;
 }
 
 // Every entry held, not only those within the count: the dump shows the array as stored.
-Json value(const std::vector<RecordText>& entries) { return textList(entries); }
+Json value(const TextList& entries) { return textList(entries); }
 
 // Kept elements are listed as the texts they stand as in the file.
 Json value(const Typ_KeptElements& kept) { return textList(kept.elements); }
 
-bool isEmpty(const std::vector<RecordText>& texts) { return texts.empty(); }
+bool isEmpty(const TextList& texts) { return texts.empty(); }
 bool isEmpty(const Typ_KeptElements& kept) { return kept.elements.empty(); }
 
 // A field the table marks optional is left out while it holds nothing.
@@ -161,7 +160,7 @@ public:
     }
 
     // Lists of texts are written text by text: a category of millions of names needs no tree.
-    void print(const std::vector<RecordText>& texts, int depth) { printTexts(texts, depth); }
+    void print(const TextList& texts, int depth) { printTexts(texts, depth); }
     void print(const Typ_KeptElements& kept, int depth) { printTexts(kept.elements, depth); }
 
     // Texts, numbers and the small arrays: nlohmann's own text, its line breaks indented to the depth.
@@ -179,9 +178,8 @@ public:
     }
 
 private:
-    template <typename Texts>
-    void printTexts(const Texts& texts, int depth) {
-        printList(texts.size(), depth, [&](size_t i) { print(std::u16string_view(texts[i]), depth + 1); });
+    void printTexts(const TextList& texts, int depth) {
+        printList(texts.size(), depth, [&](size_t i) { print(texts[i], depth + 1); });
     }
 
     // A list as dump(2) lays it out, each entry on a line of its own one level deeper.

@@ -14,7 +14,7 @@ class EveryFieldFilled {
 public:
     // The values placed, in the order placed; each is "<f" and a number ">", so none holds another.
     const std::vector<std::u16string>& values() const { return values_; }
-    // Where each value sits in the filled record.
+    // Where each value sits in the filled record (null for an entry of a list of texts, or a kept element).
     const std::vector<const RecordText*>& places() const { return places_; }
 
     template <typename Record>
@@ -26,10 +26,9 @@ public:
                 value.resize(1);
                 record.*field.count = 1;
                 fill(value[0]);
-            } else if constexpr (std::is_same_v<Member, std::vector<RecordText>>) {
-                value.resize(1);
+            } else if constexpr (std::is_same_v<Member, TextList>) {
+                value = TextList{place(nullptr)};
                 if (field.count) record.*field.count = 1;
-                fill(value[0]);
             } else if constexpr (std::is_same_v<Member, Typ_KeptElements>) {
                 value.elements = {place(nullptr)};
             } else if constexpr (std::is_same_v<Member, bool>) {

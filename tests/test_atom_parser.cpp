@@ -189,7 +189,7 @@ struct ContentCase {
     const char* name;
     std::string_view tag;
     std::u16string type, src, mode;
-    std::vector<RecordText> xmlNames, xmlValues;
+    TextList xmlNames, xmlValues;
 };
 
 void PrintTo(const ContentCase& c, std::ostream* os) {
@@ -497,7 +497,7 @@ public:
 
     struct Tag {
         std::vector<RecordText> values;
-        std::vector<RecordText> names, pairValues;
+        TextList names, pairValues;
         int32_t end = 0;
     };
 

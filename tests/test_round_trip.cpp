@@ -78,9 +78,7 @@ void emptyIfBlank(RecordText& text) {
 void normalise(Typ_KeptElements& kept) {
     std::vector<std::u16string_view> sorted(kept.elements.begin(), kept.elements.end());
     std::sort(sorted.begin(), sorted.end());
-    KeptElementList list;
-    for (std::u16string_view element : sorted) list.push_back(element);
-    kept.elements = std::move(list);
+    kept.elements = TextList(sorted.begin(), sorted.end());
 }
 
 void normalise(Typ_DublinCore& dc) {
@@ -129,8 +127,10 @@ Typ_RSS10Info normalised(Typ_RSS10Info doc) {
 
 void normalise(Typ_RSS20CategoryList& category) {
     keepEntriesInUse(category.names, category.nameCount);
-    std::erase_if(category.names, [](const RecordText& name) { return isBlank(name); });
-    for (RecordText& name : category.names) name = std::u16string(text_rules::trimSpaces(name));
+    TextList names;
+    for (std::u16string_view name : category.names)
+        if (!isBlank(name)) names.push_back(text_rules::trimSpaces(name));
+    category.names = std::move(names);
     category.nameCount = static_cast<int32_t>(category.names.size());
     if (category.names.empty()) category.domain.clear();
     emptyIfBlank(category.domain);

@@ -22,7 +22,7 @@ using Names = std::vector<RecordText>;
 const std::u16string kDomain = u"http://example.com/categories";
 
 Typ_RSS20CategoryList categoryOf(const Names& names) {
-    return Typ_RSS20CategoryList{static_cast<int32_t>(names.size()), names, kDomain};
+    return Typ_RSS20CategoryList{static_cast<int32_t>(names.size()), TextList(names.begin(), names.end()), kDomain};
 }
 
 Typ_RSS20Item item(const std::u16string& title) {
@@ -120,7 +120,7 @@ TEST(NewRss20ItemTest, IsBlankWithOneEmptyCategoryName) {
     ASSERT_TRUE(module.Fnc_AddRSS20ItemCategory(0, u"新しいCategory", -1));
     const Typ_RSS20CategoryList category = module.Fnc_GetRSS20Info().items.at(0).category;
     EXPECT_EQ(category.nameCount, 2);
-    EXPECT_EQ(category.names, (Names{u"", u"新しいCategory"}));
+    EXPECT_EQ(category.names, (TextList{u"", u"新しいCategory"}));
 }
 
 class DeleteRss20Item : public ::testing::TestWithParam<PositionCase> {};

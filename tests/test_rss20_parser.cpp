@@ -24,7 +24,7 @@ std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text
 
 std::string utf8(std::u16string_view text) { return host::utf16ToUtf8(text); }
 
-std::vector<std::string> utf8(const std::vector<RecordText>& texts) {
+std::vector<std::string> utf8(const TextList& texts) {
     std::vector<std::string> result;
     for (const auto& text : texts) result.push_back(utf8(text));
     return result;
@@ -168,7 +168,7 @@ const DocumentCase kDocumentCases[] = {
      "registerProcedure=\"r\" domain=\"dm\" /></channel>",
      [](const Typ_RSS20Info& d) {
          EXPECT_EQ(d.category.nameCount, 0);
-         EXPECT_EQ(d.category.names, std::vector<RecordText>{u""});
+         EXPECT_EQ(d.category.names, TextList{u""});
          EXPECT_EQ(d.category.domain, u"d");
          EXPECT_EQ(d.cloud, (Typ_RSS20Cloud{u"dm", u"", u"/p", u"r", u"x"}));
      }},
@@ -194,7 +194,7 @@ TEST(Rss20Parse, newlineFlagNormalisesElementTextsButNotReaderValues) {
     const Typ_RSS20Info withFlag = parse(xml, true);
     EXPECT_EQ(withFlag.title, u"a\r\nb\r\nc");
     EXPECT_EQ(withFlag.items.at(0).guid.text1, u"x\ny");
-    EXPECT_EQ(withFlag.items.at(0).category.names, std::vector<RecordText>{u"A\nB"});
+    EXPECT_EQ(withFlag.items.at(0).category.names, TextList{u"A\nB"});
     EXPECT_EQ(parse(xml, false).title, u"a\nb\rc");
 }
 

@@ -24,7 +24,7 @@ std::string expectedFile(const std::string& name) {
     return readFile(path);
 }
 
-Typ_RSS20CategoryList category(std::vector<RecordText> names, std::u16string domain = u"") {
+Typ_RSS20CategoryList category(TextList names, std::u16string domain = u"") {
     return {static_cast<int32_t>(names.size()), std::move(names), std::move(domain)};
 }
 

@@ -15,7 +15,7 @@ ChildList entries(ListEntries names) { return ChildList{std::move(names), false}
 // Parallel arrays of an Atom start tag or content: the list names each entry by the first array (after
 // that field's entry text), and each entry shows the other array's text, which has no entry of its own.
 template <typename Record>
-BrowserNode pairedTexts(Record& record, std::vector<RecordText> Record::*shownValues, PathCursor& at) {
+BrowserNode pairedTexts(Record& record, TextList Record::*shownValues, PathCursor& at) {
     const std::u16string_view shownElsewhere[] = {fieldOf(shownValues).name.wide()};
     if (at.atEnd()) return entries(fieldEntries<Record>(shownElsewhere));
     return showFieldRow<Record>(
@@ -25,10 +25,10 @@ BrowserNode pairedTexts(Record& record, std::vector<RecordText> Record::*shownVa
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, RecordText>) {
                 return TextField{&value};
             } else if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::Texts) {
-                if (!at.atEnd()) return TextField{&element(record.*shownValues, at.next())};
+                if (!at.atEnd()) return listEntry(record.*shownValues, at.next());
                 QStringList names;
                 for (int32_t index = 0; index < record.*field.count; ++index)
-                    names.push_back(qtText(field.entryName()) + QString::fromStdU16String(element(value, index)));
+                    names.push_back(qtText(field.entryName()) + qtText(element(std::as_const(value), index)));
                 return entries(names);
             } else {
                 return {};

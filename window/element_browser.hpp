@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/record_text.hpp"
+#include "core/text_list.hpp"
 
 namespace rssex::window {
 
@@ -48,9 +49,20 @@ struct ChildList {
     bool selectFirst = false;  // entry 0 is selected at once (when there is one), which opens it in turn
 };
 
-// A text field of the shown copy: its value goes to Text2, and a data change stores into it.
+// A text field of the shown copy: a text of its own, or an entry of a list of texts. Its value goes to
+// Text2, and a data change stores into it.
 struct TextField {
-    RecordText* text;
+    RecordText* text = nullptr;
+    TextList* list = nullptr;  // when `text` is null: entry `index` of this list
+    size_t index = 0;
+
+    std::u16string_view value() const { return text ? text->view() : (*list)[index]; }
+    void store(std::u16string_view value) const {
+        if (text)
+            *text = value;
+        else
+            list->set(index, value);
+    }
 };
 
 // A Boolean field of the shown copy (an RSS 2.0 skip flag): shown as "-1" or "0".
@@ -97,11 +109,18 @@ public:
 // of 0 or less.
 inline ListEntries numberedEntries(const QString& word, int32_t count) { return ListEntries::numbered(word, count); }
 
-// Checked access by a list's row, for arrays whose count may disagree with their size.
+// Checked access by a list's row, for arrays whose count may disagree with their size: a reference to
+// the record, or the text of a list of texts.
 template <typename Array>
-auto& element(Array& array, int index) {
+decltype(auto) element(Array& array, int index) {
     if (index < 0 || static_cast<size_t>(index) >= array.size()) throw std::out_of_range("no such element");
     return array[static_cast<size_t>(index)];
+}
+
+// The field of entry `index` of a list of texts, checked as element() checks.
+inline TextField listEntry(TextList& list, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) throw std::out_of_range("no such element");
+    return TextField{nullptr, &list, static_cast<size_t>(index)};
 }
 
 // The caption of each entry of a numbered list of records: a text of the record (its title), or none

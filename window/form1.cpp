@@ -83,7 +83,7 @@ struct Overloaded : Handlers... {
 
 void storeValue(const BrowserNode& node, const std::u16string& value) {
     if (const auto* field = std::get_if<TextField>(&node))
-        *field->text = value;
+        field->store(value);
     else if (const auto* flag = std::get_if<FlagField>(&node))
         *flag->flag = Form1::Fnc_Cbool(value);
 }
@@ -328,7 +328,7 @@ void Form1::listClicked(int level) {
         std::visit(Overloaded{
                        [](std::monostate) {},
                        [&](const ChildList& children) { fillList(level + 1, children); },
-                       [&](const TextField& field) { showValue(*field.text); },
+                       [&](const TextField& field) { showValue(field.value()); },
                        [&](const FlagField& field) { showValue(*field.flag ? u"-1" : u"0"); },
                        [&](const ShownText& shown) { showValue(shown.text); },
                    },
@@ -393,7 +393,7 @@ void Form1::fillList(int level, const ChildList& children) {
     if (children.selectFirst && list->count() > 0) list->setCurrentRow(0);  // runs this list's click handling
 }
 
-void Form1::showValue(const std::u16string& text) { setBoxText(*text2_, text); }
+void Form1::showValue(std::u16string_view text) { setBoxText(*text2_, text); }
 
 int Form1::selectedRow(int level) const {
     if (level < 1 || level > kListCount) return -1;

@@ -137,7 +137,7 @@ private:
     void listClicked(int level);
     void clearListsFrom(int level);
     void fillList(int level, const ChildList& children);
-    void showValue(const std::u16string& text);
+    void showValue(std::u16string_view text);
     // A list's selection moved to another entry: may the value in the data box be left?
     bool mayLeaveDataBox(int level, int previousRow);
     // Before a command replaces what the data box shows: applies an edited value, drops it, or (false)

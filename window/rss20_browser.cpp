@@ -105,8 +105,8 @@ BrowserNode Rss20Browser::categoryName(Typ_RSS20CategoryList& category, PathCurs
             using Member = std::remove_cvref_t<decltype(value)>;
             if constexpr (std::is_same_v<Member, RecordText>)
                 return TextField{&value};
-            else if constexpr (std::is_same_v<Member, std::vector<RecordText>>)
-                return TextField{&element(value, index)};
+            else if constexpr (std::is_same_v<Member, TextList>)
+                return listEntry(value, index);
             else
                 return {};
         });

@@ -196,9 +196,11 @@ void AtomParser::collectPrefixed(const StartTag& tag, std::string_view prefix, O
     }
 }
 
-void AtomParser::learnDublinCorePrefix(int32_t nameStart, int32_t nameEnd, const std::u16string& namespaceName) {
+void AtomParser::learnDublinCorePrefix(int32_t nameStart, int32_t nameEnd, std::u16string_view namespaceName) {
     if (atomDcDeclared()) return;
-    if (namespaceName != std::u16string(kDublinCoreNamespace.begin(), kDublinCoreNamespace.end())) return;
+    if (!std::equal(namespaceName.begin(), namespaceName.end(), kDublinCoreNamespace.begin(),
+                    kDublinCoreNamespace.end()))
+        return;
     const ByteView bytes = scan_.bytes();
     dcPrefix_.assign(bytes.data + nameStart, bytes.data + nameEnd + 1);
 }
@@ -226,8 +228,8 @@ namespace {
 
 // Sets entry `count` of two lists kept index for index (one name, one value) and counts it; gives
 // the entry's index.
-size_t appendPair(std::vector<RecordText>& names, std::vector<RecordText>& values, int32_t& count, const Scanner& scan,
-                  int32_t nameStart, int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
+size_t appendPair(TextList& names, TextList& values, int32_t& count, const Scanner& scan, int32_t nameStart,
+                  int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
     const size_t at = static_cast<size_t>(std::max(count, 0));
     names.resize(at + 1);
     values.resize(at + 1);

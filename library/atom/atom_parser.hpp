@@ -159,7 +159,7 @@ private:
     // followed by a name, in document order.
     template <typename OnPair>
     void collectPrefixed(const StartTag& tag, std::string_view prefix, OnPair onPair) const;
-    void learnDublinCorePrefix(int32_t nameStart, int32_t nameEnd, const std::u16string& namespaceName);
+    void learnDublinCorePrefix(int32_t nameStart, int32_t nameEnd, std::u16string_view namespaceName);
 
     Scanner scan_;
     int16_t rootKind_;

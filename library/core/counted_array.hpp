@@ -6,27 +6,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <utility>
-#include <vector>
 
 #include "core/record_array.hpp"
+#include "core/text_list.hpp"
 
 namespace rssex {
 
 // The entries in use: none for a count of 0 or less, nullopt when the array is shorter than its count.
 template <typename T>
-std::optional<std::span<const T>> entriesInUse(const std::vector<T>& array, int32_t count) {
-    if (count <= 0) return std::span<const T>{};
-    if (static_cast<size_t>(count) > array.size()) return std::nullopt;
-    return std::span<const T>(array.data(), static_cast<size_t>(count));
-}
-
-template <typename T>
 std::optional<typename RecordArray<T>::View> entriesInUse(const RecordArray<T>& array, int32_t count) {
     if (count <= 0) return array.first(0);
     if (static_cast<size_t>(count) > array.size()) return std::nullopt;
     return array.first(static_cast<size_t>(count));
+}
+
+inline std::optional<TextList::View> entriesInUse(const TextList& list, int32_t count) {
+    if (count <= 0) return list.first(0);
+    if (static_cast<size_t>(count) > list.size()) return std::nullopt;
+    return list.first(static_cast<size_t>(count));
 }
 
 template <typename Array>

@@ -27,7 +27,7 @@ enum class FieldKind {
     Count,      // the int32_t count of an array
     Flag,       // bool
     Flags,      // std::array<bool, N>
-    Texts,      // std::vector<RecordText>
+    Texts,      // TextList
     TextParts,  // a generic text record: Typ_Text1, Typ_Text2, Typ_Text3 or Typ_Text6
     Record,     // a record with a field table of its own
     Records,    // RecordArray of records
@@ -58,7 +58,7 @@ consteval FieldKind kindOf() {
         return FieldKind::Flag;
     else if constexpr (isFlagArray<Member>)
         return FieldKind::Flags;
-    else if constexpr (std::is_same_v<Member, std::vector<RecordText>>)
+    else if constexpr (std::is_same_v<Member, TextList>)
         return FieldKind::Texts;
     else if constexpr (isTextParts<Member>)
         return FieldKind::TextParts;

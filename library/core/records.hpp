@@ -13,7 +13,8 @@
 // record whose count exceeds its array, so readers of a record must index with checked access.
 //
 // Arrays of records are RecordArrays: a blank entry there is held without storage, since the parsers
-// create one for every bare item or entry start tag found anywhere in the file.
+// create one for every bare item or entry start tag found anywhere in the file. Lists of texts are
+// TextLists (core/text_list.hpp), all their texts in one block: a category may hold millions of names.
 #pragma once
 
 #include <array>
@@ -22,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/kept_element_list.hpp"
 #include "core/record_array.hpp"
 #include "core/record_text.hpp"
+#include "core/text_list.hpp"
 
 namespace rssex {
 
@@ -65,10 +66,9 @@ struct Typ_Text6 {
 // The child elements of a channel, item, image or text input that the record has no field for, and
 // the earlier occurrences of an element it holds once (it holds the last), each as it stands in the
 // file from its `<` to the `>` that ends it, in document order. A save writes them back after the
-// known children; checks and edits leave them alone. They are held as one text (KeptElementList), and
-// read as std::u16string_view.
+// known children; checks and edits leave them alone.
 struct Typ_KeptElements {
-    KeptElementList elements;
+    TextList elements;
     bool operator==(const Typ_KeptElements&) const = default;
 };
 
@@ -169,7 +169,7 @@ struct Typ_RSS10Info {
     int32_t itemCount = 0;
     RecordArray<Typ_RSS10Item> items;  // entries 0 .. itemCount - 1 in use
     // The root's namespace declarations (`xmlns:p="uri"`, as written) that kept elements use.
-    std::vector<RecordText> keptNamespaces;
+    TextList keptNamespaces;
     bool operator==(const Typ_RSS10Info&) const = default;
 };
 
@@ -178,7 +178,7 @@ struct Typ_RSS10Info {
 // One category element: its value split at "/" into names, all sharing one domain.
 struct Typ_RSS20CategoryList {
     int32_t nameCount = 0;
-    std::vector<RecordText> names;  // entries 0 .. nameCount - 1 in use
+    TextList names;  // entries 0 .. nameCount - 1 in use
     RecordText domain;
     bool operator==(const Typ_RSS20CategoryList&) const = default;
 };
@@ -244,7 +244,7 @@ struct Typ_RSS20Info {
     int32_t itemCount = 0;
     RecordArray<Typ_RSS20Item> items;  // entries 0 .. itemCount - 1 in use
     // The root's namespace declarations (`xmlns:p="uri"`, as written) that kept elements use.
-    std::vector<RecordText> keptNamespaces;
+    TextList keptNamespaces;
     bool operator==(const Typ_RSS20Info&) const = default;
 };
 
@@ -266,8 +266,8 @@ struct Typ_AtomAttributes {
     RecordText xmlns;    // the default namespace
     RecordText xmlLang;  // xml:lang
     int32_t namespaceCount = 0;
-    std::vector<RecordText> namespacePrefix;  // without "xmlns:", document order
-    std::vector<RecordText> namespaceUri;     // index for index with namespacePrefix
+    TextList namespacePrefix;  // without "xmlns:", document order
+    TextList namespaceUri;     // index for index with namespacePrefix
     bool operator==(const Typ_AtomAttributes&) const = default;
 };
 
@@ -300,8 +300,8 @@ struct Typ_AtomContent {
     RecordText mode;  // Atom 0.3
     RecordText text;  // everything between the tags, markup included
     int32_t xmlAttributeCount = 0;
-    std::vector<RecordText> xmlAttributeName;   // without "xml:"
-    std::vector<RecordText> xmlAttributeValue;  // index for index with xmlAttributeName
+    TextList xmlAttributeName;   // without "xml:"
+    TextList xmlAttributeValue;  // index for index with xmlAttributeName
     bool operator==(const Typ_AtomContent&) const = default;
 };
 

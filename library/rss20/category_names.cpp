@@ -12,35 +12,36 @@ namespace rssex::rss20 {
 namespace {
 
 // The value split at "/": a value without one as it stands, else each part trimmed of spaces. The
-// list is sized once from the number of slashes: a category of millions of names must not hold them
-// twice while its list grows.
+// list is sized once from the number of slashes and the length of the value less its slashes (a unit
+// comes from a byte or more): a category of millions of names must not hold them twice while its list
+// grows.
 template <typename Parts>
-std::vector<RecordText> splitNames(size_t slashCount, Parts&& forEachPart) {
-    std::vector<RecordText> names;
+TextList splitNames(size_t slashCount, size_t length, Parts&& forEachPart) {
+    TextList names;
     if (slashCount == 0) {
         forEachPart([&](std::u16string_view value) {
-            if (!value.empty()) names.emplace_back(value);
+            if (!value.empty()) names.push_back(value);
         });
         return names;
     }
-    names.reserve(slashCount + 1);
+    names.reserve(slashCount + 1, length - slashCount);
     forEachPart([&](std::u16string_view part) {
-        if (const std::u16string_view name = trimSpaces(part); !name.empty()) names.emplace_back(name);
+        if (const std::u16string_view name = trimSpaces(part); !name.empty()) names.push_back(name);
     });
     return names;
 }
 
 }  // namespace
 
-std::vector<RecordText> categoryNames(const Scanner& scan, const ContentElement& element) {
+TextList categoryNames(const Scanner& scan, const ContentElement& element) {
     if (element.contentEnd == kNone) return {};
     if (auto names = categoryNamesFromBytes(scan, element.contentStart, element.contentEnd)) return std::move(*names);
     return categoryNamesFromText(scan, element.contentStart, element.contentEnd);
 }
 
-std::optional<std::vector<RecordText>> categoryNamesFromBytes(const Scanner& scan, int32_t first, int32_t last) {
+std::optional<TextList> categoryNamesFromBytes(const Scanner& scan, int32_t first, int32_t last) {
     const ByteView bytes = scan.bytes();
-    if (first < 0 || last >= bytes.length || first > last) return std::vector<RecordText>{};
+    if (first < 0 || last >= bytes.length || first > last) return TextList{};
     const uint8_t* begin = bytes.data + first;
     const uint8_t* end = bytes.data + last + 1;
 
@@ -53,12 +54,12 @@ std::optional<std::vector<RecordText>> categoryNamesFromBytes(const Scanner& sca
 
     const std::string_view value = withoutOuterLineBreaks(
         trimSpaces(std::string_view(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin))));
-    if (value.empty()) return std::vector<RecordText>{};
+    if (value.empty()) return TextList{};
     begin = reinterpret_cast<const uint8_t*>(value.data());
     end = begin + value.size();
 
     const auto position = [&](const uint8_t* at) { return static_cast<int32_t>(at - bytes.data); };
-    return splitNames(slashCount, [&](auto&& take) {
+    return splitNames(slashCount, value.size(), [&](auto&& take) {
         for (const uint8_t* from = begin;;) {
             const auto* slash = static_cast<const uint8_t*>(std::memchr(from, '/', static_cast<size_t>(end - from)));
             const uint8_t* partEnd = slash ? slash : end;
@@ -69,12 +70,12 @@ std::optional<std::vector<RecordText>> categoryNamesFromBytes(const Scanner& sca
     });
 }
 
-std::vector<RecordText> categoryNamesFromText(const Scanner& scan, int32_t first, int32_t last) {
+TextList categoryNamesFromText(const Scanner& scan, int32_t first, int32_t last) {
     std::u16string content = scan.Fnc_BytesToText(first, last);
     removeCdataMarkers(content);
     const std::u16string_view value = withoutOuterLineBreaks(trimSpaces(content));
     const auto slashCount = static_cast<size_t>(std::count(value.begin(), value.end(), u'/'));
-    return splitNames(slashCount, [&](auto&& take) {
+    return splitNames(slashCount, value.size(), [&](auto&& take) {
         for (size_t from = 0;;) {
             const size_t slash = value.find(u'/', from);
             take(value.substr(from, slash == std::u16string_view::npos ? slash : slash - from));

@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
-#include "core/record_text.hpp"
+#include "core/text_list.hpp"
 #include "rss20/rss20_scan.hpp"
 
 namespace rssex::rss20 {
 
 // The names of a category's content; none when the content never ended.
-std::vector<RecordText> categoryNames(const Scanner& scan, const ContentElement& element);
+TextList categoryNames(const Scanner& scan, const ContentElement& element);
 
 // The two ways there, which agree wherever the first answers.
 //
@@ -22,8 +21,8 @@ std::vector<RecordText> categoryNames(const Scanner& scan, const ContentElement&
 // of names is never held whole as text. No answer where the bytes could read otherwise than the text
 // they make: a `<` in the content (a CDATA section), or a byte below 0x40 after the lead byte of a
 // two-byte character (so every "/", space and line break byte left is a character of its own).
-std::optional<std::vector<RecordText>> categoryNamesFromBytes(const Scanner& scan, int32_t first, int32_t last);
+std::optional<TextList> categoryNamesFromBytes(const Scanner& scan, int32_t first, int32_t last);
 // The whole content made text first.
-std::vector<RecordText> categoryNamesFromText(const Scanner& scan, int32_t first, int32_t last);
+TextList categoryNamesFromText(const Scanner& scan, int32_t first, int32_t last);
 
 }  // namespace rssex::rss20

@@ -135,11 +135,11 @@ void ElementKeeper::noteDeclarations(int32_t tag) {
     }
 }
 
-std::vector<RecordText> ElementKeeper::namespacesUsed() const {
+TextList ElementKeeper::namespacesUsed() const {
     const auto used = [&](std::u16string_view prefix) {
         return std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) != prefixesUsed_.end();
     };
-    std::vector<RecordText> declarations;
+    TextList declarations;
     std::vector<std::u16string_view> declared;
     for (const auto& [prefix, declaration] : declarations_) {
         if (!used(prefix)) continue;

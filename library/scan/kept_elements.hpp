@@ -51,7 +51,7 @@ public:
     void noteDeclarations(int32_t tag);
     // The noted declarations, as written, of the prefixes that the elements kept so far use. A
     // well-known prefix that no noted tag declares (`content`, `itunes`, ...) gets its usual namespace.
-    std::vector<RecordText> namespacesUsed() const;
+    TextList namespacesUsed() const;
 
 private:
     int32_t elementEnd(int32_t start);

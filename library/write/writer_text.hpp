@@ -140,11 +140,10 @@ inline std::u16string_view declaredPrefix(std::u16string_view declaration) {
 
 // The declarations that kept elements need, less those whose prefix the writer declares itself;
 // each goes out after `separator`.
-inline std::u16string keptDeclarations(const std::vector<RecordText>& declarations,
-                                       std::span<const std::u16string> declaredByWriter,
+inline std::u16string keptDeclarations(const TextList& declarations, std::span<const std::u16string> declaredByWriter,
                                        std::u16string_view separator) {
     std::u16string text;
-    for (const RecordText& declaration : declarations) {
+    for (const std::u16string_view declaration : declarations) {
         const std::u16string_view prefix = declaredPrefix(declaration);
         if (prefix.empty()) continue;
         bool declared = false;

@@ -25,6 +25,7 @@ using rssex::testing_support::EveryFieldFilled;
 
 struct Reached {
     std::set<const RecordText*> texts;
+    std::set<std::u16string> listEntries;  // values of entries of lists of texts open to change
     std::set<const bool*> flags;
     std::set<std::u16string> shown;  // values shown but not open to change
     QStringList entries;
@@ -32,7 +33,12 @@ struct Reached {
 
 void walk(ElementBrowser& browser, SelectionPath& path, Reached& reached) {
     const BrowserNode node = browser.resolve(path);
-    if (const auto* text = std::get_if<TextField>(&node)) reached.texts.insert(text->text);
+    if (const auto* text = std::get_if<TextField>(&node)) {
+        if (text->text)
+            reached.texts.insert(text->text);
+        else
+            reached.listEntries.insert(std::u16string(text->value()));
+    }
     if (const auto* flag = std::get_if<FlagField>(&node)) reached.flags.insert(flag->flag);
     if (const auto* shown = std::get_if<ShownText>(&node)) reached.shown.insert(shown->text);
     const auto* list = std::get_if<ChildList>(&node);
@@ -54,14 +60,15 @@ Reached walkAll(ElementBrowser& browser) {
     return reached;
 }
 
-void expectEveryTextReached(const EveryFieldFilled& filled, const Reached& reached,
-                            const std::vector<RecordText>& notShown = {}) {
+void expectEveryTextReached(const EveryFieldFilled& filled, const Reached& reached, const TextList& notShown = {}) {
     const QString allEntries = reached.entries.join(u'\n');
     ASSERT_FALSE(filled.places().empty());
     for (size_t i = 0; i < filled.places().size(); ++i) {
         const std::u16string& value = filled.values()[i];
         if (std::find(notShown.begin(), notShown.end(), value) != notShown.end()) continue;
-        EXPECT_TRUE(reached.texts.contains(filled.places()[i]) || reached.shown.contains(value) ||
+        const bool changeable =
+            filled.places()[i] ? reached.texts.contains(filled.places()[i]) : reached.listEntries.contains(value);
+        EXPECT_TRUE(changeable || reached.shown.contains(value) ||
                     allEntries.contains(QString::fromStdU16String(value)))
             << "not reachable: " << QString::fromStdU16String(value).toStdString();
     }

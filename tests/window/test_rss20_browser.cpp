@@ -167,13 +167,13 @@ TEST_F(Rss20Browsing, aHugeItemListNamesEveryItemAndOpensTheLast) {
     EXPECT_EQ(selected(2), 299999);
 }
 
-// The field a path shows, in a document.
-#define FIELD(member) [](Typ_RSS20Info& d) -> RecordText& { return d.member; }
+// Stores a value into the field a path shows, in a document.
+#define FIELD(member) [](Typ_RSS20Info& d, std::u16string_view value) { d.member = value; }
 
 TEST_F(Rss20Browsing, dataChangeStoresTheTrimmedTextIntoTheShownFieldAlone) {
     struct Case {
         Path path;
-        std::function<RecordText&(Typ_RSS20Info&)> field;
+        std::function<void(Typ_RSS20Info&, std::u16string_view)> store;
     };
     const Case cases[] = {
         {{"channel", "title"}, FIELD(title)},
@@ -201,7 +201,7 @@ TEST_F(Rss20Browsing, dataChangeStoresTheTrimmedTextIntoTheShownFieldAlone) {
         const std::string typed = "   " + utf8(value) + " ";
         typeData(typed);
         press(3);
-        c.field(expected) = value;
+        c.store(expected, value);
         EXPECT_EQ(document(), expected);
         EXPECT_EQ(form.rss20Copy, expected);
         EXPECT_EQ(data(), typed) << "Text2 keeps the text as typed";
