@@ -62,7 +62,7 @@ EndTagName& ElementKeeper::endTagName(std::string_view name) {
 
 int32_t ElementKeeper::keep(Parent& parent, int32_t start) {
     const int32_t end = elementEnd(start);
-    if (end != markup::kNoPosition) parent.kept_.emplace_back(start, end);
+    if (end != markup::kNoPosition) parent.kept_.push_back(start);
     return end;
 }
 
@@ -76,11 +76,13 @@ void ElementKeeper::held(Parent& parent, size_t field, int32_t start) {
 void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
     // Elements are mostly kept in the order they stand in.
     if (!std::is_sorted(parent.kept_.begin(), parent.kept_.end())) std::sort(parent.kept_.begin(), parent.kept_.end());
+    // Only elements with an end are kept, and the table that told their ends is made by then.
+    const auto endOf = [&](int32_t start) { return extents_->endOf(start); };
     size_t bytes = 0;  // as many units at most, but for line breaks made CR LF
-    for (const auto& [start, end] : parent.kept_) bytes += static_cast<size_t>(end - start) + 1;
+    for (const int32_t start : parent.kept_) bytes += static_cast<size_t>(endOf(start) - start) + 1;
     into.elements.reserve(parent.kept_.size(), bytes);
-    for (const auto& [start, end] : parent.kept_) {
-        const std::u16string text = scan_.rawText(start, end);
+    for (const int32_t start : parent.kept_) {
+        const std::u16string text = scan_.rawText(start, endOf(start));
         for (std::u16string& prefix : markup::prefixesUsed(text))
             if (std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) == prefixesUsed_.end())
                 prefixesUsed_.push_back(std::move(prefix));

@@ -27,9 +27,11 @@ public:
 
     private:
         friend class ElementKeeper;
-        static constexpr size_t kFields = 64;            // more than any record has fields read from elements
-        std::vector<std::pair<int32_t, int32_t>> kept_;  // first and last byte of each kept element
-        std::array<int32_t, kFields> lastHeld_;          // the start of the field's occurrence held
+        static constexpr size_t kFields = 64;  // more than any record has fields read from elements
+        // The `<` of each kept element; its end is asked of the table again when the parent closes, so
+        // that a parent of millions of tiny elements holds one number for each.
+        std::vector<int32_t> kept_;
+        std::array<int32_t, kFields> lastHeld_;  // the start of the field's occurrence held
     };
 
     explicit ElementKeeper(const Scanner& scan) : scan_(scan) {}
