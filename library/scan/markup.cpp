@@ -177,9 +177,12 @@ std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
 }
 
 ElementExtents::ElementExtents(ByteView bytes) {
+    // An element whose end tag has not come, by the positions of its extent and its name: the stack
+    // may hold every element of the buffer, and moving it as it grows costs by the byte.
     struct Open {
-        size_t slot;  // its extent, whose end is set when an end tag closes it
-        std::string_view name;
+        int32_t slot;  // its extent, whose end is set when an end tag closes it
+        int32_t nameStart;
+        int32_t nameLength;
     };
     std::vector<Open> open;
     std::unordered_map<std::string_view, int32_t> openByName;  // how many of each name are open
@@ -198,6 +201,9 @@ ElementExtents::ElementExtents(ByteView bytes) {
     };
     const std::string_view text = asChars(bytes);
     const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
+    const auto nameOf = [&](const Open& element) {
+        return text.substr(static_cast<size_t>(element.nameStart), static_cast<size_t>(element.nameLength));
+    };
 
     for (int32_t p = nextLessThan(bytes, 0); p != kNoPosition; p = nextLessThan(bytes, p + 1)) {
         if (const int32_t end = opaqueEnd(bytes, p); end != kNoPosition) {
@@ -214,9 +220,9 @@ ElementExtents::ElementExtents(ByteView bytes) {
                 while (!open.empty()) {
                     const Open element = open.back();
                     open.pop_back();
-                    --openCount(element.name);
-                    if (sameName(element.name, name)) {
-                        extents_[element.slot].second = end;
+                    --openCount(nameOf(element));
+                    if (sameName(nameOf(element), name)) {
+                        extents_[static_cast<size_t>(element.slot)].second = end;
                         break;
                     }
                 }
@@ -231,7 +237,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
             extents_.emplace_back(p, end);
         } else {
             const std::string_view name = nameAt(p + 1);
-            open.push_back({extents_.size(), name});
+            open.push_back({static_cast<int32_t>(extents_.size()), p + 1, static_cast<int32_t>(name.size())});
             extents_.emplace_back(p, kNoPosition);
             ++openCount(name);
         }
