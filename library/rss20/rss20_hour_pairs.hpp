@@ -81,8 +81,7 @@ struct Rss20Parser::HourPairs {
     // number (see rss20::hourNumber): one with more than ten digits after its leading zeros, or with
     // a value beyond a 32-bit integer.
     static DigitTails digitTails(ByteView bytes, int32_t open, int32_t close) {
-        constexpr int64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                            100000, 1000000, 10000000, 100000000, 1000000000};
+        constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
         DigitTails tails;
         int64_t value = 0;   // of the tail read so far
         int32_t length = 0;  // its digits, leading zeros included

@@ -45,11 +45,31 @@ int32_t declarationEnd(ByteView bytes, int32_t p) {
     return bytes.length - 1;
 }
 
+constexpr ByteClasses kNameEnds =
+    byte_class::kWhite | byte_class::kSlash | byte_class::kGreaterThan | byte_class::kEquals | byte_class::kLessThan;
+// What startTagEnd stops at: where the tag or a quoted value may end, or the next tag begin.
+constexpr ByteClasses kStartTagStops =
+    byte_class::kGreaterThan | byte_class::kLessThan | byte_class::kQuote | byte_class::kApostrophe;
+
+// startTagEnd for a tag none of whose bytes before `from` is a stop.
+int32_t startTagEndFrom(ByteView bytes, int32_t from) {
+    for (int32_t q = from; q < bytes.length; ++q) {
+        const uint8_t byte = bytes.data[q];
+        if (!isInClasses(byte, kStartTagStops)) continue;
+        if (byte == '>') return q;
+        if (byte == '<') return kNoPosition;
+        if (byte == '"' || byte == '\'') {
+            const void* close = std::memchr(bytes.data + q + 1, byte, static_cast<size_t>(bytes.length - q - 1));
+            if (!close) return kNoPosition;
+            q = static_cast<int32_t>(static_cast<const uint8_t*>(close) - bytes.data);
+        }
+    }
+    return kNoPosition;
+}
+
 }  // namespace
 
 int32_t nameEnd(ByteView bytes, int32_t from) {
-    constexpr ByteClasses kNameEnds = byte_class::kWhite | byte_class::kSlash | byte_class::kGreaterThan |
-                                      byte_class::kEquals | byte_class::kLessThan;
     int32_t q = from;
     while (q < bytes.length && !isInClasses(bytes.data[q], kNameEnds)) ++q;
     return q;
@@ -63,22 +83,7 @@ int32_t markedOpaqueEnd(ByteView bytes, int32_t p) {
     return declarationEnd(bytes, p);
 }
 
-int32_t startTagEnd(ByteView bytes, int32_t p) {
-    constexpr ByteClasses kStops =
-        byte_class::kGreaterThan | byte_class::kLessThan | byte_class::kQuote | byte_class::kApostrophe;
-    for (int32_t q = p + 1; q < bytes.length; ++q) {
-        const uint8_t byte = bytes.data[q];
-        if (!isInClasses(byte, kStops)) continue;
-        if (byte == '>') return q;
-        if (byte == '<') return kNoPosition;
-        if (byte == '"' || byte == '\'') {
-            const void* close = std::memchr(bytes.data + q + 1, byte, static_cast<size_t>(bytes.length - q - 1));
-            if (!close) return kNoPosition;
-            q = static_cast<int32_t>(static_cast<const uint8_t*>(close) - bytes.data);
-        }
-    }
-    return kNoPosition;
-}
+int32_t startTagEnd(ByteView bytes, int32_t p) { return startTagEndFrom(bytes, p + 1); }
 
 StartTag startTagNamed(ByteView bytes, int32_t p, std::string_view name) {
     const int64_t nameEnd = int64_t{p} + 1 + static_cast<int64_t>(name.size());
@@ -212,7 +217,10 @@ ElementExtents::ElementExtents(ByteView bytes) {
         }
         if (p + 1 < bytes.length && bytes.data[p + 1] == '/') {
             const std::string_view name = nameAt(p + 2);
-            const auto* close = static_cast<const uint8_t*>(std::memchr(bytes.data + p, '>', bytes.length - p));
+            // The name holds no `>`, so the first one after the `<` is the first after the name.
+            const int32_t afterName = p + 2 + static_cast<int32_t>(name.size());
+            const auto* close =
+                static_cast<const uint8_t*>(std::memchr(bytes.data + afterName, '>', bytes.length - afterName));
             if (!close) break;
             const int32_t end = static_cast<int32_t>(close - bytes.data);
             if (openCount(name) > 0) {
@@ -231,12 +239,17 @@ ElementExtents::ElementExtents(ByteView bytes) {
             continue;
         }
         if (!isElementStart(bytes, p)) continue;
-        const int32_t end = startTagEnd(bytes, p);
+        // The name and the tag's end in one pass, unless a quote in the name makes startTagEnd read it.
+        int32_t afterName = p + 1;
+        while (afterName < bytes.length && !isInClasses(bytes.data[afterName], kNameEnds | kStartTagStops)) ++afterName;
+        const bool quoteInName = afterName < bytes.length && isInClasses(bytes.data[afterName], kStartTagStops) &&
+                                 !isInClasses(bytes.data[afterName], kNameEnds);
+        const int32_t end = quoteInName ? startTagEnd(bytes, p) : startTagEndFrom(bytes, afterName);
         if (end == kNoPosition) continue;
         if (bytes.data[end - 1] == '/') {
             extents_.emplace_back(p, end);
         } else {
-            const std::string_view name = nameAt(p + 1);
+            const std::string_view name = quoteInName ? nameAt(p + 1) : text.substr(p + 1, afterName - p - 1);
             open.push_back({static_cast<int32_t>(extents_.size()), p + 1, static_cast<int32_t>(name.size())});
             extents_.emplace_back(p, kNoPosition);
             ++openCount(name);
