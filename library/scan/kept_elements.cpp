@@ -63,9 +63,7 @@ void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
     into.elements.reserve(parent.kept_.size(), bytes);
     for (const auto& [start, end] : parent.kept_) {
         const std::u16string text = scan_.rawText(start, end);
-        for (std::u16string& prefix : markup::prefixesUsed(text))
-            if (std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) == prefixesUsed_.end())
-                prefixesUsed_.push_back(std::move(prefix));
+        markup::notePrefixesUsed(text, prefixesUsed_);
         into.elements.push_back(text);
     }
     parent = Parent{};

@@ -133,7 +133,12 @@ std::vector<NamespaceDeclaration> namespaceDeclarations(ByteView bytes, int32_t 
 
 std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
     std::vector<std::u16string> prefixes;
-    if (markup.find(u':') == std::u16string_view::npos) return prefixes;  // most kept elements have none
+    notePrefixesUsed(markup, prefixes);
+    return prefixes;
+}
+
+void notePrefixesUsed(std::u16string_view markup, std::vector<std::u16string>& prefixes) {
+    if (markup.find(u':') == std::u16string_view::npos) return;  // most kept elements have none
     const auto note = [&](std::u16string_view name) {
         const size_t colon = name.find(u':');
         if (colon == std::u16string_view::npos || colon == 0) return;
@@ -166,7 +171,7 @@ std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
             const char16_t c = markup[q];
             if (c == u'"' || c == u'\'') {
                 const size_t close = markup.find(c, q + 1);
-                if (close == std::u16string_view::npos) return prefixes;
+                if (close == std::u16string_view::npos) return;
                 q = close + 1;
             } else if (isNameEnd(c)) {
                 ++q;
@@ -178,7 +183,6 @@ std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
         }
         at = q;
     }
-    return prefixes;
 }
 
 ElementExtents::ElementExtents(ByteView bytes) {
