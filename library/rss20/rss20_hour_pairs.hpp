@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "core/text.hpp"
@@ -77,6 +78,25 @@ struct Rss20Parser::HourPairs {
         if (open) pairs.push_back({openAt, rss20::kNone, {}});
     }
 
+    // The last digit after `open` and before `before`, or kNone. An hour that runs on for megabytes
+    // may hold no digit at all, so eight bytes at a time are passed over while none of them is one.
+    static int32_t lastDigitBefore(ByteView bytes, int32_t open, int32_t before) {
+        constexpr uint64_t kEach = 0x0101010101010101;
+        int32_t q = before;  // the bytes from q on are read
+        while (q - 8 > open) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data + q - 8, sizeof word);
+            // A digit becomes a byte below 10, and only a digit does; a byte below 10 borrows in the
+            // subtraction where no higher byte of the word could (the usual test for a zero byte).
+            const uint64_t shifted = word ^ (kEach * '0');
+            if (((shifted - kEach * 10) & ~shifted & (kEach * 0x80)) != 0) break;
+            q -= 8;
+        }
+        for (--q; q > open; --q)
+            if (isAsciiDigit(bytes.data[q])) return q;
+        return rss20::kNone;
+    }
+
     // Reads the digits between `open` and `close` backwards until the first tail that makes no hour
     // number (see rss20::hourNumber): one with more than ten digits after its leading zeros, or with
     // a value beyond a 32-bit integer.
@@ -85,9 +105,8 @@ struct Rss20Parser::HourPairs {
         DigitTails tails;
         int64_t value = 0;   // of the tail read so far
         int32_t length = 0;  // its digits, leading zeros included
-        for (int32_t q = close - 1; q > open; --q) {
+        for (int32_t q = lastDigitBefore(bytes, open, close); q != rss20::kNone; q = lastDigitBefore(bytes, open, q)) {
             const uint8_t byte = bytes.data[q];
-            if (!isAsciiDigit(byte)) continue;
             if (tails.last == rss20::kNone) tails.last = q;
             if (byte != '0') {
                 if (length >= 10 || (value += (byte - '0') * kPowersOfTen[length]) > INT32_MAX) {
