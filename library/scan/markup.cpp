@@ -222,21 +222,25 @@ ElementExtents::ElementExtents(ByteView bytes) {
         if (p + 1 < bytes.length && bytes.data[p + 1] == '/') {
             const std::string_view name = nameAt(p + 2);
             // The name holds no `>`, so the first one after the `<` is the first after the name.
+            // It mostly stands right there.
             const int32_t afterName = p + 2 + static_cast<int32_t>(name.size());
             const auto* close =
-                static_cast<const uint8_t*>(std::memchr(bytes.data + afterName, '>', bytes.length - afterName));
+                afterName < bytes.length && bytes.data[afterName] == '>'
+                    ? bytes.data + afterName
+                    : static_cast<const uint8_t*>(std::memchr(bytes.data + afterName, '>', bytes.length - afterName));
             if (!close) break;
             const int32_t end = static_cast<int32_t>(close - bytes.data);
-            if (openCount(name) > 0) {
+            if (int32_t& count = openCount(name); count > 0) {
                 // Close the nearest element of this name; those opened inside it stay without an end.
                 while (!open.empty()) {
                     const Open element = open.back();
                     open.pop_back();
-                    --openCount(nameOf(element));
                     if (sameName(nameOf(element), name)) {
+                        --count;
                         extents_[static_cast<size_t>(element.slot)].second = end;
                         break;
                     }
+                    --openCount(nameOf(element));
                 }
             }
             p = end;
