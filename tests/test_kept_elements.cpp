@@ -63,6 +63,15 @@ TEST(Markup, elementsEndAtTheirOwnEndTagPassingOverWhatIsNoMarkup) {
     EXPECT_EQ(extents.endOf(1), markup::kNoPosition);  // no element starts there
 }
 
+// An end tag passes over an element it closes no longer: a second `</a>` finds no open `a` and leaves
+// `x` open, so that `</x>` closes it.
+TEST(Markup, anEndTagThatClosesNothingLeavesTheOpenElementsOpen) {
+    const std::string_view text = "<x><a></a></a></x>";
+    const markup::ElementExtents extents(view(text));
+    EXPECT_EQ(extents.endOf(0), 17);
+    EXPECT_EQ(extents.endOf(3), 9);
+}
+
 // The answers do not depend on the order of the questions (each search starts from the last answer).
 TEST(Markup, elementEndsAreTheSameInWhateverOrderTheyAreAsked) {
     std::string text;

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true, R"({"itemCount":2,"items":[{},{}]})"},
         ParseCase{"laterChannelTitleWins", rdf(channel("<title>first</title><title>second</title>", 0)), true,
                   R"({"title":"second"})"},
+        ParseCase{"laterEmptyTitleEmptiesIt", rdf(channel("<title>first</title><title></title>", 0)), true,
+                  R"({"title":""})"},
         ParseCase{"onlyFirstChannelAboutTaken",
                   rdf("<channel rdf:about=\"a\" rdf:about=\"b\"><title>C</title></channel>"), true,
                   R"({"about":"a","title":"C"})"},

@@ -187,6 +187,28 @@ const DocumentCase kDocumentCases[] = {
 INSTANTIATE_TEST_SUITE_P(Walk, Rss20Document, ::testing::ValuesIn(kDocumentCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A skipHours reader that fails lets the walk read what stands inside it; one that reaches its end tag
+// takes the walk past it. Whether it fails is told from the hours without running it, also for a
+// reader that starts inside an hour opened before it and converts only the digits after its own.
+TEST(Rss20Parse, walkReadsInsideASkipHoursOnlyWhenItsReaderFails) {
+    const std::string padding(40, '.');
+    const struct {
+        std::string channel;
+        const char16_t* title;
+    } cases[] = {
+        {"<skipHours><hour>7</hour><title>T</title></skipHours>", u""},
+        {"<skipHours><hour>2147483648</hour><title>T</title></skipHours>", u"T"},
+        {"<skipHours><hour>000000000002147483647</hour><title>T</title></skipHours>", u""},
+        {"<skipHours><hour>" + padding + "9" + padding + "</hour><title>T</title></skipHours>", u""},
+        {"<skipHours><hour>" + padding + "</hour><title>T</title></skipHours>", u"T"},
+        {"<hour>99999999999<skipHours><hour>7</hour><title>T</title></skipHours>", u""},
+        {"<hour>7<skipHours><hour>99999999999</hour><title>T</title></skipHours>", u"T"},
+        {"<hour>7" + padding + "<skipHours><hour>" + padding + "</hour><title>T</title></skipHours>", u"T"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse("<channel>" + c.channel + "</channel>", false).title, c.title) << c.channel;
+}
+
 TEST(Rss20Parse, newlineFlagNormalisesElementTextsButNotReaderValues) {
     const std::string xml =
         "<channel><title>\na\nb\rc\n</title><item><guid>\nx\ny\n</guid><category>\nA\nB\n</category></item>"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <algorithm>
-#include <string>
-#include <string_view>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 #include "core/text.hpp"
@@ -35,26 +35,29 @@ size_t firstNotBefore(const std::vector<Entry>& sorted, size_t& cursor, Before b
 // digits after its own opening, and from there on meets these pairs again. So whether a reader fails
 // before its end tag is a question of the pair it starts in and of the invalid pairs after it.
 struct Rss20Parser::HourPairs {
+    // Which tails of a pair's digits make an hour number. A reader that opens inside a pair converts
+    // the digits after its own "<hour>", a tail of the pair's digits, and a tail of an hour number
+    // (leading zeros and all) is one as well: the tails that convert are those after one digit, found
+    // by reading the pair's digits backwards from its close.
+    struct DigitTails {
+        int32_t last = rss20::kNone;     // the pair's last digit; kNone: it has none
+        int32_t breaker = rss20::kNone;  // the last digit whose tail makes no hour number; kNone: none does
+        // The digits after `from` (a position inside the pair) make an hour number.
+        bool convertAfter(int32_t from) const { return from < last && (breaker == rss20::kNone || from >= breaker); }
+    };
     struct Pair {
         int32_t open;
         int32_t close;  // rss20::kNone: never closed
+        DigitTails tails;
     };
     std::vector<int32_t> opens;  // every "<hour>", in order
     std::vector<Pair> pairs;
     std::vector<int32_t> invalidCloses;  // closes of the pairs whose digits make no hour number
 
-    // The digits of one pair (positions, and from each the first non-zero one), for readers that
-    // open inside it; built when first asked.
-    int32_t digitsOfPair = rss20::kNone;
-    std::vector<int32_t> digitPositions;
-    std::vector<char> digits;
-    std::vector<int32_t> firstNonZero;
-
     // Where the previous question was answered in each array.
     size_t pairCursor = 0;
     size_t openCursor = 0;
     size_t invalidCursor = 0;
-    size_t digitCursor = 0;
 
     explicit HourPairs(ByteView bytes) {
         bool open = false;
@@ -66,24 +69,59 @@ struct Rss20Parser::HourPairs {
                 opens.push_back(p);
                 if (!open) open = true, openAt = p;
             } else if (open && next == '/' && rss20::spells(bytes, p, "</hour>")) {
-                pairs.push_back({openAt, p});
-                if (!rss20::hourNumber(digitsBetween(bytes, openAt, p))) invalidCloses.push_back(p);
+                const DigitTails tails = digitTails(bytes, openAt, p);
+                pairs.push_back({openAt, p, tails});
+                if (!tails.convertAfter(openAt)) invalidCloses.push_back(p);
                 open = false;
             }
         }
-        if (open) pairs.push_back({openAt, rss20::kNone});
+        if (open) pairs.push_back({openAt, rss20::kNone, {}});
     }
 
-    static std::string digitsBetween(ByteView bytes, int32_t open, int32_t close) {
-        std::string found;
-        for (int32_t q = open + 1; q < close; ++q)
-            if (isAsciiDigit(bytes.data[q])) found += static_cast<char>(bytes.data[q]);
-        return found;
+    // The last digit after `open` and before `before`, or kNone. An hour that runs on for megabytes
+    // may hold no digit at all, so eight bytes at a time are passed over while none of them is one.
+    static int32_t lastDigitBefore(ByteView bytes, int32_t open, int32_t before) {
+        constexpr uint64_t kEach = 0x0101010101010101;
+        int32_t q = before;  // the bytes from q on are read
+        while (q - 8 > open) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data + q - 8, sizeof word);
+            // A digit becomes a byte below 10, and only a digit does; a byte below 10 borrows in the
+            // subtraction where no higher byte of the word could (the usual test for a zero byte).
+            const uint64_t shifted = word ^ (kEach * '0');
+            if (((shifted - kEach * 10) & ~shifted & (kEach * 0x80)) != 0) break;
+            q -= 8;
+        }
+        for (--q; q > open; --q)
+            if (isAsciiDigit(bytes.data[q])) return q;
+        return rss20::kNone;
+    }
+
+    // Reads the digits between `open` and `close` backwards until the first tail that makes no hour
+    // number (see rss20::hourNumber): one with more than ten digits after its leading zeros, or with
+    // a value beyond a 32-bit integer.
+    static DigitTails digitTails(ByteView bytes, int32_t open, int32_t close) {
+        constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+        DigitTails tails;
+        int64_t value = 0;   // of the tail read so far
+        int32_t length = 0;  // its digits, leading zeros included
+        for (int32_t q = lastDigitBefore(bytes, open, close); q != rss20::kNone; q = lastDigitBefore(bytes, open, q)) {
+            const uint8_t byte = bytes.data[q];
+            if (tails.last == rss20::kNone) tails.last = q;
+            if (byte != '0') {
+                if (length >= 10 || (value += (byte - '0') * kPowersOfTen[length]) > INT32_MAX) {
+                    tails.breaker = q;
+                    break;
+                }
+            }
+            ++length;
+        }
+        return tails;
     }
 
     // Whether a skipHours reader starting at `start`, whose end tag is at `endTag`, meets an hour it
     // cannot convert before it.
-    bool failsBefore(ByteView bytes, int32_t start, int32_t endTag) {
+    bool failsBefore(int32_t start, int32_t endTag) {
         const size_t index = rss20::firstNotBefore(
             pairs, pairCursor, [&](const Pair& pair) { return pair.close != rss20::kNone && pair.close < start; });
         if (index == pairs.size()) return false;
@@ -93,42 +131,12 @@ struct Rss20Parser::HourPairs {
         if (first.open < start) {
             laterCloses = first.close + 1;
             const size_t ownOpen = rss20::firstNotBefore(opens, openCursor, [&](int32_t open) { return open < start; });
-            if (ownOpen < opens.size() && opens[ownOpen] < first.close &&
-                !tailIsHourNumber(bytes, static_cast<int32_t>(index), opens[ownOpen]))
+            if (ownOpen < opens.size() && opens[ownOpen] < first.close && !first.tails.convertAfter(opens[ownOpen]))
                 return true;
         }
         const size_t invalid =
             rss20::firstNotBefore(invalidCloses, invalidCursor, [&](int32_t close) { return close < laterCloses; });
         return invalid < invalidCloses.size() && invalidCloses[invalid] < endTag;
-    }
-
-    // The digits of pair `index` after position `from` make an hour number.
-    bool tailIsHourNumber(ByteView bytes, int32_t index, int32_t from) {
-        if (digitsOfPair != index) collectDigits(bytes, index);
-        const size_t k =
-            rss20::firstNotBefore(digitPositions, digitCursor, [&](int32_t digit) { return digit <= from; });
-        if (k == digits.size()) return false;  // no digit after its own "<hour>"
-        // Leading zeros are skipped first, so a long run of digits costs nothing to judge.
-        const auto significant = static_cast<size_t>(firstNonZero[k]);
-        if (significant == digits.size()) return true;
-        const std::string_view tail(digits.data() + significant, digits.size() - significant);
-        return rss20::hourNumber(tail).has_value();
-    }
-
-    void collectDigits(ByteView bytes, int32_t index) {
-        const Pair& pair = pairs[static_cast<size_t>(index)];
-        digitPositions.clear();
-        digits.clear();
-        for (int32_t q = pair.open + 1; q < pair.close; ++q) {
-            if (!isAsciiDigit(bytes.data[q])) continue;
-            digitPositions.push_back(q);
-            digits.push_back(static_cast<char>(bytes.data[q]));
-        }
-        firstNonZero.assign(digits.size() + 1, static_cast<int32_t>(digits.size()));
-        for (size_t k = digits.size(); k-- > 0;)
-            firstNonZero[k] = digits[k] != '0' ? static_cast<int32_t>(k) : firstNonZero[k + 1];
-        digitsOfPair = index;
-        digitCursor = 0;
     }
 };
 

@@ -484,7 +484,7 @@ int32_t Rss20Parser::skipHoursEnd(int32_t start) {
     const int32_t endTag = endTagAt(start, walk_->skipHoursEndTag);
     if (endTag == kNone) return start;
     if (!hourPairs_) hourPairs_ = std::make_unique<HourPairs>(walk_->bytes);
-    if (hourPairs_->failsBefore(walk_->bytes, start, endTag)) return start;
+    if (hourPairs_->failsBefore(start, endTag)) return start;
     return endTag + 10;  // the last byte of "</skipHours"
 }
 

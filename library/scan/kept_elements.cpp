@@ -22,10 +22,9 @@ int32_t ElementKeeper::elementEnd(int32_t start) {
 // What the table would answer kNoPosition for, as far as it shows without pairing the tags before
 // `start`: no element starts there, its start tag is never closed (the pairing passes over it), or it
 // opens an element whose name, as the scan index remembers, no later end tag spells (letters in
-// either case, so only ever too cautious).
+// either case, so only ever too cautious). keep() has asked endlessAgain already.
 bool ElementKeeper::surelyEndless(int32_t start) {
     const ByteView bytes = scan_.bytes();
-    if (endlessAgain(start)) return true;
     if (!markup::isElementStart(bytes, start)) return true;
     const int32_t tagEnd = markup::startTagEnd(bytes, start);
     if (tagEnd == markup::kNoPosition) return true;
@@ -42,16 +41,6 @@ bool ElementKeeper::surelyEndless(int32_t start) {
     return true;
 }
 
-// A run of elements without ends mostly shares one name: `<name>` at `start` after the position from
-// which that name was found to have no end tag has none either.
-bool ElementKeeper::endlessAgain(int32_t start) const {
-    if (endlessFrom_ < 0 || start < 0) return false;
-    const ByteView bytes = scan_.bytes();
-    const int64_t after = int64_t{start} + 1 + static_cast<int64_t>(endlessName_.size());
-    return after < bytes.length && after + 1 >= endlessFrom_ && bytes.data[after] == '>' && bytes.data[start] == '<' &&
-           sameName({reinterpret_cast<const char*>(bytes.data) + start + 1, endlessName_.size()}, endlessName_);
-}
-
 EndTagName& ElementKeeper::endTagName(std::string_view name) {
     for (EndTagName& known : endTagNames_)
         if (sameName(known.bytes(), name)) return known;
@@ -60,17 +49,10 @@ EndTagName& ElementKeeper::endTagName(std::string_view name) {
     return added = EndTagName(name);
 }
 
-int32_t ElementKeeper::keep(Parent& parent, int32_t start) {
+int32_t ElementKeeper::keepFound(Parent& parent, int32_t start) {
     const int32_t end = elementEnd(start);
     if (end != markup::kNoPosition) parent.kept_.push_back(start);
     return end;
-}
-
-void ElementKeeper::held(Parent& parent, size_t field, int32_t start) {
-    if (field >= Parent::kFields) return;
-    int32_t& last = parent.lastHeld_[field];
-    if (last != markup::kNoPosition && last != start) keep(parent, last);
-    last = start;
 }
 
 void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
@@ -83,9 +65,7 @@ void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
     into.elements.reserve(parent.kept_.size(), bytes);
     for (const int32_t start : parent.kept_) {
         const std::u16string text = scan_.rawText(start, endOf(start));
-        for (std::u16string& prefix : markup::prefixesUsed(text))
-            if (std::find(prefixesUsed_.begin(), prefixesUsed_.end(), prefix) == prefixesUsed_.end())
-                prefixesUsed_.push_back(std::move(prefix));
+        markup::notePrefixesUsed(text, prefixesUsed_);
         into.elements.push_back(text);
     }
     parent = Parent{};

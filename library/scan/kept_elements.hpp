@@ -37,11 +37,20 @@ public:
     explicit ElementKeeper(const Scanner& scan) : scan_(scan) {}
 
     // Keeps the element whose `<` is at `start`; its last byte, or kNoPosition when it never ends
-    // (it is then not kept).
-    int32_t keep(Parent& parent, int32_t start);
+    // (it is then not kept). A run of elements without ends asks at every one of them, so the answer
+    // that a run gives is found here, without a call.
+    int32_t keep(Parent& parent, int32_t start) {
+        if (!extents_ && endlessAgain(start)) return markup::kNoPosition;
+        return keepFound(parent, start);
+    }
     // The record's field number `field` now holds the occurrence at `start`; an earlier occurrence in
     // the same parent is kept.
-    void held(Parent& parent, size_t field, int32_t start);
+    void held(Parent& parent, size_t field, int32_t start) {
+        if (field >= Parent::kFields) return;
+        int32_t& last = parent.lastHeld_[field];
+        if (last != markup::kNoPosition && last != start) keep(parent, last);
+        last = start;
+    }
     // Appends what the parent kept to `into`, in document order, and empties the parent.
     void close(Parent& parent, Typ_KeptElements& into);
     // Appends the elements of `from` to `into`, taking them over whole when `into` holds none: a
@@ -56,9 +65,19 @@ public:
     TextList namespacesUsed() const;
 
 private:
+    int32_t keepFound(Parent& parent, int32_t start);
     int32_t elementEnd(int32_t start);
     bool surelyEndless(int32_t start);
-    bool endlessAgain(int32_t start) const;
+    // A run of elements without ends mostly shares one name: `<name>` at `start` after the position
+    // from which that name was found to have no end tag has none either.
+    bool endlessAgain(int32_t start) const {
+        if (endlessFrom_ < 0 || start < 0) return false;
+        const ByteView bytes = scan_.bytes();
+        const int64_t after = int64_t{start} + 1 + static_cast<int64_t>(endlessName_.size());
+        return after < bytes.length && after + 1 >= endlessFrom_ && bytes.data[after] == '>' &&
+               bytes.data[start] == '<' &&
+               sameName({reinterpret_cast<const char*>(bytes.data) + start + 1, endlessName_.size()}, endlessName_);
+    }
     // The end tag of a name asked for lately, or a new one in place of the oldest: a walk keeps the
     // same few elements again and again.
     EndTagName& endTagName(std::string_view name);

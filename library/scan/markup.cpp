@@ -45,11 +45,31 @@ int32_t declarationEnd(ByteView bytes, int32_t p) {
     return bytes.length - 1;
 }
 
+constexpr ByteClasses kNameEnds =
+    byte_class::kWhite | byte_class::kSlash | byte_class::kGreaterThan | byte_class::kEquals | byte_class::kLessThan;
+// What startTagEnd stops at: where the tag or a quoted value may end, or the next tag begin.
+constexpr ByteClasses kStartTagStops =
+    byte_class::kGreaterThan | byte_class::kLessThan | byte_class::kQuote | byte_class::kApostrophe;
+
+// startTagEnd for a tag none of whose bytes before `from` is a stop.
+int32_t startTagEndFrom(ByteView bytes, int32_t from) {
+    for (int32_t q = from; q < bytes.length; ++q) {
+        const uint8_t byte = bytes.data[q];
+        if (!isInClasses(byte, kStartTagStops)) continue;
+        if (byte == '>') return q;
+        if (byte == '<') return kNoPosition;
+        if (byte == '"' || byte == '\'') {
+            const void* close = std::memchr(bytes.data + q + 1, byte, static_cast<size_t>(bytes.length - q - 1));
+            if (!close) return kNoPosition;
+            q = static_cast<int32_t>(static_cast<const uint8_t*>(close) - bytes.data);
+        }
+    }
+    return kNoPosition;
+}
+
 }  // namespace
 
 int32_t nameEnd(ByteView bytes, int32_t from) {
-    constexpr ByteClasses kNameEnds = byte_class::kWhite | byte_class::kSlash | byte_class::kGreaterThan |
-                                      byte_class::kEquals | byte_class::kLessThan;
     int32_t q = from;
     while (q < bytes.length && !isInClasses(bytes.data[q], kNameEnds)) ++q;
     return q;
@@ -63,22 +83,7 @@ int32_t markedOpaqueEnd(ByteView bytes, int32_t p) {
     return declarationEnd(bytes, p);
 }
 
-int32_t startTagEnd(ByteView bytes, int32_t p) {
-    constexpr ByteClasses kStops =
-        byte_class::kGreaterThan | byte_class::kLessThan | byte_class::kQuote | byte_class::kApostrophe;
-    for (int32_t q = p + 1; q < bytes.length; ++q) {
-        const uint8_t byte = bytes.data[q];
-        if (!isInClasses(byte, kStops)) continue;
-        if (byte == '>') return q;
-        if (byte == '<') return kNoPosition;
-        if (byte == '"' || byte == '\'') {
-            const void* close = std::memchr(bytes.data + q + 1, byte, static_cast<size_t>(bytes.length - q - 1));
-            if (!close) return kNoPosition;
-            q = static_cast<int32_t>(static_cast<const uint8_t*>(close) - bytes.data);
-        }
-    }
-    return kNoPosition;
-}
+int32_t startTagEnd(ByteView bytes, int32_t p) { return startTagEndFrom(bytes, p + 1); }
 
 StartTag startTagNamed(ByteView bytes, int32_t p, std::string_view name) {
     const int64_t nameEnd = int64_t{p} + 1 + static_cast<int64_t>(name.size());
@@ -128,7 +133,12 @@ std::vector<NamespaceDeclaration> namespaceDeclarations(ByteView bytes, int32_t 
 
 std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
     std::vector<std::u16string> prefixes;
-    if (markup.find(u':') == std::u16string_view::npos) return prefixes;  // most kept elements have none
+    notePrefixesUsed(markup, prefixes);
+    return prefixes;
+}
+
+void notePrefixesUsed(std::u16string_view markup, std::vector<std::u16string>& prefixes) {
+    if (markup.find(u':') == std::u16string_view::npos) return;  // most kept elements have none
     const auto note = [&](std::u16string_view name) {
         const size_t colon = name.find(u':');
         if (colon == std::u16string_view::npos || colon == 0) return;
@@ -161,7 +171,7 @@ std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
             const char16_t c = markup[q];
             if (c == u'"' || c == u'\'') {
                 const size_t close = markup.find(c, q + 1);
-                if (close == std::u16string_view::npos) return prefixes;
+                if (close == std::u16string_view::npos) return;
                 q = close + 1;
             } else if (isNameEnd(c)) {
                 ++q;
@@ -173,13 +183,15 @@ std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
         }
         at = q;
     }
-    return prefixes;
 }
 
 ElementExtents::ElementExtents(ByteView bytes) {
+    // An element whose end tag has not come, by the positions of its extent and its name: the stack
+    // may hold every element of the buffer, and moving it as it grows costs by the byte.
     struct Open {
-        size_t slot;  // its extent, whose end is set when an end tag closes it
-        std::string_view name;
+        int32_t slot;  // its extent, whose end is set when an end tag closes it
+        int32_t nameStart;
+        int32_t nameLength;
     };
     std::vector<Open> open;
     std::unordered_map<std::string_view, int32_t> openByName;  // how many of each name are open
@@ -198,6 +210,9 @@ ElementExtents::ElementExtents(ByteView bytes) {
     };
     const std::string_view text = asChars(bytes);
     const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
+    const auto nameOf = [&](const Open& element) {
+        return text.substr(static_cast<size_t>(element.nameStart), static_cast<size_t>(element.nameLength));
+    };
 
     for (int32_t p = nextLessThan(bytes, 0); p != kNoPosition; p = nextLessThan(bytes, p + 1)) {
         if (const int32_t end = opaqueEnd(bytes, p); end != kNoPosition) {
@@ -206,32 +221,44 @@ ElementExtents::ElementExtents(ByteView bytes) {
         }
         if (p + 1 < bytes.length && bytes.data[p + 1] == '/') {
             const std::string_view name = nameAt(p + 2);
-            const auto* close = static_cast<const uint8_t*>(std::memchr(bytes.data + p, '>', bytes.length - p));
+            // The name holds no `>`, so the first one after the `<` is the first after the name.
+            // It mostly stands right there.
+            const int32_t afterName = p + 2 + static_cast<int32_t>(name.size());
+            const auto* close =
+                afterName < bytes.length && bytes.data[afterName] == '>'
+                    ? bytes.data + afterName
+                    : static_cast<const uint8_t*>(std::memchr(bytes.data + afterName, '>', bytes.length - afterName));
             if (!close) break;
             const int32_t end = static_cast<int32_t>(close - bytes.data);
-            if (openCount(name) > 0) {
+            if (int32_t& count = openCount(name); count > 0) {
                 // Close the nearest element of this name; those opened inside it stay without an end.
                 while (!open.empty()) {
                     const Open element = open.back();
                     open.pop_back();
-                    --openCount(element.name);
-                    if (sameName(element.name, name)) {
-                        extents_[element.slot].second = end;
+                    if (sameName(nameOf(element), name)) {
+                        --count;
+                        extents_[static_cast<size_t>(element.slot)].second = end;
                         break;
                     }
+                    --openCount(nameOf(element));
                 }
             }
             p = end;
             continue;
         }
         if (!isElementStart(bytes, p)) continue;
-        const int32_t end = startTagEnd(bytes, p);
+        // The name and the tag's end in one pass, unless a quote in the name makes startTagEnd read it.
+        int32_t afterName = p + 1;
+        while (afterName < bytes.length && !isInClasses(bytes.data[afterName], kNameEnds | kStartTagStops)) ++afterName;
+        const bool quoteInName = afterName < bytes.length && isInClasses(bytes.data[afterName], kStartTagStops) &&
+                                 !isInClasses(bytes.data[afterName], kNameEnds);
+        const int32_t end = quoteInName ? startTagEnd(bytes, p) : startTagEndFrom(bytes, afterName);
         if (end == kNoPosition) continue;
         if (bytes.data[end - 1] == '/') {
             extents_.emplace_back(p, end);
         } else {
-            const std::string_view name = nameAt(p + 1);
-            open.push_back({extents_.size(), name});
+            const std::string_view name = quoteInName ? nameAt(p + 1) : text.substr(p + 1, afterName - p - 1);
+            open.push_back({static_cast<int32_t>(extents_.size()), p + 1, static_cast<int32_t>(name.size())});
             extents_.emplace_back(p, kNoPosition);
             ++openCount(name);
         }

@@ -85,6 +85,9 @@ std::vector<NamespaceDeclaration> namespaceDeclarations(ByteView bytes, int32_t 
 // The prefixes that the element and attribute names in a stretch of markup use (`itunes` for
 // `<itunes:image href=""/>`), each once; `xml` and `xmlns` are bound by XML itself and left out.
 std::vector<std::u16string> prefixesUsed(std::u16string_view markup);
+// The same appended to `prefixes` in place, each that is not there yet: a parent may keep millions of
+// elements that use the same few prefixes, and a list of them apiece would cost more than the element.
+void notePrefixesUsed(std::u16string_view markup, std::vector<std::u16string>& prefixes);
 
 // Where each element of a buffer ends, found in one pass that pairs start and end tags by name
 // (comments, CDATA sections and processing instructions passed over). An end tag closes the nearest

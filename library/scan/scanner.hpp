@@ -70,7 +70,8 @@ public:
                             int32_t& LngPara_End) const {
         std::u16string text;
         const bool read = Fnc_GetElementText(LngPara_Start, StrPara_Name, text, LngPara_End);
-        StrPara_Text = text;
+        // A walk over elements without ends reads one empty text after another into an empty field.
+        if (!text.empty() || !StrPara_Text.empty()) StrPara_Text = text;
         return read;
     }
     bool Fnc_GetAttributeValue(const int32_t& LngPara_Start, RecordText& StrPara_Text, int32_t& LngPara_End) const {
