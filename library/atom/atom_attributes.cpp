@@ -230,11 +230,13 @@ namespace {
 // the entry's index.
 size_t appendPair(TextList& names, TextList& values, int32_t& count, const Scanner& scan, int32_t nameStart,
                   int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
+    // Appended, not assigned after a resize: replacing an entry rebuilds the list's whole text, and a
+    // start tag may carry a million declarations.
     const size_t at = static_cast<size_t>(std::max(count, 0));
-    names.resize(at + 1);
-    values.resize(at + 1);
-    names[at] = scan.Fnc_BytesToText(nameStart, nameEnd);
-    values[at] = scan.Fnc_BytesToText(valueStart, valueEnd);
+    names.resize(at);
+    values.resize(at);
+    names.push_back(scan.Fnc_BytesToText(nameStart, nameEnd));
+    values.push_back(scan.Fnc_BytesToText(valueStart, valueEnd));
     count = static_cast<int32_t>(at) + 1;
     return at;
 }
