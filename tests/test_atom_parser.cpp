@@ -185,6 +185,21 @@ TEST(AtomAttributeReaders, onlyTheFirstExactDublinCoreDeclarationCounts) {
     EXPECT_EQ(parser.atomDcPrefixBytes(), bytesOf("d"));
 }
 
+TEST(AtomAttributeReaders, declarationsReplaceEntriesBeyondTheCount) {
+    Workbench lib;
+    lib.setBuffer(bytesOf(R"(<feed xmlns:a="1" xmlns:b="2">)"), false);
+    AtomParser parser = lib.atomParser();
+    Typ_AtomAttributes feed;
+    feed.namespaceCount = 1;  // the lists hold more than the count says
+    feed.namespacePrefix = {u"old", u"stale", u"stale"};
+    feed.namespaceUri = {u"old", u"stale", u"stale"};
+    int32_t end = 0;
+    EXPECT_TRUE(parser.Fnc_ReadAtomAttributes(0, feed, end));
+    EXPECT_THAT(feed.namespacePrefix, testing::ElementsAre(u"old", u"a", u"b"));
+    EXPECT_THAT(feed.namespaceUri, testing::ElementsAre(u"old", u"1", u"2"));
+    EXPECT_EQ(feed.namespaceCount, 3);
+}
+
 struct ContentCase {
     const char* name;
     std::string_view tag;
