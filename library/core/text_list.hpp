@@ -251,15 +251,11 @@ private:
         const size_t held = texts_ ? texts_->units.size() : 0;
         if (added > kMostUnits - held) throw std::length_error("TextList too long");
     }
-    // Puts `text` in place of the `length` units of the text at `index`, in a new text made before the
-    // old one goes.
+    // Puts `text` in place of the `length` units of the text at `index`. The string changes in place
+    // when it has room (so that a list filled by setting its last entry grows as by appending), and a
+    // string that throws is left as it was; `text` may lie in the list itself.
     void replaceUnits(size_t index, size_t length, std::u16string_view text) {
-        Texts& t = *texts_;
-        const size_t start = startOf(index);
-        std::u16string units;
-        units.reserve(t.units.size() - length + text.size());
-        units.append(t.units, 0, start).append(text).append(t.units, start + length);
-        t.units.swap(units);
+        texts_->units.replace(startOf(index), length, text);
     }
     // Moves the ends of the texts from `index` on by `delta` units.
     void shiftEnds(size_t index, int64_t delta) noexcept {
