@@ -119,7 +119,7 @@ decltype(auto) element(Array& array, int index) {
 
 // The field of entry `index` of a list of texts, checked as element() checks.
 inline TextField listEntry(TextList& list, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) throw std::out_of_range("no such element");
+    element(std::as_const(list), index);
     return TextField{nullptr, &list, static_cast<size_t>(index)};
 }
 
