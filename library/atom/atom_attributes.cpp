@@ -226,12 +226,10 @@ bool AtomParser::Fnc_IsTagAtomDcSubject(const int32_t& LngPara_Pos) const {
 
 namespace {
 
-// Sets entry `count` of two lists kept index for index (one name, one value) and counts it; gives
-// the entry's index.
+// Sets entry `count` of two lists kept index for index (one name, one value), dropping any entries
+// after it, and counts it; gives the entry's index.
 size_t appendPair(TextList& names, TextList& values, int32_t& count, const Scanner& scan, int32_t nameStart,
                   int32_t nameEnd, int32_t valueStart, int32_t valueEnd) {
-    // Appended, not assigned after a resize: replacing an entry rebuilds the list's whole text, and a
-    // start tag may carry a million declarations.
     const size_t at = static_cast<size_t>(std::max(count, 0));
     names.resize(at);
     values.resize(at);

@@ -182,14 +182,10 @@ public:
     // Replaces the text at `index`.
     void set(size_t index, std::u16string_view text) {
         checkIndex(index);
-        const std::u16string_view old = (*this)[index];
-        if (text.size() == old.size()) {
-            std::char_traits<char16_t>::move(texts_->units.data() + startOf(index), text.data(), text.size());
-            return;
-        }
-        checkRoom(text.size() - std::min(text.size(), old.size()));
-        replaceUnits(index, old.size(), text);
-        shiftEnds(index, static_cast<int64_t>(text.size()) - static_cast<int64_t>(old.size()));
+        const size_t oldSize = std::as_const(*this)[index].size();
+        checkRoom(text.size() - std::min(text.size(), oldSize));
+        replaceUnits(index, oldSize, text);
+        if (text.size() != oldSize) shiftEnds(index, static_cast<int64_t>(text.size()) - static_cast<int64_t>(oldSize));
     }
     // Inserts `text` before `position`; the iterator of the inserted text.
     const_iterator insert(const_iterator position, std::u16string_view text) {
