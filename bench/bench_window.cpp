@@ -11,13 +11,18 @@
 // file (its parse is Fnc_ParseRSS20), then the library's own add and delete of an item on that document
 // (the part of the window's add and delete that is the library's), and the peak resident memory after
 // the load, before any window exists. Both the anchors and the window run with the pause after each
-// deletion of a temporary file replaced by nothing, so only work is timed. Each size runs in a process of
-// its own, so its peak resident memory (getrusage, what /usr/bin/time -f %M reports) is that size's
-// alone. Figures are medians of a few rounds, each on a fresh window, with freed memory kept in the
-// process (warm_heap.hpp), so that no step is timed on pages the system hands out fresh while the step
-// it is compared with reuses them.
+// deletion of a temporary file replaced by nothing, so only work is timed. Figures are medians of a few
+// rounds, each on a fresh window, with freed memory kept in the process (warm_heap.hpp), so that no step
+// is timed on pages the system hands out fresh while the step it is compared with reuses them.
 //
-// Usage: bench_window [items]   (without an argument: 100000 and 700000, each in a child process)
+// The peak resident memory (getrusage, what /usr/bin/time -f %M reports) is a user's: one window going
+// through the same steps once in a process of its own, with the heap as the program leaves it. The timed
+// rounds are no measure of it, since the anchors' loads and the earlier windows leave the heap in pieces
+// that a later window cannot always reuse.
+//
+// Usage: bench_window [items]          the timed rounds of one size
+//        bench_window --peak [items]   one window's steps, and its peak
+//        (without an argument: both for 100000 and 700000 items, each in a child process)
 // Pin it: taskset -c 1 bench_window
 #include <QAbstractItemView>
 #include <QApplication>
@@ -35,6 +40,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
@@ -129,12 +135,50 @@ bool expectRows(Form1& form, int number, int expected, const char* step) {
     return false;
 }
 
+struct StepTimes {
+    std::vector<double> read, click, add, remove, change, pick;
+};
+
+// A user's steps on a fresh window: read, "item", add, delete, data change, format switch.
+bool runWindow(const fs::path& feed, int items, StepTimes& times) {
+    ReportingBoxes boxes;
+    Form1 form(boxes, withoutPauses());
+    form.show();
+    settle();
+    form.setFilePath(QString::fromStdString(feed.string()));
+    times.read.push_back(seconds([&] { press(form, 1); }));
+    times.click.push_back(seconds([&] { clickRow(list(form, 1), 2); }));
+    if (!expectRows(form, 2, items, "click on item")) return false;
+    times.add.push_back(seconds([&] { press(form, 4); }));
+    if (!expectRows(form, 2, items + 1, "add item")) return false;
+    times.remove.push_back(seconds([&] { press(form, 5); }));
+    if (!expectRows(form, 2, items, "delete item")) return false;
+    times.change.push_back(seconds([&] { press(form, 3); }));
+    auto* combo = form.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    times.pick.push_back(seconds([&] { emit combo->activated(combo->currentIndex()); }));
+    return true;
+}
+
+double fileMegabytes(const fs::path& feed) { return static_cast<double>(fs::file_size(feed)) / (1024.0 * 1024.0); }
+
+int measurePeak(int items) {
+    const fs::path feed = writeFeed(items);
+    StepTimes times;
+    const bool ran = runWindow(feed, items, times);
+    const double peak = peakMegabytes();
+    std::printf("  peak resident, one window's steps in a process      %8.1f MiB  (%.2f x file)\n", peak,
+                peak / fileMegabytes(feed));
+    fs::remove(feed);
+    return ran ? 0 : 1;
+}
+
 int measure(int items) {
     const fs::path feed = writeFeed(items);
-    const double megabytes = static_cast<double>(fs::file_size(feed)) / (1024.0 * 1024.0);
+    const double megabytes = fileMegabytes(feed);
     const std::u16string path = host::fromNativePath(feed.string());
     const int rounds = items > 200000 ? 3 : 5;
-    std::vector<double> load, libraryAdd, libraryDelete, read, click, add, remove, change, pick;
+    std::vector<double> load, libraryAdd, libraryDelete;
+    StepTimes times;
     double libraryPeak = 0;
     for (int round = 0; round < rounds; ++round) {
         {
@@ -145,23 +189,9 @@ int measure(int items) {
             libraryDelete.push_back(seconds([&] { library.Fnc_DeleteRSS20Item(-1); }));
             if (round == 0) libraryPeak = peakMegabytes();
         }
-        ReportingBoxes boxes;
-        Form1 form(boxes, withoutPauses());
-        form.show();
-        settle();
-        form.setFilePath(QString::fromStdString(feed.string()));
-        read.push_back(seconds([&] { press(form, 1); }));
-        click.push_back(seconds([&] { clickRow(list(form, 1), 2); }));
-        if (!expectRows(form, 2, items, "click on item")) return 1;
-        add.push_back(seconds([&] { press(form, 4); }));
-        if (!expectRows(form, 2, items + 1, "add item")) return 1;
-        remove.push_back(seconds([&] { press(form, 5); }));
-        if (!expectRows(form, 2, items, "delete item")) return 1;
-        change.push_back(seconds([&] { press(form, 3); }));
-        auto* combo = form.findChild<QComboBox*>(QStringLiteral("Combo1"));
-        pick.push_back(seconds([&] { emit combo->activated(combo->currentIndex()); }));
+        if (!runWindow(feed, items, times)) return 1;
     }
-    const double peak = peakMegabytes();
+    const auto& [read, click, add, remove, change, pick] = times;
     const auto printMilliseconds = [](const char* step, const std::vector<double>& times) {
         std::printf("  %-50s %8.1f ms\n", step, median(times) * 1000);
     };
@@ -177,10 +207,8 @@ int measure(int items) {
                 median(remove) * 1000, median(libraryDelete) * 1000);
     printMilliseconds("data change (an item's title)", change);
     printMilliseconds("format switch (Version 2.0 picked again)", pick);
-    std::printf(
-        "  peak resident                                      %8.1f MiB  (%.2f x file; library's load alone "
-        "%.1f MiB, %.2f x file)\n",
-        peak, peak / megabytes, libraryPeak, libraryPeak / megabytes);
+    std::printf("  anchor: peak resident after the library's load alone %6.1f MiB  (%.2f x file)\n", libraryPeak,
+                libraryPeak / megabytes);
     fs::remove(feed);
     return 0;
 }
@@ -189,17 +217,21 @@ int measure(int items) {
 
 int main(int argc, char** argv) {
     if (argc > 1) {
+        const bool peak = std::string_view(argv[1]) == "--peak";
         useOneHeapArena();  // as the program does: the read runs on a worker thread
-        keepFreedHeap();
+        if (!peak) keepFreedHeap();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
-        return measure(std::atoi(argv[1]));
+        const int items = std::atoi(argv[peak && argc > 2 ? 2 : 1]);
+        return peak ? measurePeak(items) : measure(items);
     }
     int status = 0;
     for (const char* items : {"100000", "700000"}) {
-        const std::string command = std::string("\"") + argv[0] + "\" " + items;
-        std::fflush(stdout);
-        if (std::system(command.c_str()) != 0) status = 1;
+        for (const char* mode : {"", "--peak "}) {
+            const std::string command = std::string("\"") + argv[0] + "\" " + mode + items;
+            std::fflush(stdout);
+            if (std::system(command.c_str()) != 0) status = 1;
+        }
     }
     return status;
 }

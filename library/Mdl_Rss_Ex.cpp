@@ -352,6 +352,8 @@ bool Mdl_Rss_Ex::Fnc_DeleteRSS20ItemCategory(const int32_t& LngPara_ItemIndex, c
         Rss20Editor::Fnc_DeleteRSS20ItemCategory(session_->documents.rss20, LngPara_ItemIndex, LngPara_Position));
 }
 
+void Mdl_Rss_Ex::releaseBuffer() { session_->buffer.replace({}, session_->buffer.newlineFlag()); }
+
 // ---- State ------------------------------------------------------------------------------------------------------
 
 Failure Mdl_Rss_Ex::lastFailure() const { return session_->failure; }

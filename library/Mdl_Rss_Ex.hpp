@@ -139,6 +139,11 @@ public:
     // format was recognised (that load itself answers true).
     Failure lastFailure() const;
 
+    // Drops the bytes of the last load. The documents hold all a read gave; only the parsers and the
+    // scanner's questions read the buffer, so an editor that will not ask them again frees as much
+    // memory as the file is big. The buffer is then empty, as before any load.
+    void releaseBuffer();
+
     // ---- State, read-only views for callers and tests ----------------------------------------------------
     const std::vector<uint8_t>& buffer() const;
     int32_t bufferLength() const;

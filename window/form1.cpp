@@ -416,8 +416,13 @@ void Form1::readFeed() {
             return;
         }
         if (!okToClose()) return;
-        if (!work(QStringLiteral("読み込み中…"),
-                  [&] { return library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true); })) {
+        // The window never parses again, so the file's bytes go as soon as the documents hold it.
+        const auto read = [&] {
+            const bool loaded = library_.Fnc_ReadFeedFile(path, currentFormat, kFormatNone, true);
+            library_.releaseBuffer();
+            return loaded;
+        };
+        if (!work(QStringLiteral("読み込み中…"), read)) {
             inform(messages::withReason(messages::kReadFailed, library_.lastFailure()));
             return;
         }

@@ -299,6 +299,32 @@ TEST_F(Frame, readJapaneseRss20ShowsItsTexts) {
     }
 }
 
+// The window lets the file's bytes go once they are read: what it shows and writes comes from the
+// documents alone, byte for byte what a library that keeps the bytes writes.
+TEST_F(Frame, readKeepsNoBytesOfTheFileAndWritesAsThoughItDid) {
+    for (const char* file : {"rss20_sjis.xml", "rss10_eucjp.xml", "rss20.xml", "rss10.xml"}) {
+        SCOPED_TRACE(file);
+        read(golden(file));
+        EXPECT_TRUE(form.library().buffer().empty());
+        EXPECT_EQ(form.library().bufferLength(), 0);
+
+        Mdl_Rss_Ex kept;
+        int32_t format = 0;
+        ASSERT_TRUE(kept.Fnc_ReadFeedFile(golden(file).u16string(), format, 0, true));
+        const fs::path expected = scratch.root() / "expected.xml";
+        ASSERT_TRUE(format == 100 ? kept.Fnc_WriteRSS10File(expected.u16string(), true)
+                                  : kept.Fnc_WriteRSS20File(expected.u16string(), true));
+
+        const fs::path written = scratch.root() / "written.xml";
+        setPath(written);
+        boxes.setNextAnswer(true);
+        press(2);
+        EXPECT_EQ(boxes.shown.back(), message("書き込みました。"));
+        EXPECT_EQ(readFile(written), readFile(expected));
+        boxes.shown.clear();
+    }
+}
+
 // Reading an RSS 0.9x feed puts it into the RSS 2.0 document; the window shows it as RSS 2.0 at once,
 // so what is shown, and what a write writes, is the file just read.
 TEST_F(Frame, rss09xFeedIsShownAndWrittenAsRss20) {
