@@ -157,6 +157,25 @@ TEST(KeptElements, rss20ParentsKeepWhatTheyHaveNoFieldForInDocumentOrder) {
                                         R"(xmlns:media="http://search.yahoo.com/mrss/")"}));
 }
 
+// An earlier occurrence of a field is kept only when the next one comes, after elements kept since;
+// it still takes its place in document order, however far before them it stands.
+TEST(KeptElements, anEarlierOccurrenceKeptLateTakesItsPlaceInDocumentOrder) {
+    for (const size_t gap : {0, 10, 63, 64, 65, 200, 5000}) {
+        const std::string pad(gap, 'p');
+        const std::string first = "<category>Old</category>";
+        const std::string between = "<description>" + pad + "</description><x:a>" + pad + "</x:a><x:b/>";
+        Mdl_Rss_Ex lib;
+        lib.setBuffer(bytesOf("<rss><channel><item>" + first + between + "<category>New</category><x:c/>" +
+                              "</item></channel></rss>"),
+                      false);
+        lib.Fnc_ParseRSS20();
+        const Typ_RSS20Info doc = lib.Fnc_GetRSS20Info();
+        EXPECT_EQ(utf8s(doc.items.at(0).kept.elements),
+                  (std::vector<std::string>{first, "<x:a>" + pad + "</x:a>", "<x:b/>", "<x:c/>"}))
+            << gap;
+    }
+}
+
 // An earlier title is kept when a later one takes the field. Until one of them may end, each is
 // judged by what the reader's own search for its end tag found, without pairing the tags of the file:
 // a run without end tags keeps nothing, an empty-element tag ends at its own `>`, and a title whose

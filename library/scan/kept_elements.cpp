@@ -49,25 +49,42 @@ EndTagName& ElementKeeper::endTagName(std::string_view name) {
     return added = EndTagName(name);
 }
 
+void ElementKeeper::Parent::note(int32_t start) {
+    // Elements are mostly kept in the order they stand in; an earlier occurrence of a field held once
+    // may come later, and may stand before the first start noted.
+    const int32_t word = start / 64 * 64;
+    if (kept_.empty()) {
+        firstByte_ = word;
+    } else if (word < firstByte_) {
+        kept_.insert(kept_.begin(), static_cast<size_t>(firstByte_ - word) / 64, 0);
+        firstByte_ = word;
+    }
+    const auto bit = static_cast<size_t>(start - firstByte_);
+    if (bit / 64 >= kept_.size()) kept_.resize(bit / 64 + 1);
+    kept_[bit / 64] |= uint64_t{1} << (bit % 64);
+}
+
 int32_t ElementKeeper::keepFound(Parent& parent, int32_t start) {
     const int32_t end = elementEnd(start);
-    if (end != markup::kNoPosition) parent.kept_.push_back(start);
+    if (end != markup::kNoPosition) parent.note(start);
     return end;
 }
 
 void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
-    // Elements are mostly kept in the order they stand in.
-    if (!std::is_sorted(parent.kept_.begin(), parent.kept_.end())) std::sort(parent.kept_.begin(), parent.kept_.end());
     // Only elements with an end are kept, and the table that told their ends is made by then.
     const auto endOf = [&](int32_t start) { return extents_->endOf(start); };
+    size_t count = 0;
     size_t bytes = 0;  // as many units at most, but for line breaks made CR LF
-    for (const int32_t start : parent.kept_) bytes += static_cast<size_t>(endOf(start) - start) + 1;
-    into.elements.reserve(parent.kept_.size(), bytes);
-    for (const int32_t start : parent.kept_) {
+    parent.forEachKept([&](int32_t start) {
+        ++count;
+        bytes += static_cast<size_t>(endOf(start) - start) + 1;
+    });
+    into.elements.reserve(count, bytes);
+    parent.forEachKept([&](int32_t start) {
         const std::u16string text = scan_.rawText(start, endOf(start));
         markup::notePrefixesUsed(text, prefixesUsed_);
         into.elements.push_back(text);
-    }
+    });
     parent = Parent{};
 }
 

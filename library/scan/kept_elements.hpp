@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,9 +29,21 @@ public:
     private:
         friend class ElementKeeper;
         static constexpr size_t kFields = 64;  // more than any record has fields read from elements
-        // The `<` of each kept element; its end is asked of the table again when the parent closes, so
-        // that a parent of millions of tiny elements holds one number for each.
-        std::vector<int32_t> kept_;
+
+        // Notes the `<` of a kept element; its end is asked of the table again when the parent closes.
+        void note(int32_t start);
+        // Calls `visit` with each noted start, in the order of the buffer.
+        template <typename Visit>
+        void forEachKept(Visit&& visit) const {
+            for (size_t word = 0; word < kept_.size(); ++word)
+                for (uint64_t bits = kept_[word]; bits != 0; bits &= bits - 1)
+                    visit(firstByte_ + static_cast<int32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        }
+
+        // One bit for each byte from firstByte_ on, set where a kept element starts: the starts come
+        // out in order and once each, and a parent of millions of `<x/>` holds an eighth of its size.
+        int32_t firstByte_ = 0;
+        std::vector<uint64_t> kept_;
         std::array<int32_t, kFields> lastHeld_;  // the start of the field's occurrence held
     };
 

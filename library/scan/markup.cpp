@@ -185,7 +185,8 @@ void notePrefixesUsed(std::u16string_view markup, std::vector<std::u16string>& p
     }
 }
 
-ElementExtents::ElementExtents(ByteView bytes) {
+ElementExtents::ElementExtents(ByteView bytes)
+    : bytes_(bytes), emptyElements_((static_cast<size_t>(std::max(bytes.length, 0)) + 63) / 64) {
     // An element whose end tag has not come, by the positions of its extent and its name: the stack
     // may hold every element of the buffer, and moving it as it grows costs by the byte.
     struct Open {
@@ -255,7 +256,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
         const int32_t end = quoteInName ? startTagEnd(bytes, p) : startTagEndFrom(bytes, afterName);
         if (end == kNoPosition) continue;
         if (bytes.data[end - 1] == '/') {
-            extents_.emplace_back(p, end);
+            emptyElements_[static_cast<size_t>(p) / 64] |= uint64_t{1} << (static_cast<size_t>(p) % 64);
         } else {
             const std::string_view name = quoteInName ? nameAt(p + 1) : text.substr(p + 1, afterName - p - 1);
             open.push_back({static_cast<int32_t>(extents_.size()), p + 1, static_cast<int32_t>(name.size())});
@@ -270,6 +271,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
 }
 
 int32_t ElementExtents::endOf(int32_t start) const {
+    if (isEmptyElement(start)) return startTagEnd(bytes_, start);
     const auto before = [start](const std::pair<int32_t, int32_t>& extent) { return extent.first < start; };
     const size_t count = extents_.size();
     // The answer lies in [low, high]; the steps double away from the cursor until they pass it.

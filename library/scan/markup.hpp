@@ -102,7 +102,17 @@ public:
     int32_t endOf(int32_t start) const;
 
 private:
-    std::vector<std::pair<int32_t, int32_t>> extents_;  // (start, end), by start
+    bool isEmptyElement(int32_t start) const {
+        return start >= 0 && start < bytes_.length &&
+               (emptyElements_[static_cast<size_t>(start) / 64] >> (static_cast<size_t>(start) % 64) & 1);
+    }
+
+    ByteView bytes_;
+    // An empty-element tag ends with its own `>`, which its start finds again, so such elements are one
+    // bit each, by the position of their `<`: a buffer of millions of `<x/>` would otherwise hold twice
+    // its size in extents.
+    std::vector<uint64_t> emptyElements_;
+    std::vector<std::pair<int32_t, int32_t>> extents_;  // (start, end) of the other elements, by start
     // The index of the last answer: the walks ask at nearby positions, mostly growing, so the next
     // search gallops outward from there instead of bisecting the whole array.
     mutable size_t cursor_ = 0;
