@@ -2,6 +2,7 @@
 // the remembered searches behind them, checked against a plain walk over the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -367,6 +368,30 @@ TEST(SpellsAt, packedPatternsAnswerAsTheComparisonByteByByte) {
             for (int64_t pos = -1; pos <= view.length; ++pos)
                 ASSERT_EQ(spellsAt(view, pos, pattern, packed), spellsAt(view, pos, pattern))
                     << pattern << " in " << text << " at " << pos;
+        }
+    }
+}
+
+// The search for `<` reads words before it calls memchr; from every start, in buffers of every length
+// up to past two words, it must give the first `<` (never one past the end, nor a byte that is `<`
+// but for one bit).
+TEST(NextLessThan, findsTheFirstFromEveryStartAsAByteWalkWould) {
+    const std::string near = "=;|\xbc";  // `<` with one bit changed
+    std::mt19937 random(16122026);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string text(random() % 40, 'a');
+        for (char& byte : text) {
+            if (random() % 4 == 0) byte = near[random() % near.size()];
+            if (random() % 8 == 0) byte = static_cast<char>(random() % 256);
+        }
+        if (!text.empty() && random() % 3 != 0) text[random() % text.size()] = '<';
+        const std::vector<uint8_t> bytes = bytesOf(text);
+        const ByteView view{bytes.data(), static_cast<int32_t>(bytes.size())};
+        for (int32_t from = -1; from <= view.length; ++from) {
+            int32_t expected = -1;
+            for (int32_t p = std::max(from, 0); p < view.length && expected < 0 && from >= 0; ++p)
+                if (bytes[static_cast<size_t>(p)] == '<') expected = p;
+            ASSERT_EQ(nextLessThan(view, from), expected) << text << " from " << from;
         }
     }
 }
