@@ -72,6 +72,26 @@ TEST(Markup, anEndTagThatClosesNothingLeavesTheOpenElementsOpen) {
     EXPECT_EQ(extents.endOf(3), 9);
 }
 
+// An end tag closes the nearest open element of exactly its name: names that differ only after their
+// first eight bytes, only inside (same length, first and last byte) or only in case are different
+// names, also where a name ends the buffer. In each text the second element opens inside the first,
+// so the first end tag closes the first element and leaves the second without an end.
+TEST(Markup, endTagsTellNamesApartByEveryByte) {
+    const std::string_view texts[] = {
+        "<abcdefghXz><abcdefghYz></abcdefghXz></abcdefghYz>",
+        "<axb><ayb></axb></ayb>",
+        "<item><ITEM></item></ITEM>",
+        "<a:bcdefgh><a:bcdefgi></a:bcdefgh></a:bcdefgi>",
+    };
+    for (const std::string_view text : texts) {
+        const markup::ElementExtents extents(view(text));
+        const size_t second = text.find('<', 1);
+        const size_t firstEnd = text.find('>', text.find("</"));
+        EXPECT_EQ(extents.endOf(0), static_cast<int32_t>(firstEnd)) << text;
+        EXPECT_EQ(extents.endOf(static_cast<int32_t>(second)), markup::kNoPosition) << text;
+    }
+}
+
 // The answers do not depend on the order of the questions (each search starts from the last answer).
 TEST(Markup, elementEndsAreTheSameInWhateverOrderTheyAreAsked) {
     std::string text;

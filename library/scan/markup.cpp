@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -185,34 +186,83 @@ void notePrefixesUsed(std::u16string_view markup, std::vector<std::u16string>& p
     }
 }
 
+namespace {
+
+// The names of the open elements as small numbers, so that the stack holds a number per element and
+// an end tag pops elements by comparing numbers, never re-reading their names. Most tags use a few
+// names, so a name's number is first looked for in a small table by length and first and last byte,
+// where a hit costs one comparison of the name instead of hashing it.
+class NameNumbers {
+public:
+    // The names lie in `bytes`.
+    explicit NameNumbers(ByteView bytes) : end_(reinterpret_cast<const char*>(bytes.data) + bytes.length) {}
+
+    // The number of `name`, given to it now if it has none yet.
+    int32_t of(std::string_view name) {
+        Recent& recent = recent_[slot(name)];
+        if (recent.number >= 0 && same(recent.name, name)) return recent.number;
+        const auto [entry, added] = numbers_.try_emplace(name, static_cast<int32_t>(numbers_.size()));
+        recent = {name, entry->second};
+        return entry->second;
+    }
+    // The number of `name`, or -1 when no element of that name has opened.
+    int32_t find(std::string_view name) {
+        Recent& recent = recent_[slot(name)];
+        if (recent.number >= 0 && same(recent.name, name)) return recent.number;
+        const auto entry = numbers_.find(name);
+        if (entry == numbers_.end()) return -1;
+        recent = {name, entry->second};
+        return entry->second;
+    }
+    size_t count() const { return numbers_.size(); }
+
+private:
+    struct Recent {
+        std::string_view name;
+        int32_t number = -1;
+    };
+    static size_t slot(std::string_view name) {
+        if (name.empty()) return 0;
+        return (name.size() * 7 + static_cast<uint8_t>(name.front()) * 3 + static_cast<uint8_t>(name.back())) % 16;
+    }
+    // sameName, eight bytes at a time wherever both names have eight bytes before the buffer's end.
+    bool same(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size()) return false;
+        if constexpr (std::endian::native == std::endian::little) {
+            size_t i = 0;
+            for (; i < a.size(); i += 8) {
+                if (a.data() + i + 8 > end_ || b.data() + i + 8 > end_) return sameName(a.substr(i), b.substr(i));
+                uint64_t left;
+                uint64_t right;
+                std::memcpy(&left, a.data() + i, sizeof left);
+                std::memcpy(&right, b.data() + i, sizeof right);
+                const size_t count = std::min<size_t>(a.size() - i, 8);
+                const uint64_t used = count == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
+                if (((left ^ right) & used) != 0) return false;
+            }
+            return true;
+        }
+        return sameName(a, b);
+    }
+    const char* end_;
+    std::array<Recent, 16> recent_{};
+    std::unordered_map<std::string_view, int32_t> numbers_;
+};
+
+}  // namespace
+
 ElementExtents::ElementExtents(ByteView bytes) {
-    // An element whose end tag has not come, by the positions of its extent and its name: the stack
-    // may hold every element of the buffer, and moving it as it grows costs by the byte.
+    // An element whose end tag has not come, by its extent and the number of its name: the stack may
+    // hold every element of the buffer, and moving it as it grows costs by the byte.
     struct Open {
         int32_t slot;  // its extent, whose end is set when an end tag closes it
-        int32_t nameStart;
-        int32_t nameLength;
+        int32_t name;
     };
     std::vector<Open> open;
-    std::unordered_map<std::string_view, int32_t> openByName;  // how many of each name are open
-    // A few names make up most tags, so the counts looked up lately are kept at hand (the map keeps
-    // its values in place): comparing a short name costs less than hashing it.
-    std::array<std::pair<std::string_view, int32_t*>, 4> recent{};
-    size_t nextRecent = 0;
-    const auto openCount = [&](std::string_view name) -> int32_t& {
-        for (const auto& [recentName, count] : recent)
-            if (count && sameName(recentName, name)) return *count;
-        auto& [recentName, count] = recent[nextRecent];
-        nextRecent = (nextRecent + 1) % recent.size();
-        recentName = name;
-        count = &openByName[name];
-        return *count;
-    };
+    NameNumbers names(bytes);
+    std::vector<int32_t> openByName;  // how many of each name are open, by its number
     const std::string_view text = asChars(bytes);
     const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
-    const auto nameOf = [&](const Open& element) {
-        return text.substr(static_cast<size_t>(element.nameStart), static_cast<size_t>(element.nameLength));
-    };
 
     for (int32_t p = nextLessThan(bytes, 0); p != kNoPosition; p = nextLessThan(bytes, p + 1)) {
         if (const int32_t end = opaqueEnd(bytes, p); end != kNoPosition) {
@@ -230,17 +280,16 @@ ElementExtents::ElementExtents(ByteView bytes) {
                     : static_cast<const uint8_t*>(std::memchr(bytes.data + afterName, '>', bytes.length - afterName));
             if (!close) break;
             const int32_t end = static_cast<int32_t>(close - bytes.data);
-            if (int32_t& count = openCount(name); count > 0) {
+            if (const int32_t number = names.find(name); number >= 0 && openByName[static_cast<size_t>(number)] > 0) {
                 // Close the nearest element of this name; those opened inside it stay without an end.
                 while (!open.empty()) {
                     const Open element = open.back();
                     open.pop_back();
-                    if (sameName(nameOf(element), name)) {
-                        --count;
+                    --openByName[static_cast<size_t>(element.name)];
+                    if (element.name == number) {
                         extents_[static_cast<size_t>(element.slot)].second = end;
                         break;
                     }
-                    --openCount(nameOf(element));
                 }
             }
             p = end;
@@ -250,17 +299,21 @@ ElementExtents::ElementExtents(ByteView bytes) {
         // The name and the tag's end in one pass, unless a quote in the name makes startTagEnd read it.
         int32_t afterName = p + 1;
         while (afterName < bytes.length && !isInClasses(bytes.data[afterName], kNameEnds | kStartTagStops)) ++afterName;
-        const bool quoteInName = afterName < bytes.length && isInClasses(bytes.data[afterName], kStartTagStops) &&
-                                 !isInClasses(bytes.data[afterName], kNameEnds);
-        const int32_t end = quoteInName ? startTagEnd(bytes, p) : startTagEndFrom(bytes, afterName);
-        if (end == kNoPosition) continue;
+        int32_t end = afterName;  // mostly the `>` right after the name
+        bool quoteInName = false;
+        if (afterName >= bytes.length || bytes.data[afterName] != '>') {
+            quoteInName = afterName < bytes.length && !isInClasses(bytes.data[afterName], kNameEnds);
+            end = quoteInName ? startTagEnd(bytes, p) : startTagEndFrom(bytes, afterName);
+            if (end == kNoPosition) continue;
+        }
         if (bytes.data[end - 1] == '/') {
             extents_.emplace_back(p, end);
         } else {
-            const std::string_view name = quoteInName ? nameAt(p + 1) : text.substr(p + 1, afterName - p - 1);
-            open.push_back({static_cast<int32_t>(extents_.size()), p + 1, static_cast<int32_t>(name.size())});
+            const int32_t number = names.of(quoteInName ? nameAt(p + 1) : text.substr(p + 1, afterName - p - 1));
+            if (names.count() > openByName.size()) openByName.resize(names.count());
+            ++openByName[static_cast<size_t>(number)];
+            open.push_back({static_cast<int32_t>(extents_.size()), number});
             extents_.emplace_back(p, kNoPosition);
-            ++openCount(name);
         }
         p = end;
     }
