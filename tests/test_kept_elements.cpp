@@ -130,6 +130,37 @@ TEST(Markup, prefixesOfKeptMarkupAndTheDeclarationsOfAStartTag) {
     EXPECT_EQ(declarations[1].prefix, "a");
 }
 
+// A name ends at its first white byte, `/`, `>`, `=` or `<`, wherever it stands among the words the
+// search reads, and not at the other bytes below `?` that names hold (digits, `-`, `.`, `:`) nor at a
+// byte of a multi-byte character.
+TEST(Markup, namesEndAtTheirFirstEndingByteFromEveryStart) {
+    const std::string members = "abc09-.:\x81\xe0 \t\r\n/>=<\"'";
+    std::mt19937 random(1216);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::string text(random() % 30, 'x');
+        for (char& byte : text)
+            if (random() % 3 == 0) byte = members[random() % members.size()];
+        for (int32_t from = 0; from <= static_cast<int32_t>(text.size()); ++from) {
+            const size_t expected = text.find_first_of(" \t\r\n/>=<", static_cast<size_t>(from));
+            ASSERT_EQ(markup::nameEnd(view(text), from),
+                      expected == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(expected))
+                << text << " from " << from;
+        }
+    }
+}
+
+// The prefix of a kept element's name or attribute is found wherever its colon stands, and markup
+// without a colon notes none.
+TEST(Markup, prefixesAreFoundWhereverTheColonStands) {
+    for (size_t length = 1; length <= 9; ++length) {
+        const std::u16string prefix(length, u'p');
+        EXPECT_EQ(utf8s(markup::prefixesUsed(u"<" + prefix + u":n/>")), (std::vector<std::string>{utf8(prefix)}));
+        EXPECT_EQ(utf8s(markup::prefixesUsed(u"<n " + prefix + u":a=\"v\"/>")), (std::vector<std::string>{utf8(prefix)}));
+        EXPECT_EQ(utf8s(markup::prefixesUsed(u"<" + prefix + u":")), (std::vector<std::string>{utf8(prefix)}));
+        EXPECT_TRUE(markup::prefixesUsed(u"<" + prefix + u" a=\"b\">c</" + prefix + u">").empty());
+    }
+}
+
 // ---- RSS 2.0 --------------------------------------------------------------------------------------------
 
 constexpr std::string_view kPodcast = R"(<?xml version="1.0"?>

@@ -52,6 +52,41 @@ constexpr ByteClasses kNameEnds =
 constexpr ByteClasses kStartTagStops =
     byte_class::kGreaterThan | byte_class::kLessThan | byte_class::kQuote | byte_class::kApostrophe;
 
+// Every byte that may end a name lies below `?`, where letters and the bytes of multi-byte characters
+// do not.
+constexpr bool allBelowQuestionMark(ByteClasses classes) {
+    for (int byte = '?'; byte < 256; ++byte)
+        if (isInClasses(static_cast<uint8_t>(byte), classes)) return false;
+    return true;
+}
+static_assert(allBelowQuestionMark(kNameEnds | kStartTagStops));
+
+// The first byte at or after `from` in `stops` (all of them below `?`), or the end of the buffer. A
+// name mostly runs for several bytes none of which is below `?`, and eight of those are passed over
+// at a time.
+[[gnu::always_inline]] inline int32_t firstOf(ByteView bytes, int32_t from, ByteClasses stops) {
+    int32_t q = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kEach = 0x0101010101010101;
+        while (q + 8 <= bytes.length) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data + q, sizeof word);
+            // The lowest byte that borrows in the subtraction is the first below `?` (a byte of 0x80
+            // or above never borrows; bytes above a borrowing one may, and are not asked).
+            const uint64_t below = (word - kEach * '?') & ~word & (kEach * 0x80);
+            if (below == 0) {
+                q += 8;
+                continue;
+            }
+            q += std::countr_zero(below) / 8;
+            if (isInClasses(bytes.data[q], stops)) return q;
+            ++q;
+        }
+    }
+    while (q < bytes.length && !isInClasses(bytes.data[q], stops)) ++q;
+    return q;
+}
+
 // startTagEnd for a tag none of whose bytes before `from` is a stop.
 int32_t startTagEndFrom(ByteView bytes, int32_t from) {
     for (int32_t q = from; q < bytes.length; ++q) {
@@ -70,11 +105,7 @@ int32_t startTagEndFrom(ByteView bytes, int32_t from) {
 
 }  // namespace
 
-int32_t nameEnd(ByteView bytes, int32_t from) {
-    int32_t q = from;
-    while (q < bytes.length && !isInClasses(bytes.data[q], kNameEnds)) ++q;
-    return q;
-}
+int32_t nameEnd(ByteView bytes, int32_t from) { return firstOf(bytes, from, kNameEnds); }
 
 int32_t markedOpaqueEnd(ByteView bytes, int32_t p) {
     if (bytes.data[p + 1] == '?') return lastByteOf(bytes, p + 2, "?>");
@@ -138,8 +169,29 @@ std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
     return prefixes;
 }
 
+namespace {
+
+// Whether a colon stands in `text`, four units at a time: most kept elements have none, and a parent
+// may keep millions of them.
+bool hasColon(std::u16string_view text) {
+    constexpr uint64_t kEach = 0x0001000100010001;
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t units;
+        std::memcpy(&units, text.data() + i, sizeof units);
+        // A colon becomes a zero unit, and the usual test for a zero finds one wherever it stands.
+        const uint64_t flipped = units ^ (kEach * u':');
+        if (((flipped - kEach) & ~flipped & (kEach * 0x8000)) != 0) return true;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == u':') return true;
+    return false;
+}
+
+}  // namespace
+
 void notePrefixesUsed(std::u16string_view markup, std::vector<std::u16string>& prefixes) {
-    if (markup.find(u':') == std::u16string_view::npos) return;  // most kept elements have none
+    if (!hasColon(markup)) return;
     const auto note = [&](std::u16string_view name) {
         const size_t colon = name.find(u':');
         if (colon == std::u16string_view::npos || colon == 0) return;
@@ -297,8 +349,7 @@ ElementExtents::ElementExtents(ByteView bytes) {
         }
         if (!isElementStart(bytes, p)) continue;
         // The name and the tag's end in one pass, unless a quote in the name makes startTagEnd read it.
-        int32_t afterName = p + 1;
-        while (afterName < bytes.length && !isInClasses(bytes.data[afterName], kNameEnds | kStartTagStops)) ++afterName;
+        const int32_t afterName = firstOf(bytes, p + 1, kNameEnds | kStartTagStops);
         int32_t end = afterName;  // mostly the `>` right after the name
         bool quoteInName = false;
         if (afterName >= bytes.length || bytes.data[afterName] != '>') {
