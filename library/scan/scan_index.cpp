@@ -182,7 +182,8 @@ EndTagSearch ScanIndex::endTagFrom(ByteView bytes, int32_t from, size_t slot, st
     // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison
     // runs off the end of the buffer, decides.
     const Hit hit = remembered(slot, from, bytes.length, [&](int32_t a, int32_t b) {
-        for (int32_t p = findByte(bytes, a, b, '<'); p >= 0; p = findByte(bytes, p + 1, b, '<')) {
+        const ByteView stretch{bytes.data, b};  // the `<` are searched up to b only
+        for (int32_t p = nextLessThan(stretch, a); p >= 0; p = nextLessThan(stretch, p + 1)) {
             if (p + 1 < bytes.length && bytes.data[p + 1] != '/') continue;  // most `<` open no end tag
             const Outcome outcome = endTagAt(bytes, p, name);
             if (outcome != Outcome::Missing) return Hit{p, outcome};
