@@ -285,6 +285,20 @@ TEST(KeptElements, declarationsKeptElementsNeedGoOnTheRoot) {
     EXPECT_NE(text.find("<content:encoded><![CDATA[<p>x</p>]]></content:encoded>"), std::string::npos) << text;
 }
 
+// Kept elements that repeat a text met lately add no prefix; texts of the same length that differ
+// still do, in whatever order they come.
+TEST(KeptElements, everyPrefixOfRepeatedKeptTextsIsNoted) {
+    Mdl_Rss_Ex lib;
+    lib.setBuffer(bytesOf("<rss version=\"2.0\" xmlns:a=\"http://a/\" xmlns:b=\"http://b/\" xmlns:c=\"http://c/\" "
+                          "xmlns:d=\"http://d/\"><channel><title>T</title>"
+                          "<a:x/><a:x/><b:x/><a:x/><b:x/><c:x/><a:x/><d:x/></channel></rss>"),
+                  false);
+    lib.Fnc_ParseRSS20();
+    EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().keptNamespaces),
+              (std::vector<std::string>{R"(xmlns:a="http://a/")", R"(xmlns:b="http://b/")", R"(xmlns:c="http://c/")",
+                                        R"(xmlns:d="http://d/")"}));
+}
+
 // ---- RSS 1.0 --------------------------------------------------------------------------------------------
 
 constexpr std::string_view kRss10 = R"(<?xml version="1.0"?>
