@@ -307,6 +307,37 @@ TEST(ScanIndex, nextInClassesFindsTheFirstMemberNearAndFar) {
     }
 }
 
+// An end-tag search looks only at the `<` that a `/` follows or that ends the buffer, reading words:
+// from every start, wherever the end tag stands in a word, it answers as a walk over every `<` does
+// (the first `</a` in either case, or the first `<` whose comparison runs off the end).
+TEST(ScanIndex, endTagSearchesAnswerAsAWalkOverEveryLessThan) {
+    const std::string pieces[] = {"x", "<b", "/", "b/", "</b>", "<a", "</A>", "</a>", "<"};
+    std::mt19937 random(1912);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string text;
+        const size_t size = random() % 40;
+        while (text.size() < size) text += pieces[random() % std::size(pieces)];
+        if (random() % 3 == 0) text += std::string("</a").substr(0, random() % 3 + 1);  // cut at the end
+        const auto n = static_cast<int32_t>(text.size());
+        for (int32_t from = 0; from < n; ++from) {
+            EndTagSearch expected;
+            for (int32_t p = from; p < n && expected.position < 0; ++p) {
+                if (text[p] != '<') continue;
+                if (p + 1 < n && text[p + 1] != '/') continue;
+                if (p + 2 < n && (text[p + 2] | 0x20) != 'a') continue;
+                expected = {p + 2 < n ? EndTagSearch::Outcome::Found : EndTagSearch::Outcome::RanPastEnd, p};
+            }
+            FeedBuffer buffer;
+            buffer.replace(bytesOf(text), false);
+            const Scanner scan(buffer);
+            const EndTagSearch found = scan.index().nextEndTag(scan.bytes(), from, "a");
+            ASSERT_EQ(found.outcome, expected.outcome) << text << " from " << from;
+            if (expected.outcome != EndTagSearch::Outcome::Missing)
+                ASSERT_EQ(found.position, expected.position) << text << " from " << from;
+        }
+    }
+}
+
 // A walk's end-tag names keep their place in the index only while it means the same: a rebuilt name
 // table, a new buffer and another buffer's index each make them look it up again.
 TEST(ScanIndex, endTagNamesLookTheirPlaceUpAgainWhenItChanges) {
