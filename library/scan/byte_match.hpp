@@ -109,6 +109,13 @@ inline Spelled equalsAt(ByteView bytes, int64_t pos, std::span<const uint8_t> pa
     return compareAt(bytes, pos, pattern, Exactly{});
 }
 
+// 0x80 in each byte of `word` that is zero, and nothing elsewhere (no byte borrows from another, so
+// every zero byte is told, not only the first).
+constexpr uint64_t zeroBytes(uint64_t word) {
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
 // The first `<` at or after `from`, or -1. Tags often follow each other without a byte between, or
 // after a name of a few bytes (the walks ask from the byte after a tag's `<`), where a call of memchr
 // would cost more than the bytes it reads: the first sixteen are read here, eight at a time.

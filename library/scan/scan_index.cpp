@@ -38,12 +38,6 @@ int32_t findInClasses(ByteView bytes, int32_t from, int32_t to, ByteClasses clas
     return hit;
 }
 
-// 0x80 in each byte of `word` that is zero, and nothing elsewhere (no byte borrows from another).
-constexpr uint64_t zeroBytes(uint64_t word) {
-    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f;
-    return ~(((word & kLow7) + kLow7) | word | kLow7);
-}
-
 // The first `<` in [from, to) that a `/` follows or that is the last byte of the buffer, or -1: the
 // only `<` that may start an end tag. Eight bytes are looked at a time, with the eight after each,
 // so that a stretch of many tags none of which is an end tag is not stepped through tag by tag.
