@@ -142,8 +142,9 @@ TEST(Markup, namesEndAtTheirFirstEndingByteFromEveryStart) {
             if (random() % 3 == 0) byte = members[random() % members.size()];
         for (int32_t from = 0; from <= static_cast<int32_t>(text.size()); ++from) {
             const size_t expected = text.find_first_of(" \t\r\n/>=<", static_cast<size_t>(from));
-            ASSERT_EQ(markup::nameEnd(view(text), from),
-                      expected == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(expected))
+            ASSERT_EQ(markup::nameEnd(view(text), from), expected == std::string::npos
+                                                             ? static_cast<int32_t>(text.size())
+                                                             : static_cast<int32_t>(expected))
                 << text << " from " << from;
         }
     }
@@ -155,7 +156,8 @@ TEST(Markup, prefixesAreFoundWhereverTheColonStands) {
     for (size_t length = 1; length <= 9; ++length) {
         const std::u16string prefix(length, u'p');
         EXPECT_EQ(utf8s(markup::prefixesUsed(u"<" + prefix + u":n/>")), (std::vector<std::string>{utf8(prefix)}));
-        EXPECT_EQ(utf8s(markup::prefixesUsed(u"<n " + prefix + u":a=\"v\"/>")), (std::vector<std::string>{utf8(prefix)}));
+        EXPECT_EQ(utf8s(markup::prefixesUsed(u"<n " + prefix + u":a=\"v\"/>")),
+                  (std::vector<std::string>{utf8(prefix)}));
         EXPECT_EQ(utf8s(markup::prefixesUsed(u"<" + prefix + u":")), (std::vector<std::string>{utf8(prefix)}));
         EXPECT_TRUE(markup::prefixesUsed(u"<" + prefix + u" a=\"b\">c</" + prefix + u">").empty());
     }

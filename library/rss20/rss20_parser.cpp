@@ -188,8 +188,8 @@ int32_t nextItemOrOpaqueStart(ByteView bytes, int32_t from) {
             uint64_t next;  // the byte after each byte of word
             std::memcpy(&word, bytes.data + p, sizeof word);
             std::memcpy(&next, bytes.data + p + 1, sizeof next);
-            const uint64_t marks = zeroBytes((next | (kEach * 0x20)) ^ (kEach * 'i')) | zeroBytes(next ^ (kEach * '!')) |
-                                   zeroBytes(next ^ (kEach * '?'));
+            const uint64_t marks = zeroBytes((next | (kEach * 0x20)) ^ (kEach * 'i')) |
+                                   zeroBytes(next ^ (kEach * '!')) | zeroBytes(next ^ (kEach * '?'));
             const uint64_t starts = zeroBytes(word ^ (kEach * '<')) & marks;
             if (starts != 0) return p + std::countr_zero(starts) / 8;
         }

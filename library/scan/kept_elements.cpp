@@ -75,7 +75,8 @@ void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
 // The prefixes of a text whose prefixes were noted lately are noted already.
 void ElementKeeper::notePrefixesUsed(const std::u16string& text) {
     const auto same = [&](const std::u16string& noted) {
-        return noted.size() == text.size() && std::memcmp(noted.data(), text.data(), text.size() * sizeof(char16_t)) == 0;
+        return noted.size() == text.size() &&
+               std::memcmp(noted.data(), text.data(), text.size() * sizeof(char16_t)) == 0;
     };
     if (std::any_of(notedTexts_.begin(), notedTexts_.end(), same)) return;
     markup::notePrefixesUsed(text, prefixesUsed_);
