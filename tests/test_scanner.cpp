@@ -332,8 +332,9 @@ TEST(ScanIndex, endTagSearchesAnswerAsAWalkOverEveryLessThan) {
             const Scanner scan(buffer);
             const EndTagSearch found = scan.index().nextEndTag(scan.bytes(), from, "a");
             ASSERT_EQ(found.outcome, expected.outcome) << text << " from " << from;
-            if (expected.outcome != EndTagSearch::Outcome::Missing)
+            if (expected.outcome != EndTagSearch::Outcome::Missing) {
                 ASSERT_EQ(found.position, expected.position) << text << " from " << from;
+            }
         }
     }
 }
