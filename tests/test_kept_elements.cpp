@@ -72,6 +72,26 @@ TEST(Markup, anEndTagThatClosesNothingLeavesTheOpenElementsOpen) {
     EXPECT_EQ(extents.endOf(3), 9);
 }
 
+// An end tag closes the nearest open element of exactly its name: names that differ only after their
+// first eight bytes, only inside (same length, first and last byte) or only in case are different
+// names, also where a name ends the buffer. In each text the second element opens inside the first,
+// so the first end tag closes the first element and leaves the second without an end.
+TEST(Markup, endTagsTellNamesApartByEveryByte) {
+    const std::string_view texts[] = {
+        "<abcdefghXz><abcdefghYz></abcdefghXz></abcdefghYz>",
+        "<axb><ayb></axb></ayb>",
+        "<item><ITEM></item></ITEM>",
+        "<a:bcdefgh><a:bcdefgi></a:bcdefgh></a:bcdefgi>",
+    };
+    for (const std::string_view text : texts) {
+        const markup::ElementExtents extents(view(text));
+        const size_t second = text.find('<', 1);
+        const size_t firstEnd = text.find('>', text.find("</"));
+        EXPECT_EQ(extents.endOf(0), static_cast<int32_t>(firstEnd)) << text;
+        EXPECT_EQ(extents.endOf(static_cast<int32_t>(second)), markup::kNoPosition) << text;
+    }
+}
+
 // The answers do not depend on the order of the questions (each search starts from the last answer).
 TEST(Markup, elementEndsAreTheSameInWhateverOrderTheyAreAsked) {
     std::string text;
@@ -108,6 +128,39 @@ TEST(Markup, prefixesOfKeptMarkupAndTheDeclarationsOfAStartTag) {
     EXPECT_EQ(tag.substr(declarations[0].start, declarations[0].end - declarations[0].start + 1),
               "xmlns:itunes = 'http://i/'");
     EXPECT_EQ(declarations[1].prefix, "a");
+}
+
+// A name ends at its first white byte, `/`, `>`, `=` or `<`, wherever it stands among the words the
+// search reads, and not at the other bytes below `?` that names hold (digits, `-`, `.`, `:`) nor at a
+// byte of a multi-byte character.
+TEST(Markup, namesEndAtTheirFirstEndingByteFromEveryStart) {
+    const std::string members = "abc09-.:\x81\xe0 \t\r\n/>=<\"'";
+    std::mt19937 random(1216);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::string text(random() % 30, 'x');
+        for (char& byte : text)
+            if (random() % 3 == 0) byte = members[random() % members.size()];
+        for (int32_t from = 0; from <= static_cast<int32_t>(text.size()); ++from) {
+            const size_t expected = text.find_first_of(" \t\r\n/>=<", static_cast<size_t>(from));
+            ASSERT_EQ(markup::nameEnd(view(text), from), expected == std::string::npos
+                                                             ? static_cast<int32_t>(text.size())
+                                                             : static_cast<int32_t>(expected))
+                << text << " from " << from;
+        }
+    }
+}
+
+// The prefix of a kept element's name or attribute is found wherever its colon stands, and markup
+// without a colon notes none.
+TEST(Markup, prefixesAreFoundWhereverTheColonStands) {
+    for (size_t length = 1; length <= 9; ++length) {
+        const std::u16string prefix(length, u'p');
+        EXPECT_EQ(utf8s(markup::prefixesUsed(u"<" + prefix + u":n/>")), (std::vector<std::string>{utf8(prefix)}));
+        EXPECT_EQ(utf8s(markup::prefixesUsed(u"<n " + prefix + u":a=\"v\"/>")),
+                  (std::vector<std::string>{utf8(prefix)}));
+        EXPECT_EQ(utf8s(markup::prefixesUsed(u"<" + prefix + u":")), (std::vector<std::string>{utf8(prefix)}));
+        EXPECT_TRUE(markup::prefixesUsed(u"<" + prefix + u" a=\"b\">c</" + prefix + u">").empty());
+    }
 }
 
 // ---- RSS 2.0 --------------------------------------------------------------------------------------------
@@ -251,6 +304,20 @@ TEST(KeptElements, declarationsKeptElementsNeedGoOnTheRoot) {
     const std::string text = readFile(written);
     EXPECT_EQ(xmlParseError(text), "") << text;
     EXPECT_NE(text.find("<content:encoded><![CDATA[<p>x</p>]]></content:encoded>"), std::string::npos) << text;
+}
+
+// Kept elements that repeat a text met lately add no prefix; texts of the same length that differ
+// still do, in whatever order they come.
+TEST(KeptElements, everyPrefixOfRepeatedKeptTextsIsNoted) {
+    Mdl_Rss_Ex lib;
+    lib.setBuffer(bytesOf("<rss version=\"2.0\" xmlns:a=\"http://a/\" xmlns:b=\"http://b/\" xmlns:c=\"http://c/\" "
+                          "xmlns:d=\"http://d/\"><channel><title>T</title>"
+                          "<a:x/><a:x/><b:x/><a:x/><b:x/><c:x/><a:x/><d:x/></channel></rss>"),
+                  false);
+    lib.Fnc_ParseRSS20();
+    EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().keptNamespaces),
+              (std::vector<std::string>{R"(xmlns:a="http://a/")", R"(xmlns:b="http://b/")", R"(xmlns:c="http://c/")",
+                                        R"(xmlns:d="http://d/")"}));
 }
 
 // ---- RSS 1.0 --------------------------------------------------------------------------------------------

@@ -209,6 +209,17 @@ TEST(Rss20Parse, walkReadsInsideASkipHoursOnlyWhenItsReaderFails) {
         EXPECT_EQ(parse("<channel>" + c.channel + "</channel>", false).title, c.title) << c.channel;
 }
 
+// Item start tags are counted in either case and wherever they stand in the words the count reads,
+// but not inside comments, processing instructions or CDATA sections, nor tags that only begin so.
+TEST(Rss20Parse, itemsAreCountedOutsideOpaqueSectionsWhereverTheyStand) {
+    for (size_t pad = 0; pad <= 9; ++pad) {
+        const std::string xml = "<rss><channel>" + std::string(pad, ' ') +
+                                "<ITEM/><!-- <item/> --><x><item/><?pi <item/> ?><i/><![CDATA[<item/>]]><items/>"
+                                "<Item>t</Item></channel>";
+        EXPECT_EQ(parse(xml).itemCount, 3) << pad;
+    }
+}
+
 TEST(Rss20Parse, newlineFlagNormalisesElementTextsButNotReaderValues) {
     const std::string xml =
         "<channel><title>\na\nb\rc\n</title><item><guid>\nx\ny\n</guid><category>\nA\nB\n</category></item>"

@@ -2,6 +2,7 @@
 // the remembered searches behind them, checked against a plain walk over the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -306,6 +307,38 @@ TEST(ScanIndex, nextInClassesFindsTheFirstMemberNearAndFar) {
     }
 }
 
+// An end-tag search looks only at the `<` that a `/` follows or that ends the buffer, reading words:
+// from every start, wherever the end tag stands in a word, it answers as a walk over every `<` does
+// (the first `</a` in either case, or the first `<` whose comparison runs off the end).
+TEST(ScanIndex, endTagSearchesAnswerAsAWalkOverEveryLessThan) {
+    const std::string pieces[] = {"x", "<b", "/", "b/", "</b>", "<a", "</A>", "</a>", "<"};
+    std::mt19937 random(1912);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string text;
+        const size_t size = random() % 40;
+        while (text.size() < size) text += pieces[random() % std::size(pieces)];
+        if (random() % 3 == 0) text += std::string("</a").substr(0, random() % 3 + 1);  // cut at the end
+        const auto n = static_cast<int32_t>(text.size());
+        for (int32_t from = 0; from < n; ++from) {
+            EndTagSearch expected;
+            for (int32_t p = from; p < n && expected.position < 0; ++p) {
+                if (text[p] != '<') continue;
+                if (p + 1 < n && text[p + 1] != '/') continue;
+                if (p + 2 < n && (text[p + 2] | 0x20) != 'a') continue;
+                expected = {p + 2 < n ? EndTagSearch::Outcome::Found : EndTagSearch::Outcome::RanPastEnd, p};
+            }
+            FeedBuffer buffer;
+            buffer.replace(bytesOf(text), false);
+            const Scanner scan(buffer);
+            const EndTagSearch found = scan.index().nextEndTag(scan.bytes(), from, "a");
+            ASSERT_EQ(found.outcome, expected.outcome) << text << " from " << from;
+            if (expected.outcome != EndTagSearch::Outcome::Missing) {
+                ASSERT_EQ(found.position, expected.position) << text << " from " << from;
+            }
+        }
+    }
+}
+
 // A walk's end-tag names keep their place in the index only while it means the same: a rebuilt name
 // table, a new buffer and another buffer's index each make them look it up again.
 TEST(ScanIndex, endTagNamesLookTheirPlaceUpAgainWhenItChanges) {
@@ -367,6 +400,30 @@ TEST(SpellsAt, packedPatternsAnswerAsTheComparisonByteByByte) {
             for (int64_t pos = -1; pos <= view.length; ++pos)
                 ASSERT_EQ(spellsAt(view, pos, pattern, packed), spellsAt(view, pos, pattern))
                     << pattern << " in " << text << " at " << pos;
+        }
+    }
+}
+
+// The search for `<` reads words before it calls memchr; from every start, in buffers of every length
+// up to past two words, it must give the first `<` (never one past the end, nor a byte that is `<`
+// but for one bit).
+TEST(NextLessThan, findsTheFirstFromEveryStartAsAByteWalkWould) {
+    const std::string near = "=;|\xbc";  // `<` with one bit changed
+    std::mt19937 random(16122026);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string text(random() % 40, 'a');
+        for (char& byte : text) {
+            if (random() % 4 == 0) byte = near[random() % near.size()];
+            if (random() % 8 == 0) byte = static_cast<char>(random() % 256);
+        }
+        if (!text.empty() && random() % 3 != 0) text[random() % text.size()] = '<';
+        const std::vector<uint8_t> bytes = bytesOf(text);
+        const ByteView view{bytes.data(), static_cast<int32_t>(bytes.size())};
+        for (int32_t from = -1; from <= view.length; ++from) {
+            int32_t expected = -1;
+            for (int32_t p = std::max(from, 0); p < view.length && expected < 0 && from >= 0; ++p)
+                if (bytes[static_cast<size_t>(p)] == '<') expected = p;
+            ASSERT_EQ(nextLessThan(view, from), expected) << text << " from " << from;
         }
     }
 }

@@ -530,15 +530,27 @@ Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
         marks.endTagName = Scanner::endTagName(prefixed(dublinCorePrefix, u"subject"));
         marks.topicEqualsSign = static_cast<int32_t>(topicStart.size()) - 2;
         const ByteView bytes = scan_.bytes();
-        // Most `<` fail all three on the byte after them.
-        const auto at = [&](int32_t p, std::string_view pattern) {
-            return p + 1 < bytes.length && asciiMatches(bytes.data[p + 1], static_cast<uint8_t>(pattern[1])) &&
-                   spellsAt(bytes, p, pattern) == Spelled::Yes;
+        // Most `<` fail all three on the byte after them; the others are compared a word at a time for
+        // their first sixteen bytes.
+        struct Mark {
+            std::string_view pattern;
+            PackedPattern head;
+            std::vector<int32_t>& positions;
         };
+        const auto mark = [](std::string_view pattern, std::vector<int32_t>& positions) {
+            return Mark{pattern, packedPattern(pattern.substr(0, PackedPattern::kMaxSize)), positions};
+        };
+        const Mark marked[] = {mark("<rdf:value", marks.valueStarts), mark(topicStart, marks.topicStarts),
+                               mark(endTag, marks.endTags)};
         forEachOpenBracket(bytes, [&](int32_t p) {
-            if (at(p, "<rdf:value")) marks.valueStarts.push_back(p);
-            if (at(p, topicStart)) marks.topicStarts.push_back(p);
-            if (at(p, endTag)) marks.endTags.push_back(p);
+            for (const Mark& m : marked) {
+                if (p + 1 >= bytes.length || !asciiMatches(bytes.data[p + 1], static_cast<uint8_t>(m.pattern[1])))
+                    continue;
+                const size_t headSize = std::min(m.pattern.size(), PackedPattern::kMaxSize);
+                if (spellsAt(bytes, p, m.pattern.substr(0, headSize), m.head) == Spelled::Yes &&
+                    spellsAt(bytes, p + static_cast<int64_t>(headSize), m.pattern.substr(headSize)) == Spelled::Yes)
+                    m.positions.push_back(p);
+            }
             return true;
         });
     }

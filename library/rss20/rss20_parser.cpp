@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 
@@ -175,6 +176,31 @@ using markup::nameEndsAt;
     return mayStart(bytes, p, 'i') ? markup::startTagNamed(bytes, p, "item") : markup::StartTag{};
 }
 
+// The first `<` at or after `from` that an `i` (either case), `!` or `?` follows, or -1: the only `<`
+// that may start an item or a comment, CDATA section, processing instruction or declaration. Eight
+// bytes are looked at a time, with the eight after each, so that the tags between are not visited.
+int32_t nextItemOrOpaqueStart(ByteView bytes, int32_t from) {
+    int32_t p = std::max(from, 0);
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kEach = 0x0101010101010101;
+        for (; p + 9 <= bytes.length; p += 8) {
+            uint64_t word;
+            uint64_t next;  // the byte after each byte of word
+            std::memcpy(&word, bytes.data + p, sizeof word);
+            std::memcpy(&next, bytes.data + p + 1, sizeof next);
+            const uint64_t marks = zeroBytes((next | (kEach * 0x20)) ^ (kEach * 'i')) |
+                                   zeroBytes(next ^ (kEach * '!')) | zeroBytes(next ^ (kEach * '?'));
+            const uint64_t starts = zeroBytes(word ^ (kEach * '<')) & marks;
+            if (starts != 0) return p + std::countr_zero(starts) / 8;
+        }
+    }
+    for (; p + 1 < bytes.length; ++p) {
+        const uint8_t next = bytes.data[p + 1];
+        if (bytes.data[p] == '<' && (asciiMatches(next, 'i') || next == '!' || next == '?')) return p;
+    }
+    return kNone;
+}
+
 }  // namespace
 
 // ---- State of one walk -------------------------------------------------------------------------------
@@ -221,7 +247,7 @@ bool Rss20Parser::parse() {
         // Every item start tag of the file counts, wherever it stands outside comments, CDATA sections
         // and processing instructions; the walk never grows the array.
         int32_t itemStarts = 0;
-        for (int32_t p = nextLessThan(bytes, 0); p != kNone; p = nextLessThan(bytes, p + 1)) {
+        for (int32_t p = nextItemOrOpaqueStart(bytes, 0); p != kNone; p = nextItemOrOpaqueStart(bytes, p + 1)) {
             if (const int32_t opaque = markup::opaqueEnd(bytes, p); opaque != kNoPosition)
                 p = opaque;
             else if (itemStartAt(bytes, p).found())

@@ -1,6 +1,7 @@
 #include "scan/kept_elements.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -82,10 +83,22 @@ void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
     into.elements.reserve(count, bytes);
     parent.forEachKept([&](int32_t start) {
         const std::u16string text = scan_.rawText(start, endOf(start));
-        markup::notePrefixesUsed(text, prefixesUsed_);
+        notePrefixesUsed(text);
         into.elements.push_back(text);
     });
     parent = Parent{};
+}
+
+// The prefixes of a text whose prefixes were noted lately are noted already.
+void ElementKeeper::notePrefixesUsed(const std::u16string& text) {
+    const auto same = [&](const std::u16string& noted) {
+        return noted.size() == text.size() &&
+               std::memcmp(noted.data(), text.data(), text.size() * sizeof(char16_t)) == 0;
+    };
+    if (std::any_of(notedTexts_.begin(), notedTexts_.end(), same)) return;
+    markup::notePrefixesUsed(text, prefixesUsed_);
+    notedTexts_[nextNotedText_] = text;
+    nextNotedText_ = (nextNotedText_ + 1) % notedTexts_.size();
 }
 
 void ElementKeeper::moveInto(Typ_KeptElements& into, Typ_KeptElements&& from) {

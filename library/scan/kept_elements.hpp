@@ -95,6 +95,9 @@ private:
     // same few elements again and again.
     EndTagName& endTagName(std::string_view name);
 
+    // Notes the prefixes that `text`, a kept element, uses.
+    void notePrefixesUsed(const std::u16string& text);
+
     const Scanner& scan_;
     std::unique_ptr<markup::ElementExtents> extents_;  // made when first needed
     std::array<EndTagName, 4> endTagNames_{EndTagName({}), EndTagName({}), EndTagName({}), EndTagName({})};
@@ -104,6 +107,10 @@ private:
     std::string_view endlessName_;
     int32_t endlessFrom_ = -1;
     std::vector<std::u16string> prefixesUsed_;
+    // The texts whose prefixes were noted last: a parent may keep millions of elements that are a few
+    // texts over and over. Empty at first, which no element is.
+    std::array<std::u16string, 2> notedTexts_;
+    size_t nextNotedText_ = 0;
     std::vector<std::pair<std::u16string, std::u16string>> declarations_;  // prefix, declaration as written
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +52,41 @@ constexpr ByteClasses kNameEnds =
 constexpr ByteClasses kStartTagStops =
     byte_class::kGreaterThan | byte_class::kLessThan | byte_class::kQuote | byte_class::kApostrophe;
 
+// Every byte that may end a name lies below `?`, where letters and the bytes of multi-byte characters
+// do not.
+constexpr bool allBelowQuestionMark(ByteClasses classes) {
+    for (int byte = '?'; byte < 256; ++byte)
+        if (isInClasses(static_cast<uint8_t>(byte), classes)) return false;
+    return true;
+}
+static_assert(allBelowQuestionMark(kNameEnds | kStartTagStops));
+
+// The first byte at or after `from` in `stops` (all of them below `?`), or the end of the buffer. A
+// name mostly runs for several bytes none of which is below `?`, and eight of those are passed over
+// at a time.
+[[gnu::always_inline]] inline int32_t firstOf(ByteView bytes, int32_t from, ByteClasses stops) {
+    int32_t q = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kEach = 0x0101010101010101;
+        while (q + 8 <= bytes.length) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data + q, sizeof word);
+            // The lowest byte that borrows in the subtraction is the first below `?` (a byte of 0x80
+            // or above never borrows; bytes above a borrowing one may, and are not asked).
+            const uint64_t below = (word - kEach * '?') & ~word & (kEach * 0x80);
+            if (below == 0) {
+                q += 8;
+                continue;
+            }
+            q += std::countr_zero(below) / 8;
+            if (isInClasses(bytes.data[q], stops)) return q;
+            ++q;
+        }
+    }
+    while (q < bytes.length && !isInClasses(bytes.data[q], stops)) ++q;
+    return q;
+}
+
 // startTagEnd for a tag none of whose bytes before `from` is a stop.
 int32_t startTagEndFrom(ByteView bytes, int32_t from) {
     for (int32_t q = from; q < bytes.length; ++q) {
@@ -69,11 +105,7 @@ int32_t startTagEndFrom(ByteView bytes, int32_t from) {
 
 }  // namespace
 
-int32_t nameEnd(ByteView bytes, int32_t from) {
-    int32_t q = from;
-    while (q < bytes.length && !isInClasses(bytes.data[q], kNameEnds)) ++q;
-    return q;
-}
+int32_t nameEnd(ByteView bytes, int32_t from) { return firstOf(bytes, from, kNameEnds); }
 
 int32_t markedOpaqueEnd(ByteView bytes, int32_t p) {
     if (bytes.data[p + 1] == '?') return lastByteOf(bytes, p + 2, "?>");
@@ -137,8 +169,29 @@ std::vector<std::u16string> prefixesUsed(std::u16string_view markup) {
     return prefixes;
 }
 
+namespace {
+
+// Whether a colon stands in `text`, four units at a time: most kept elements have none, and a parent
+// may keep millions of them.
+bool hasColon(std::u16string_view text) {
+    constexpr uint64_t kEach = 0x0001000100010001;
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t units;
+        std::memcpy(&units, text.data() + i, sizeof units);
+        // A colon becomes a zero unit, and the usual test for a zero finds one wherever it stands.
+        const uint64_t flipped = units ^ (kEach * u':');
+        if (((flipped - kEach) & ~flipped & (kEach * 0x8000)) != 0) return true;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == u':') return true;
+    return false;
+}
+
+}  // namespace
+
 void notePrefixesUsed(std::u16string_view markup, std::vector<std::u16string>& prefixes) {
-    if (markup.find(u':') == std::u16string_view::npos) return;  // most kept elements have none
+    if (!hasColon(markup)) return;
     const auto note = [&](std::u16string_view name) {
         const size_t colon = name.find(u':');
         if (colon == std::u16string_view::npos || colon == 0) return;
@@ -185,35 +238,84 @@ void notePrefixesUsed(std::u16string_view markup, std::vector<std::u16string>& p
     }
 }
 
+namespace {
+
+// The names of the open elements as small numbers, so that the stack holds a number per element and
+// an end tag pops elements by comparing numbers, never re-reading their names. Most tags use a few
+// names, so a name's number is first looked for in a small table by length and first and last byte,
+// where a hit costs one comparison of the name instead of hashing it.
+class NameNumbers {
+public:
+    // The names lie in `bytes`.
+    explicit NameNumbers(ByteView bytes) : end_(reinterpret_cast<const char*>(bytes.data) + bytes.length) {}
+
+    // The number of `name`, given to it now if it has none yet.
+    int32_t of(std::string_view name) {
+        Recent& recent = recent_[slot(name)];
+        if (recent.number >= 0 && same(recent.name, name)) return recent.number;
+        const auto [entry, added] = numbers_.try_emplace(name, static_cast<int32_t>(numbers_.size()));
+        recent = {name, entry->second};
+        return entry->second;
+    }
+    // The number of `name`, or -1 when no element of that name has opened.
+    int32_t find(std::string_view name) {
+        Recent& recent = recent_[slot(name)];
+        if (recent.number >= 0 && same(recent.name, name)) return recent.number;
+        const auto entry = numbers_.find(name);
+        if (entry == numbers_.end()) return -1;
+        recent = {name, entry->second};
+        return entry->second;
+    }
+    size_t count() const { return numbers_.size(); }
+
+private:
+    struct Recent {
+        std::string_view name;
+        int32_t number = -1;
+    };
+    static size_t slot(std::string_view name) {
+        if (name.empty()) return 0;
+        return (name.size() * 7 + static_cast<uint8_t>(name.front()) * 3 + static_cast<uint8_t>(name.back())) % 16;
+    }
+    // sameName, eight bytes at a time wherever both names have eight bytes before the buffer's end.
+    bool same(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size()) return false;
+        if constexpr (std::endian::native == std::endian::little) {
+            size_t i = 0;
+            for (; i < a.size(); i += 8) {
+                if (a.data() + i + 8 > end_ || b.data() + i + 8 > end_) return sameName(a.substr(i), b.substr(i));
+                uint64_t left;
+                uint64_t right;
+                std::memcpy(&left, a.data() + i, sizeof left);
+                std::memcpy(&right, b.data() + i, sizeof right);
+                const size_t count = std::min<size_t>(a.size() - i, 8);
+                const uint64_t used = count == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
+                if (((left ^ right) & used) != 0) return false;
+            }
+            return true;
+        }
+        return sameName(a, b);
+    }
+    const char* end_;
+    std::array<Recent, 16> recent_{};
+    std::unordered_map<std::string_view, int32_t> numbers_;
+};
+
+}  // namespace
+
 ElementExtents::ElementExtents(ByteView bytes)
     : bytes_(bytes), emptyElements_((static_cast<size_t>(std::max(bytes.length, 0)) + 63) / 64) {
-    // An element whose end tag has not come, by the positions of its extent and its name: the stack
-    // may hold every element of the buffer, and moving it as it grows costs by the byte.
+    // An element whose end tag has not come, by its extent and the number of its name: the stack may
+    // hold every element of the buffer, and moving it as it grows costs by the byte.
     struct Open {
         int32_t slot;  // its extent, whose end is set when an end tag closes it
-        int32_t nameStart;
-        int32_t nameLength;
+        int32_t name;
     };
     std::vector<Open> open;
-    std::unordered_map<std::string_view, int32_t> openByName;  // how many of each name are open
-    // A few names make up most tags, so the counts looked up lately are kept at hand (the map keeps
-    // its values in place): comparing a short name costs less than hashing it.
-    std::array<std::pair<std::string_view, int32_t*>, 4> recent{};
-    size_t nextRecent = 0;
-    const auto openCount = [&](std::string_view name) -> int32_t& {
-        for (const auto& [recentName, count] : recent)
-            if (count && sameName(recentName, name)) return *count;
-        auto& [recentName, count] = recent[nextRecent];
-        nextRecent = (nextRecent + 1) % recent.size();
-        recentName = name;
-        count = &openByName[name];
-        return *count;
-    };
+    NameNumbers names(bytes);
+    std::vector<int32_t> openByName;  // how many of each name are open, by its number
     const std::string_view text = asChars(bytes);
     const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
-    const auto nameOf = [&](const Open& element) {
-        return text.substr(static_cast<size_t>(element.nameStart), static_cast<size_t>(element.nameLength));
-    };
 
     for (int32_t p = nextLessThan(bytes, 0); p != kNoPosition; p = nextLessThan(bytes, p + 1)) {
         if (const int32_t end = opaqueEnd(bytes, p); end != kNoPosition) {
@@ -231,17 +333,16 @@ ElementExtents::ElementExtents(ByteView bytes)
                     : static_cast<const uint8_t*>(std::memchr(bytes.data + afterName, '>', bytes.length - afterName));
             if (!close) break;
             const int32_t end = static_cast<int32_t>(close - bytes.data);
-            if (int32_t& count = openCount(name); count > 0) {
+            if (const int32_t number = names.find(name); number >= 0 && openByName[static_cast<size_t>(number)] > 0) {
                 // Close the nearest element of this name; those opened inside it stay without an end.
                 while (!open.empty()) {
                     const Open element = open.back();
                     open.pop_back();
-                    if (sameName(nameOf(element), name)) {
-                        --count;
+                    --openByName[static_cast<size_t>(element.name)];
+                    if (element.name == number) {
                         extents_[static_cast<size_t>(element.slot)].second = end;
                         break;
                     }
-                    --openCount(nameOf(element));
                 }
             }
             p = end;
@@ -249,19 +350,22 @@ ElementExtents::ElementExtents(ByteView bytes)
         }
         if (!isElementStart(bytes, p)) continue;
         // The name and the tag's end in one pass, unless a quote in the name makes startTagEnd read it.
-        int32_t afterName = p + 1;
-        while (afterName < bytes.length && !isInClasses(bytes.data[afterName], kNameEnds | kStartTagStops)) ++afterName;
-        const bool quoteInName = afterName < bytes.length && isInClasses(bytes.data[afterName], kStartTagStops) &&
-                                 !isInClasses(bytes.data[afterName], kNameEnds);
-        const int32_t end = quoteInName ? startTagEnd(bytes, p) : startTagEndFrom(bytes, afterName);
-        if (end == kNoPosition) continue;
+        const int32_t afterName = firstOf(bytes, p + 1, kNameEnds | kStartTagStops);
+        int32_t end = afterName;  // mostly the `>` right after the name
+        bool quoteInName = false;
+        if (afterName >= bytes.length || bytes.data[afterName] != '>') {
+            quoteInName = afterName < bytes.length && !isInClasses(bytes.data[afterName], kNameEnds);
+            end = quoteInName ? startTagEnd(bytes, p) : startTagEndFrom(bytes, afterName);
+            if (end == kNoPosition) continue;
+        }
         if (bytes.data[end - 1] == '/') {
             emptyElements_[static_cast<size_t>(p) / 64] |= uint64_t{1} << (static_cast<size_t>(p) % 64);
         } else {
-            const std::string_view name = quoteInName ? nameAt(p + 1) : text.substr(p + 1, afterName - p - 1);
-            open.push_back({static_cast<int32_t>(extents_.size()), p + 1, static_cast<int32_t>(name.size())});
+            const int32_t number = names.of(quoteInName ? nameAt(p + 1) : text.substr(p + 1, afterName - p - 1));
+            if (names.count() > openByName.size()) openByName.resize(names.count());
+            ++openByName[static_cast<size_t>(number)];
+            open.push_back({static_cast<int32_t>(extents_.size()), number});
             extents_.emplace_back(p, kNoPosition);
-            ++openCount(name);
         }
         p = end;
     }

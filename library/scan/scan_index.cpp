@@ -1,6 +1,7 @@
 #include "scan/scan_index.hpp"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -35,6 +36,27 @@ int32_t findInClasses(ByteView bytes, int32_t from, int32_t to, ByteClasses clas
         }
     }
     return hit;
+}
+
+// The first `<` in [from, to) that a `/` follows or that is the last byte of the buffer, or -1: the
+// only `<` that may start an end tag. Eight bytes are looked at a time, with the eight after each,
+// so that a stretch of many tags none of which is an end tag is not stepped through tag by tag.
+int32_t nextEndTagOpen(ByteView bytes, int32_t from, int32_t to) {
+    int32_t p = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kEach = 0x0101010101010101;
+        for (; p + 8 <= to && p + 9 <= bytes.length; p += 8) {
+            uint64_t word;
+            uint64_t next;  // the byte after each byte of word
+            std::memcpy(&word, bytes.data + p, sizeof word);
+            std::memcpy(&next, bytes.data + p + 1, sizeof next);
+            const uint64_t opens = zeroBytes(word ^ (kEach * '<')) & zeroBytes(next ^ (kEach * '/'));
+            if (opens != 0) return p + std::countr_zero(opens) / 8;
+        }
+    }
+    for (; p < to; ++p)
+        if (bytes.data[p] == '<' && (p + 1 == bytes.length || bytes.data[p + 1] == '/')) return p;
+    return -1;
 }
 
 // What a `<` at position p starts, for the end tag of `name`.
@@ -179,11 +201,10 @@ bool ScanIndex::remembersNoEndTag(ByteView bytes, int32_t from, EndTagName& name
 // The comparison folds the letters of the file and of the name alike, so the name may be given in
 // either case.
 EndTagSearch ScanIndex::endTagFrom(ByteView bytes, int32_t from, size_t slot, std::string_view name) {
-    // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison
-    // runs off the end of the buffer, decides.
+    // Every `<` in the stretch that may open an end tag is looked at; the first that opens this one,
+    // or whose comparison runs off the end of the buffer, decides.
     const Hit hit = remembered(slot, from, bytes.length, [&](int32_t a, int32_t b) {
-        for (int32_t p = findByte(bytes, a, b, '<'); p >= 0; p = findByte(bytes, p + 1, b, '<')) {
-            if (p + 1 < bytes.length && bytes.data[p + 1] != '/') continue;  // most `<` open no end tag
+        for (int32_t p = nextEndTagOpen(bytes, a, b); p >= 0; p = nextEndTagOpen(bytes, p + 1, b)) {
             const Outcome outcome = endTagAt(bytes, p, name);
             if (outcome != Outcome::Missing) return Hit{p, outcome};
         }
