@@ -89,14 +89,18 @@ void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
     parent = Parent{};
 }
 
-// The prefixes of a text whose prefixes were noted lately are noted already.
+// The prefixes of a text whose prefixes were noted lately are noted already. Only short texts are
+// remembered: a copy of a long one would cost as much memory as the element, and noting it again
+// costs no more than converting it did.
 void ElementKeeper::notePrefixesUsed(const std::u16string& text) {
+    constexpr size_t kRememberedUnits = 256;
     const auto same = [&](const std::u16string& noted) {
         return noted.size() == text.size() &&
                std::memcmp(noted.data(), text.data(), text.size() * sizeof(char16_t)) == 0;
     };
     if (std::any_of(notedTexts_.begin(), notedTexts_.end(), same)) return;
     markup::notePrefixesUsed(text, prefixesUsed_);
+    if (text.size() > kRememberedUnits) return;
     notedTexts_[nextNotedText_] = text;
     nextNotedText_ = (nextNotedText_ + 1) % notedTexts_.size();
 }
