@@ -502,6 +502,26 @@ TEST(AtomParser, iso2022JpFeedReadsLikeItsUtf8Twin) {
     EXPECT_EQ(info.entry.at(1).title.text2, u("霧の朝"));
 }
 
+// A character code page 932 lacks stands in the buffer as a plain `?`: attribute values, short and
+// ASCII as they then look, in closed tags and in a tag that is never closed, still give it back.
+TEST(AtomParser, attributeValuesKeepCharactersTheCodePageLacks) {
+    testing_support::ScratchFolder scratch;
+    const std::string feed = R"(<?xml version="1.0" encoding="UTF-8"?>
+<feed xmlns="http://www.w3.org/2005/Atom">)"
+                             R"(<link href="?😀" title="café"/><category term="ü" label="a?"/>)"
+                             R"(<entry><link rel="Ω"/></entry><link hreflang="x😀" rel=)";
+    int32_t format = 0;
+    Mdl_Rss_Ex lib;
+    ASSERT_TRUE(lib.Fnc_ReadFeedFile(testing_support::u16path(scratch.write("feed.xml", feed)), format, 0, true));
+    ASSERT_EQ(format, kFormatAtom);
+    const Typ_AtomInfo info = lib.Fnc_GetAtomInfo();
+    ASSERT_EQ(info.head.linkCount, 2);
+    EXPECT_EQ(info.head.link.at(0), (Typ_Text6{u"", u"", u"", u("?😀"), u"", u("café")}));
+    EXPECT_EQ(info.head.link.at(1).text5, u("x😀"));
+    EXPECT_EQ(info.head.category.at(0), (Typ_Text3{u("ü"), u"", u"a?"}));
+    EXPECT_EQ(info.entry.at(0).link.at(0).text1, u("Ω"));
+}
+
 // ---- Fast loops against the plain walk -------------------------------------------------------------
 // A plain position-by-position rendering of the readers and of the walk, with no remembered
 // searches, no skipping to the next `<` and no deferred content record.

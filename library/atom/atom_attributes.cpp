@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "atom/atom_parser.hpp"
@@ -26,6 +28,24 @@ constexpr std::string_view kAttributeNames[] = {
     "version", "xmlns", "xml:lang", "rel",   "type", "length", "href", "hreflang",
     "title",   "term",  "scheme",   "label", "uri",  "src",    "mode",
 };
+
+// The names made ready to be compared a word at a time: the passes below ask at every `=` of a tag.
+constexpr auto kPackedAttributeNames = [] {
+    std::array<PackedPattern, std::size(kAttributeNames)> packed{};
+    for (size_t i = 0; i < packed.size(); ++i) packed[i] = packedPattern(kAttributeNames[i]);
+    return packed;
+}();
+
+// The attribute numbered `name` stands between the white byte at `p` and the `=` right behind it.
+bool namesAttribute(ByteView bytes, int32_t p, size_t name) {
+    return isWhiteByte(bytes.data[p]) &&
+           spellsAt(bytes, int64_t{p} + 1, kAttributeNames[name], kPackedAttributeNames[name]) == Spelled::Yes;
+}
+
+// Where the value of the attribute numbered `name`, found at the white byte `p`, starts.
+int32_t valueStartOf(ByteView bytes, int32_t p, size_t name) {
+    return attributeValueStart(bytes, p, kAttributeNames[name]);
+}
 
 // The bytes from `pos` spell `word` (ASCII letters in either case, anything else exactly).
 bool spells(ByteView bytes, int64_t pos, std::string_view word) {
@@ -51,12 +71,15 @@ int32_t nearbyValueEnd(ByteView bytes, int32_t valueStart) {
 AtomParser::AtomParser(const Scanner& scan, int16_t rootKind, std::vector<uint8_t>& dcPrefix, Typ_AtomInfo& document)
     : scan_(scan), rootKind_(rootKind), dcPrefix_(dcPrefix), document_(document) {}
 
-bool AtomParser::isUnclosedFrom(int32_t start) const { return tagCloseFrom(start) < 0; }
+bool AtomParser::isUnclosedFrom(int32_t start) { return tagCloseFrom(start) < 0; }
 
 // The first `>` at or after `start`, or -1. Most tags end within a few bytes, where a plain search
-// costs less than the bookkeeping of the scan index, which answers for a tag that runs on.
-int32_t AtomParser::tagCloseFrom(int32_t start) const {
+// costs less than the bookkeeping of the scan index, which answers for a tag that runs on; past the
+// buffer's last `>`, as every tag of a run of tags that are never closed is, no search is needed.
+int32_t AtomParser::tagCloseFrom(int32_t start) {
     const ByteView bytes = scan_.bytes();
+    bindTo(bytes);
+    if (start > lastGreater_) return -1;
     constexpr int64_t kNearby = 64;
     if (start >= 0 && start < bytes.length) {
         const auto count = static_cast<size_t>(std::min<int64_t>(bytes.length - int64_t{start}, kNearby));
@@ -66,7 +89,7 @@ int32_t AtomParser::tagCloseFrom(int32_t start) const {
     return scan_.nextByte(start, '>');
 }
 
-AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
+AtomParser::StartTag AtomParser::startTagFrom(int32_t start) {
     const ByteView bytes = scan_.bytes();
     StartTag tag;
     tag.bytes = bytes;
@@ -76,87 +99,98 @@ AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
     return tag;
 }
 
-void AtomParser::searchIn(ByteView bytes) {
-    if (bytes.data == searchedData_ && bytes.length == searchedLength_) return;
+void AtomParser::bindTo(ByteView bytes) {
+    if (bytes.data == boundData_ && bytes.length == boundLength_) return;
     for (RememberedSearch& search : attributeSearches_) search.forget();
-    searchedData_ = bytes.data;
-    searchedLength_ = bytes.length;
+    boundData_ = bytes.data;
+    boundLength_ = bytes.length;
+    const auto last = [&](uint8_t byte) {
+        const void* hit = bytes.length > 0 ? memrchr(bytes.data, byte, static_cast<size_t>(bytes.length)) : nullptr;
+        return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : -1;
+    };
+    lastGreater_ = last('>');
+    lastValueEnd_ = std::max(lastGreater_, last('"'));
 }
 
-std::u16string AtomParser::valueFrom(ByteView bytes, int32_t valueStart) const {
+// Most values are a few ASCII bytes, which read as themselves unless a character of the file stands
+// behind one of them (see OriginalCharacters): those go into the record's text without the code page
+// and without a std::u16string on the way.
+RecordText AtomParser::valueFrom(ByteView bytes, int32_t valueStart) const {
     int32_t terminator = nearbyValueEnd(bytes, valueStart);
     if (terminator < 0) terminator = scan_.index().nextQuoteOrGreater(bytes, valueStart);
     if (terminator < 0) return {};
-    return attributeValueText(scan_, valueStart, terminator - 1, LineBreaks::Kept);
+    constexpr int32_t kShortValue = 64;
+    const int32_t count = terminator - valueStart;
+    if (count <= kShortValue && scan_.buffer().originals().within(valueStart, terminator - 1).empty()) {
+        std::array<char16_t, kShortValue> units;
+        uint8_t high = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t byte = bytes.data[valueStart + i];
+            high |= byte;
+            units[static_cast<size_t>(i)] = byte;
+        }
+        if (high < 0x80) return RecordText(std::u16string_view(units.data(), static_cast<size_t>(count)));
+    }
+    return RecordText(attributeValueText(scan_, valueStart, terminator - 1, LineBreaks::Kept));
 }
 
-// A closed tag is read in one pass instead of one search per name. Every wanted attribute has its
-// `=` right behind its name, inside the tag, so the pass hops from `=` to `=` and asks at each which
-// names end there; the first hit of a name is the one its own search would find.
-void AtomParser::readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
+// The first occurrence of each of `names` in the tag, at the white byte before it (-1: none). Every
+// wanted attribute has its `=` right behind its name, inside the tag, so one pass hops from `=` to `=`
+// and asks at each which names end there, instead of one search per name; it ends once each name is
+// found, and the first hit of a name is the one its own search would find.
+void AtomParser::findNames(const StartTag& tag, std::span<const size_t> names, FoundNames& found) const {
     const ByteView bytes = tag.bytes;
-    std::array<int32_t, static_cast<size_t>(Attribute::Count)> valueStarts;
-    valueStarts.fill(-1);
-    size_t missing = wanted.size();
-    for (int32_t equals = tag.start; missing > 0 && equals < tag.close; ++equals) {
-        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(tag.close - equals));
+    for (const size_t name : names) found[name] = -1;
+    size_t missing = names.size();
+    for (int32_t equals = tag.start; missing > 0 && equals < tag.limit; ++equals) {
+        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(tag.limit - equals));
         if (!hit) break;
         equals = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
-        for (const WantedValue& value : wanted) {
-            int32_t& valueStart = valueStarts[static_cast<size_t>(value.name)];
-            if (valueStart >= 0) continue;
-            const std::string_view spelling = kAttributeNames[static_cast<size_t>(value.name)];
-            const int32_t p = equals - 1 - static_cast<int32_t>(spelling.size());
-            if (p < tag.start) continue;
-            valueStart = attributeValueStart(bytes, p, spelling);
-            if (valueStart >= 0) --missing;
+        for (const size_t name : names) {
+            if (found[name] >= 0) continue;
+            const int32_t p = equals - 1 - static_cast<int32_t>(kAttributeNames[name].size());
+            if (p < tag.start || !namesAttribute(bytes, p, name)) continue;
+            found[name] = p;
+            --missing;
         }
     }
+}
+
+RecordText AtomParser::valueOf(ByteView bytes, int32_t p, size_t name) const {
+    return p >= 0 ? valueFrom(bytes, valueStartOf(bytes, p, name)) : RecordText();
+}
+
+void AtomParser::readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
+    std::array<size_t, kAttributeCount> names;
+    size_t count = 0;
+    for (const WantedValue& value : wanted) names[count++] = static_cast<size_t>(value.name);
+    FoundNames found;
+    findNames(tag, {names.data(), count}, found);
     for (const WantedValue& value : wanted) {
-        const int32_t valueStart = valueStarts[static_cast<size_t>(value.name)];
-        *value.text = valueStart >= 0 ? RecordText(valueFrom(bytes, valueStart)) : RecordText();
+        const auto name = static_cast<size_t>(value.name);
+        *value.text = valueOf(tag.bytes, found[name], name);
     }
 }
 
 // A tag that is never closed runs to the end of the buffer, and the walk reads the next one from a
 // later start. Each name takes what its remembered search already knows; the names it does not know
-// are found together in one pass from `=` to `=`, as in a closed tag, which ends once each of them is
-// found (or at the end of the buffer), and its answers are remembered for the next tag.
+// are found together in one pass, as in a closed tag, which ends once each of them is found (or at
+// the end of the buffer), and its answers are remembered for the next tag.
 void AtomParser::readUnclosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
-    const ByteView bytes = tag.bytes;
-    searchIn(bytes);
-    // The first occurrence of each wanted name, and the names the pass looks for.
-    std::array<int32_t, static_cast<size_t>(Attribute::Count)> found;
-    std::array<size_t, static_cast<size_t>(Attribute::Count)> searched;
+    FoundNames found;
+    std::array<size_t, kAttributeCount> searched;
     size_t searchedCount = 0;
     for (const WantedValue& value : wanted) {
         const auto name = static_cast<size_t>(value.name);
         found[name] = attributeSearches_[name].known(tag.start, tag.limit);
-        if (found[name] != RememberedSearch::kUnknown) continue;
-        found[name] = -1;
-        searched[searchedCount++] = name;
+        if (found[name] == RememberedSearch::kUnknown) searched[searchedCount++] = name;
     }
-    size_t missing = searchedCount;
-    for (int32_t equals = tag.start; missing > 0 && equals < tag.limit; ++equals) {
-        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(tag.limit - equals));
-        if (!hit) break;
-        equals = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
-        for (size_t i = 0; i < searchedCount; ++i) {
-            const size_t name = searched[i];
-            if (found[name] >= 0) continue;
-            const int32_t p = equals - 1 - static_cast<int32_t>(kAttributeNames[name].size());
-            if (p < tag.start || attributeValueStart(bytes, p, kAttributeNames[name]) < 0) continue;
-            found[name] = p;
-            --missing;
-        }
-    }
+    findNames(tag, {searched.data(), searchedCount}, found);
     for (size_t i = 0; i < searchedCount; ++i)
         attributeSearches_[searched[i]].remember(tag.start, tag.limit, found[searched[i]]);
     for (const WantedValue& value : wanted) {
         const auto name = static_cast<size_t>(value.name);
-        *value.text = found[name] >= 0
-                          ? RecordText(valueFrom(bytes, attributeValueStart(bytes, found[name], kAttributeNames[name])))
-                          : RecordText();
+        *value.text = valueOf(tag.bytes, found[name], name);
     }
 }
 
@@ -250,7 +284,7 @@ bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wa
         } else {
             // Without a double quote or `>` anywhere after the tag's start no value ends: all are
             // empty.
-            const bool valuesCanEnd = scan_.index().nextQuoteOrGreater(tag.bytes, tag.start) >= 0;
+            const bool valuesCanEnd = tag.start <= lastValueEnd_;
             if (valuesCanEnd) {
                 readUnclosedTag(tag, wanted);
             } else {

@@ -429,7 +429,8 @@ private:
 }  // namespace
 
 bool AtomParser::parse() {
-    for (RememberedSearch& search : attributeSearches_) search.forget();
+    // Whatever was learned of the buffer is learned again: it may have changed in place.
+    boundData_ = nullptr;
     Typ_AtomInfo& document = document_;
     try {
         document = Typ_AtomInfo{};
