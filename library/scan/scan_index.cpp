@@ -1,6 +1,7 @@
 #include "scan/scan_index.hpp"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -15,6 +16,30 @@ constexpr size_t kMaxRememberedNames = 512;
 int32_t findByte(ByteView bytes, int32_t from, int32_t to, uint8_t byte) {
     const void* hit = std::memchr(bytes.data + from, byte, static_cast<size_t>(to - from));
     return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : -1;
+}
+
+// The first `<` in [from, to) that a `/` follows or that stands on the buffer's last byte, or -1: only
+// such a `<` can open an end tag or run a comparison past the end. Where markup stands, a `<` comes
+// every few bytes, and looking at eight bytes at a time costs less than a call of memchr for each.
+int32_t findEndTagOpening(ByteView bytes, int32_t from, int32_t to) {
+    int32_t p = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101, kLows = 0x7f7f7f7f7f7f7f7f;
+        // The high bit of each byte of `word` that is zero, and no other bit.
+        const auto zeroBytes = [](uint64_t word) { return ~(((word & kLows) + kLows) | word | kLows); };
+        for (; p < to && int64_t{p} + 9 <= bytes.length; p += 8) {
+            uint64_t here, next;
+            std::memcpy(&here, bytes.data + p, sizeof here);
+            std::memcpy(&next, bytes.data + p + 1, sizeof next);
+            if (const uint64_t openings = zeroBytes(here ^ (kOnes * '<')) & zeroBytes(next ^ (kOnes * '/'))) {
+                const int32_t at = p + std::countr_zero(openings) / 8;
+                return at < to ? at : -1;
+            }
+        }
+    }
+    for (; p < to; ++p)
+        if (bytes.data[p] == '<' && (p + 1 == bytes.length || bytes.data[p + 1] == '/')) return p;
+    return -1;
 }
 
 // The first byte in any of `classes` in [from, to), or -1. A search that finds nothing nearby looks
@@ -182,7 +207,8 @@ EndTagSearch ScanIndex::endTagFrom(ByteView bytes, int32_t from, size_t slot, st
     // Every `<` in the stretch is looked at; the first that opens the end tag, or whose comparison
     // runs off the end of the buffer, decides.
     const Hit hit = remembered(slot, from, bytes.length, [&](int32_t a, int32_t b) {
-        for (int32_t p = findByte(bytes, a, b, '<'); p >= 0; p = findByte(bytes, p + 1, b, '<')) {
+        // Past the first `<`, which most often opens the end tag itself, only `</` is looked for.
+        for (int32_t p = findByte(bytes, a, b, '<'); p >= 0; p = findEndTagOpening(bytes, p + 1, b)) {
             if (p + 1 < bytes.length && bytes.data[p + 1] != '/') continue;  // most `<` open no end tag
             const Outcome outcome = endTagAt(bytes, p, name);
             if (outcome != Outcome::Missing) return Hit{p, outcome};
