@@ -7,10 +7,10 @@
 // and must not scan the rest of the file each time.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <initializer_list>
-#include <span>
 #include <string_view>
 
 #include "atom/atom_parser.hpp"
@@ -99,8 +99,7 @@ AtomParser::StartTag AtomParser::startTagFrom(int32_t start) {
     return tag;
 }
 
-void AtomParser::bindTo(ByteView bytes) {
-    if (bytes.data == boundData_ && bytes.length == boundLength_) return;
+void AtomParser::rebind(ByteView bytes) {
     for (RememberedSearch& search : attributeSearches_) search.forget();
     boundData_ = bytes.data;
     boundLength_ = bytes.length;
@@ -138,38 +137,47 @@ RecordText AtomParser::valueFrom(ByteView bytes, int32_t valueStart) const {
 // wanted attribute has its `=` right behind its name, inside the tag, so one pass hops from `=` to `=`
 // and asks at each which names end there, instead of one search per name; it ends once each name is
 // found, and the first hit of a name is the one its own search would find.
-void AtomParser::findNames(const StartTag& tag, std::span<const size_t> names, FoundNames& found) const {
+inline void AtomParser::findNames(const StartTag& tag, int32_t from, NameSet names, FoundNames& found) const {
     const ByteView bytes = tag.bytes;
-    for (const size_t name : names) found[name] = -1;
-    size_t missing = names.size();
-    for (int32_t equals = tag.start; missing > 0 && equals < tag.limit; ++equals) {
+    for (NameSet rest = names; rest != 0; rest &= rest - 1) found[static_cast<size_t>(std::countr_zero(rest))] = -1;
+    NameSet missing = names;
+    for (int32_t equals = from; missing != 0 && equals < tag.limit; ++equals) {
         const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(tag.limit - equals));
         if (!hit) break;
         equals = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
-        for (const size_t name : names) {
-            if (found[name] >= 0) continue;
+        for (NameSet rest = missing; rest != 0; rest &= rest - 1) {
+            const auto name = static_cast<size_t>(std::countr_zero(rest));
             const int32_t p = equals - 1 - static_cast<int32_t>(kAttributeNames[name].size());
             if (p < tag.start || !namesAttribute(bytes, p, name)) continue;
             found[name] = p;
-            --missing;
+            missing &= ~(NameSet{1} << name);
         }
     }
 }
 
-RecordText AtomParser::valueOf(ByteView bytes, int32_t p, size_t name) const {
-    return p >= 0 ? valueFrom(bytes, valueStartOf(bytes, p, name)) : RecordText();
+inline void AtomParser::takeValues(const StartTag& tag, std::initializer_list<WantedValue> wanted,
+                                   const FoundNames& found) const {
+    for (const WantedValue& value : wanted) {
+        const auto name = static_cast<size_t>(value.name);
+        if (found[name] >= 0)
+            *value.text = valueFrom(tag.bytes, valueStartOf(tag.bytes, found[name], name));
+        else
+            value.text->clear();
+    }
 }
 
 void AtomParser::readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
-    std::array<size_t, kAttributeCount> names;
-    size_t count = 0;
-    for (const WantedValue& value : wanted) names[count++] = static_cast<size_t>(value.name);
-    FoundNames found;
-    findNames(tag, {names.data(), count}, found);
-    for (const WantedValue& value : wanted) {
-        const auto name = static_cast<size_t>(value.name);
-        *value.text = valueOf(tag.bytes, found[name], name);
+    // Most closed tags the walk reads have no attribute at all.
+    const void* equals = std::memchr(tag.bytes.data + tag.start, '=', static_cast<size_t>(tag.close - tag.start));
+    if (!equals) {
+        for (const WantedValue& value : wanted) value.text->clear();
+        return;
     }
+    NameSet names = 0;
+    for (const WantedValue& value : wanted) names |= bitOf(value.name);
+    FoundNames found;
+    findNames(tag, static_cast<int32_t>(static_cast<const uint8_t*>(equals) - tag.bytes.data), names, found);
+    takeValues(tag, wanted, found);
 }
 
 // A tag that is never closed runs to the end of the buffer, and the walk reads the next one from a
@@ -178,20 +186,18 @@ void AtomParser::readClosedTag(const StartTag& tag, std::initializer_list<Wanted
 // the end of the buffer), and its answers are remembered for the next tag.
 void AtomParser::readUnclosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
     FoundNames found;
-    std::array<size_t, kAttributeCount> searched;
-    size_t searchedCount = 0;
+    NameSet searched = 0;
     for (const WantedValue& value : wanted) {
         const auto name = static_cast<size_t>(value.name);
         found[name] = attributeSearches_[name].known(tag.start, tag.limit);
-        if (found[name] == RememberedSearch::kUnknown) searched[searchedCount++] = name;
+        if (found[name] == RememberedSearch::kUnknown) searched |= bitOf(value.name);
     }
-    findNames(tag, {searched.data(), searchedCount}, found);
-    for (size_t i = 0; i < searchedCount; ++i)
-        attributeSearches_[searched[i]].remember(tag.start, tag.limit, found[searched[i]]);
-    for (const WantedValue& value : wanted) {
-        const auto name = static_cast<size_t>(value.name);
-        *value.text = valueOf(tag.bytes, found[name], name);
+    findNames(tag, tag.start, searched, found);
+    for (NameSet rest = searched; rest != 0; rest &= rest - 1) {
+        const auto name = static_cast<size_t>(std::countr_zero(rest));
+        attributeSearches_[name].remember(tag.start, tag.limit, found[name]);
     }
+    takeValues(tag, wanted, found);
 }
 
 // Pairs are read one after another: the name runs to the first white byte or `=`, the value starts

@@ -158,6 +158,13 @@ private:
     std::u16string readTextAfterName(EndTagName& name) {
         return readText(pos_ + static_cast<int32_t>(name.bytes().size()), name);
     }
+    // The same into a field, which an empty text leaves untouched when it is empty already: a walk
+    // over elements without ends reads one empty text after another.
+    void readTextAfterName(EndTagName& name, RecordText& field) {
+        int32_t end = pos_;
+        scan_.Fnc_GetElementText(pos_ + static_cast<int32_t>(name.bytes().size()), name, field, end);
+        moveTo(end);
+    }
 
     Typ_AtomEntry* entryAt(int32_t index) {
         if (index < 0 || static_cast<size_t>(index) >= doc_.entry.size()) return nullptr;
@@ -275,7 +282,7 @@ private:
         }
         authorBlock(target);
         contributorBlock(target);
-        if (at('i', &Scanner::Fnc_IsTagId)) target.id.text1 = readTextAfterName(names_.id);
+        if (at('i', &Scanner::Fnc_IsTagId)) readTextAfterName(names_.id, target.id.text1);
         if (at('c', &Scanner::Fnc_IsTagCategory)) {
             Typ_Text3 category;
             int32_t end = pos_;
@@ -283,8 +290,8 @@ private:
             appendAtCount(target.category, target.categoryCount, std::move(category));
             moveTo(end);
         }
-        if (at('u', &Scanner::Fnc_IsTagUpdated)) target.updated = readTextAfterName(names_.updated);
-        if (at('m', &Scanner::Fnc_IsTagModified)) target.modified = readTextAfterName(names_.modified);
+        if (at('u', &Scanner::Fnc_IsTagUpdated)) readTextAfterName(names_.updated, target.updated);
+        if (at('m', &Scanner::Fnc_IsTagModified)) readTextAfterName(names_.modified, target.modified);
         if (at('c', &Scanner::Fnc_IsTagCopyright))
             target.copyright = readTypedText(pos_ + 10, &AtomParser::Fnc_ReadCopyrightType, names_.copyright);
         if (noted(parser_.atomDcDeclared() && after() == lowerCase(parser_.atomDcPrefixBytes().front()) &&
@@ -301,7 +308,7 @@ private:
             int32_t end = pos_;
             parser_.Fnc_ReadIntrospectionHref(pos_ + 14, head.introspection.text1, end);  // the walk stays put
         }
-        if (at('t', &Scanner::Fnc_IsTagTagline)) head.tagline.text1 = readTextAfterName(names_.tagline);
+        if (at('t', &Scanner::Fnc_IsTagTagline)) readTextAfterName(names_.tagline, head.tagline.text1);
         if (at('g', &Scanner::Fnc_IsTagGenerator)) {
             Typ_Text3 generator;
             int32_t end = pos_;
@@ -309,9 +316,9 @@ private:
             generator.text3 = readText(end - 1, names_.generator);
             head.generator = std::move(generator);
         }
-        if (at('i', &Scanner::Fnc_IsTagInfo)) head.info.text1 = readTextAfterName(names_.info);
-        if (at('s', &Scanner::Fnc_IsTagSubtitle)) head.subtitle.text1 = readTextAfterName(names_.subtitle);
-        if (at('r', &Scanner::Fnc_IsTagRights)) head.rights.text1 = readTextAfterName(names_.rights);
+        if (at('i', &Scanner::Fnc_IsTagInfo)) readTextAfterName(names_.info, head.info.text1);
+        if (at('s', &Scanner::Fnc_IsTagSubtitle)) readTextAfterName(names_.subtitle, head.subtitle.text1);
+        if (at('r', &Scanner::Fnc_IsTagRights)) readTextAfterName(names_.rights, head.rights.text1);
     }
 
     void entryElements(Typ_AtomEntry& entry) {
@@ -320,9 +327,9 @@ private:
             parser_.Fnc_ReadEditHref(pos_ + 5, entry.edit.text1, end);
             moveTo(end);
         }
-        if (at('c', &Scanner::Fnc_IsTagCreated)) entry.created = readTextAfterName(names_.created);
-        if (at('i', &Scanner::Fnc_IsTagIssued)) entry.issued = readTextAfterName(names_.issued);
-        if (at('p', &Scanner::Fnc_IsTagPublished)) entry.published = readTextAfterName(names_.published);
+        if (at('c', &Scanner::Fnc_IsTagCreated)) readTextAfterName(names_.created, entry.created);
+        if (at('i', &Scanner::Fnc_IsTagIssued)) readTextAfterName(names_.issued, entry.issued);
+        if (at('p', &Scanner::Fnc_IsTagPublished)) readTextAfterName(names_.published, entry.published);
         if (at('s', &Scanner::Fnc_IsTagSummary))
             entry.summary = readTypedText(pos_ + 8, &AtomParser::Fnc_ReadSummaryType, names_.summary);
         if (at('c', &Scanner::Fnc_IsTagContent)) readContent(pos_ + 8);
@@ -365,9 +372,9 @@ private:
             if (at('/', &Scanner::Fnc_IsTagAuthorGroup, kClosingTag)) {
                 inAuthor_ = false;
             } else {
-                if (at('n', &Scanner::Fnc_IsTagName)) target.author.text1 = readTextAfterName(names_.name);
-                if (at('u', &Scanner::Fnc_IsTagUri)) target.author.text2 = readTextAfterName(names_.uri);
-                if (at('e', &Scanner::Fnc_IsTagEmail)) target.author.text3 = readTextAfterName(names_.email);
+                if (at('n', &Scanner::Fnc_IsTagName)) readTextAfterName(names_.name, target.author.text1);
+                if (at('u', &Scanner::Fnc_IsTagUri)) readTextAfterName(names_.uri, target.author.text2);
+                if (at('e', &Scanner::Fnc_IsTagEmail)) readTextAfterName(names_.email, target.author.text3);
             }
         }
         if (!inAuthor_ && at('a', &Scanner::Fnc_IsTagAuthorGroup, kOpeningTag)) inAuthor_ = true;

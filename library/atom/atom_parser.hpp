@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +127,10 @@ private:
     static constexpr size_t kAttributeCount = static_cast<size_t>(Attribute::Count);
     // Per attribute name, where a pass found it first: the white byte before the name, or -1.
     using FoundNames = std::array<int32_t, kAttributeCount>;
+    // A set of attribute names, one bit each.
+    using NameSet = uint32_t;
+    static_assert(kAttributeCount <= 32);
+    static constexpr NameSet bitOf(Attribute name) { return NameSet{1} << static_cast<unsigned>(name); }
 
     // One walk of a start tag: from `start` to `close`, its first `>` (-1: none, the walk runs to
     // the end of the buffer). Attribute names are looked for before `limit`.
@@ -149,13 +152,18 @@ private:
     int32_t tagCloseFrom(int32_t start);
     // The value starting at valueStart, up to the next double quote or `>`; empty when none follows.
     RecordText valueFrom(ByteView bytes, int32_t valueStart) const;
-    // The value of the attribute numbered `name` that a pass found at `p` (-1: empty text).
-    RecordText valueOf(ByteView bytes, int32_t p, size_t name) const;
-    void findNames(const StartTag& tag, std::span<const size_t> names, FoundNames& found) const;
+    // Sets the wanted texts to the values of the attributes a pass found (empty where one found none).
+    [[gnu::always_inline]] void takeValues(const StartTag& tag, std::initializer_list<WantedValue> wanted,
+                                           const FoundNames& found) const;
+    // The names are looked for in the tag at the `=` from `from` on.
+    [[gnu::always_inline]] void findNames(const StartTag& tag, int32_t from, NameSet names, FoundNames& found) const;
     void readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted);
     void readUnclosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted);
     // The remembered searches and the last positions below belong to the buffer of `bytes` from now on.
-    void bindTo(ByteView bytes);
+    void bindTo(ByteView bytes) {
+        if (bytes.data != boundData_ || bytes.length != boundLength_) rebind(bytes);
+    }
+    void rebind(ByteView bytes);
     // The frame of every reader: each wanted text in turn, then `alsoRead(tag)` for what else the
     // reader takes from the tag.
     template <typename AlsoRead>
