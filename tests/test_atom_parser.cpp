@@ -502,14 +502,15 @@ TEST(AtomParser, iso2022JpFeedReadsLikeItsUtf8Twin) {
     EXPECT_EQ(info.entry.at(1).title.text2, u("霧の朝"));
 }
 
-// A character code page 932 lacks stands in the buffer as a plain `?`: attribute values, short and
-// ASCII as they then look, in closed tags and in a tag that is never closed, still give it back.
+// A character code page 932 lacks stands in the buffer as a plain `?`: attribute values and
+// declarations, short and ASCII as they then look, in closed tags and in a tag that is never closed,
+// still give it back.
 TEST(AtomParser, attributeValuesKeepCharactersTheCodePageLacks) {
     testing_support::ScratchFolder scratch;
     const std::string feed = R"(<?xml version="1.0" encoding="UTF-8"?>
-<feed xmlns="http://www.w3.org/2005/Atom">)"
+<feed xmlns="http://www.w3.org/2005/Atom" xmlns:p="u?😀">)"
                              R"(<link href="?😀" title="café"/><category term="ü" label="a?"/>)"
-                             R"(<entry><link rel="Ω"/></entry><link hreflang="x😀" rel=)";
+                             R"(<entry><link rel="Ω"/><content xml:lang="é"/></entry><link hreflang="x😀" rel=)";
     int32_t format = 0;
     Mdl_Rss_Ex lib;
     ASSERT_TRUE(lib.Fnc_ReadFeedFile(testing_support::u16path(scratch.write("feed.xml", feed)), format, 0, true));
@@ -520,6 +521,8 @@ TEST(AtomParser, attributeValuesKeepCharactersTheCodePageLacks) {
     EXPECT_EQ(info.head.link.at(1).text5, u("x😀"));
     EXPECT_EQ(info.head.category.at(0), (Typ_Text3{u("ü"), u"", u"a?"}));
     EXPECT_EQ(info.entry.at(0).link.at(0).text1, u("Ω"));
+    EXPECT_EQ(info.feed.namespaceUri.at(0), u("u?😀"));
+    EXPECT_EQ(info.entry.at(0).content.xmlAttributeValue.at(0), u("é"));
 }
 
 // ---- Fast loops against the plain walk -------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <initializer_list>
@@ -37,14 +38,17 @@ constexpr auto kPackedAttributeNames = [] {
 }();
 
 // The attribute numbered `name` stands between the white byte at `p` and the `=` right behind it.
-bool namesAttribute(ByteView bytes, int32_t p, size_t name) {
+[[gnu::always_inline]] inline bool namesAttribute(ByteView bytes, int32_t p, size_t name) {
     return isWhiteByte(bytes.data[p]) &&
            spellsAt(bytes, int64_t{p} + 1, kAttributeNames[name], kPackedAttributeNames[name]) == Spelled::Yes;
 }
 
-// Where the value of the attribute numbered `name`, found at the white byte `p`, starts.
+// Where the value of the attribute numbered `name`, found at the white byte `p` (namesAttribute said
+// so, and the `=` stands right behind the name), starts: past one double quote right after the `=`.
 int32_t valueStartOf(ByteView bytes, int32_t p, size_t name) {
-    return attributeValueStart(bytes, p, kAttributeNames[name]);
+    int64_t start = int64_t{p} + 2 + static_cast<int64_t>(kAttributeNames[name].size());
+    if (start < bytes.length && bytes.data[start] == '"') ++start;
+    return static_cast<int32_t>(start);
 }
 
 // The bytes from `pos` spell `word` (ASCII letters in either case, anything else exactly).
@@ -65,6 +69,36 @@ int32_t nearbyValueEnd(ByteView bytes, int32_t valueStart) {
         if (endsAttributeValue(bytes.data[p])) return p;
     return -1;
 }
+
+// Most attribute names and values are a few ASCII bytes, which read as themselves unless a character
+// of the file stands behind one of them (see OriginalCharacters): such a text is widened in place,
+// without the code page and without a std::u16string on the way.
+class ShortAsciiText {
+public:
+    // The bytes from `start` to `end`, its last byte.
+    [[gnu::always_inline]] ShortAsciiText(const Scanner& scan, int32_t start, int32_t end) {
+        const ByteView bytes = scan.bytes();
+        const int64_t count = int64_t{end} - start + 1;
+        if (start < 0 || end >= bytes.length || count < 0 || count > kMaxSize) return;
+        if (!scan.buffer().originals().within(start, end).empty()) return;
+        uint8_t high = 0;
+        for (int64_t i = 0; i < count; ++i) {
+            const uint8_t byte = bytes.data[start + i];
+            high |= byte;
+            units_[static_cast<size_t>(i)] = byte;
+        }
+        if (high < 0x80) size_ = static_cast<size_t>(count);
+    }
+    // False when the text is longer, outside the buffer, or not plain ASCII: the code page reads it.
+    bool found() const { return size_ != kNotFound; }
+    std::u16string_view view() const { return {units_.data(), size_}; }
+
+private:
+    static constexpr int64_t kMaxSize = 64;
+    static constexpr size_t kNotFound = SIZE_MAX;
+    std::array<char16_t, kMaxSize> units_;
+    size_t size_ = kNotFound;
+};
 
 }  // namespace
 
@@ -111,25 +145,11 @@ void AtomParser::rebind(ByteView bytes) {
     lastValueEnd_ = std::max(lastGreater_, last('"'));
 }
 
-// Most values are a few ASCII bytes, which read as themselves unless a character of the file stands
-// behind one of them (see OriginalCharacters): those go into the record's text without the code page
-// and without a std::u16string on the way.
 RecordText AtomParser::valueFrom(ByteView bytes, int32_t valueStart) const {
     int32_t terminator = nearbyValueEnd(bytes, valueStart);
     if (terminator < 0) terminator = scan_.index().nextQuoteOrGreater(bytes, valueStart);
     if (terminator < 0) return {};
-    constexpr int32_t kShortValue = 64;
-    const int32_t count = terminator - valueStart;
-    if (count <= kShortValue && scan_.buffer().originals().within(valueStart, terminator - 1).empty()) {
-        std::array<char16_t, kShortValue> units;
-        uint8_t high = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            const uint8_t byte = bytes.data[valueStart + i];
-            high |= byte;
-            units[static_cast<size_t>(i)] = byte;
-        }
-        if (high < 0x80) return RecordText(std::u16string_view(units.data(), static_cast<size_t>(count)));
-    }
+    if (const ShortAsciiText ascii(scan_, valueStart, terminator - 1); ascii.found()) return RecordText(ascii.view());
     return RecordText(attributeValueText(scan_, valueStart, terminator - 1, LineBreaks::Kept));
 }
 
@@ -273,8 +293,14 @@ size_t appendPair(TextList& names, TextList& values, int32_t& count, const Scann
     const size_t at = static_cast<size_t>(std::max(count, 0));
     names.resize(at);
     values.resize(at);
-    names.push_back(scan.Fnc_BytesToText(nameStart, nameEnd));
-    values.push_back(scan.Fnc_BytesToText(valueStart, valueEnd));
+    const auto append = [&](TextList& list, int32_t start, int32_t end) {
+        if (const ShortAsciiText ascii(scan, start, end); ascii.found())
+            list.push_back(ascii.view());
+        else
+            list.push_back(scan.Fnc_BytesToText(start, end));
+    };
+    append(names, nameStart, nameEnd);
+    append(values, valueStart, valueEnd);
     count = static_cast<int32_t>(at) + 1;
     return at;
 }

@@ -67,8 +67,8 @@ Shape feedShape(const Scanner& lib) {
 template <typename Element>
 void appendAtCount(RecordArray<Element>& array, int32_t& count, Element&& element) {
     const size_t at = static_cast<size_t>(std::max(count, 0));
-    array.resize(at + 1);
-    array.set(at, std::move(element));
+    array.resize(at);
+    array.push_back(std::move(element));
     count = static_cast<int32_t>(at) + 1;
 }
 
