@@ -257,13 +257,16 @@ private:
 
     // An element start tag stands at the walk's position: `initial` is the byte after its `<`, and the
     // recognizer decides. Each answer yes is noted in found_.
-    bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&) const) {
+    // Asked a dozen times at every `<`, where most answers come from the first comparison: inline, so
+    // that the others cost nothing more.
+    [[gnu::always_inline]] bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&) const) {
         return noted(after() == initial && (scan_.*isTag)(pos_));
     }
-    bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&, const int32_t&) const, int32_t mode) {
+    [[gnu::always_inline]] bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&, const int32_t&) const,
+                                   int32_t mode) {
         return noted(after() == initial && (scan_.*isTag)(pos_, mode));
     }
-    bool noted(bool found) {
+    [[gnu::always_inline]] bool noted(bool found) {
         found_ = found_ || found;
         return found;
     }
@@ -339,10 +342,15 @@ private:
     // value (`type="text/html"`) does not make the element count as empty: the attribute first, then
     // the text from the byte before the `>` that closes the start tag.
     using TypeReader = bool (AtomParser::*)(const int32_t&, RecordText&, int32_t&);
+    // A start tag that `>` closes right after the name (`<title>`, as most are) has no type to read.
     Typ_Text2 readTypedText(int32_t start, TypeReader readType, EndTagName& name) {
         Typ_Text2 typed;
         int32_t end = start;
-        (parser_.*readType)(start, typed.text1, end);
+        const int32_t afterName = pos_ + 1 + static_cast<int32_t>(name.bytes().size());
+        if (afterName < bytes_.length && bytes_.data[afterName] == '>')
+            end = afterName;
+        else
+            (parser_.*readType)(start, typed.text1, end);
         typed.text2 = readText(end - 1, name);
         return typed;
     }
