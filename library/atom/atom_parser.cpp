@@ -33,8 +33,12 @@ RootKind rootKindOf(int16_t atomRootKind) {
 }
 
 // An entry start tag that is closed: `<entry>`, `<entry/>`, or `<entry` with attributes (`xml:lang`,
-// `xmlns`, ...).
-markup::StartTag entryStartAt(ByteView bytes, int32_t p) { return markup::startTagNamed(bytes, p, "entry"); }
+// `xmlns`, ...). The first, as most stand, is told by its bytes alone.
+markup::StartTag entryStartAt(ByteView bytes, int32_t p) {
+    static constexpr PackedPattern kEntry = packedPattern("<entry>");
+    if (spellsAt(bytes, p, "<entry>", kEntry) == Spelled::Yes) return {.named = true, .end = p + 6};
+    return markup::startTagNamed(bytes, p, "entry");
+}
 
 // The shape of the file as the pre-pass sees it: every byte outside comments, CDATA sections and
 // processing instructions, inside texts too.
