@@ -10,8 +10,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "atom/atom_parser.hpp"
