@@ -380,6 +380,15 @@ TEST(AtomParser, authorsAndContributors) {
     EXPECT_THAT(entry.contributor, testing::ElementsAre(Typ_Text3{}, Typ_Text3{u"C", u"", u"c"}));
 }
 
+// Once the walk knows that no `</name>` follows, each later name element still empties its field,
+// also one another target filled before.
+TEST(AtomParser, elementsWithoutEndTagsEmptyTheirFields) {
+    const Typ_AtomInfo info =
+        parseFeed("<author><name>H</name></author><entry><author><name>x</author></entry><author><name>y<uri>u");
+    EXPECT_EQ(info.head.author.text1, u"");
+    EXPECT_EQ(info.entry.at(0).author.text1, u"");
+}
+
 TEST(AtomParser, contributorLeftOpenAcrossAnEntryTagIsNotStoredElsewhere) {
     // The contributor opened in the head stays open into the entry, which has no contributor at its
     // index: its texts are read but go nowhere.

@@ -149,9 +149,22 @@ private:
         if (end > pos_) goTo(end);
     }
 
+    // The start tag holding `start` ends with the `>` right after it, and the scan index already knows
+    // that no end tag of `name` follows: the element text is empty and the read ends at `start`, as
+    // the full read finds at greater cost. A walk over elements without end tags meets one at every
+    // step.
+    bool knownToBeEmpty(int32_t start, EndTagName& name) const {
+        return start >= 0 && int64_t{start} + 2 < bytes_.length && bytes_.data[start + 1] == '>' &&
+               scan_.index().remembersNoEndTag(bytes_, start + 2, name);
+    }
+
     // The element text read from `start` (inside the start tag); the walk continues at its end.
-    std::u16string readText(int32_t start, EndTagName& name) {
+    [[gnu::always_inline]] std::u16string readText(int32_t start, EndTagName& name) {
         std::u16string text;
+        if (knownToBeEmpty(start, name)) {
+            moveTo(start);
+            return text;
+        }
         int32_t end = start;
         scan_.Fnc_GetElementText(start, name, text, end);
         moveTo(end);
@@ -165,8 +178,14 @@ private:
     // The same into a field, which an empty text leaves untouched when it is empty already: a walk
     // over elements without ends reads one empty text after another.
     void readTextAfterName(EndTagName& name, RecordText& field) {
-        int32_t end = pos_;
-        scan_.Fnc_GetElementText(pos_ + static_cast<int32_t>(name.bytes().size()), name, field, end);
+        const int32_t start = pos_ + static_cast<int32_t>(name.bytes().size());
+        if (knownToBeEmpty(start, name)) {
+            field.clear();
+            moveTo(start);
+            return;
+        }
+        int32_t end = start;
+        scan_.Fnc_GetElementText(start, name, field, end);
         moveTo(end);
     }
 
