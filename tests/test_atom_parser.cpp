@@ -380,6 +380,15 @@ TEST(AtomParser, authorsAndContributors) {
     EXPECT_THAT(entry.contributor, testing::ElementsAre(Typ_Text3{}, Typ_Text3{u"C", u"", u"c"}));
 }
 
+// Once the walk knows that no `</name>` follows, each later name element still empties its field,
+// also one another target filled before.
+TEST(AtomParser, elementsWithoutEndTagsEmptyTheirFields) {
+    const Typ_AtomInfo info =
+        parseFeed("<author><name>H</name></author><entry><author><name>x</author></entry><author><name>y<uri>u");
+    EXPECT_EQ(info.head.author.text1, u"");
+    EXPECT_EQ(info.entry.at(0).author.text1, u"");
+}
+
 TEST(AtomParser, contributorLeftOpenAcrossAnEntryTagIsNotStoredElsewhere) {
     // The contributor opened in the head stays open into the entry, which has no contributor at its
     // index: its texts are read but go nowhere.
@@ -500,6 +509,29 @@ TEST(AtomParser, iso2022JpFeedReadsLikeItsUtf8Twin) {
         info.entry.at(0).content.text,
         u("&lt;p&gt;岸壁の上端まで、あと四十センチでした。&lt;/p&gt;\r\n&lt;p&gt;漁船はすべて無事です。&lt;/p&gt;"));
     EXPECT_EQ(info.entry.at(1).title.text2, u("霧の朝"));
+}
+
+// A character code page 932 lacks stands in the buffer as a plain `?`: attribute values and
+// declarations, short and ASCII as they then look, in closed tags and in a tag that is never closed,
+// still give it back.
+TEST(AtomParser, attributeValuesKeepCharactersTheCodePageLacks) {
+    testing_support::ScratchFolder scratch;
+    const std::string feed = R"(<?xml version="1.0" encoding="UTF-8"?>
+<feed xmlns="http://www.w3.org/2005/Atom" xmlns:p="u?😀">)"
+                             R"(<link href="?😀" title="café"/><category term="ü" label="a?"/>)"
+                             R"(<entry><link rel="Ω"/><content xml:lang="é"/></entry><link hreflang="x😀" rel=)";
+    int32_t format = 0;
+    Mdl_Rss_Ex lib;
+    ASSERT_TRUE(lib.Fnc_ReadFeedFile(testing_support::u16path(scratch.write("feed.xml", feed)), format, 0, true));
+    ASSERT_EQ(format, kFormatAtom);
+    const Typ_AtomInfo info = lib.Fnc_GetAtomInfo();
+    ASSERT_EQ(info.head.linkCount, 2);
+    EXPECT_EQ(info.head.link.at(0), (Typ_Text6{u"", u"", u"", u("?😀"), u"", u("café")}));
+    EXPECT_EQ(info.head.link.at(1).text5, u("x😀"));
+    EXPECT_EQ(info.head.category.at(0), (Typ_Text3{u("ü"), u"", u"a?"}));
+    EXPECT_EQ(info.entry.at(0).link.at(0).text1, u("Ω"));
+    EXPECT_EQ(info.feed.namespaceUri.at(0), u("u?😀"));
+    EXPECT_EQ(info.entry.at(0).content.xmlAttributeValue.at(0), u("é"));
 }
 
 // ---- Fast loops against the plain walk -------------------------------------------------------------

@@ -339,6 +339,39 @@ TEST(ScanIndex, endTagSearchesAnswerAsAWalkOverEveryLessThan) {
     }
 }
 
+// An end-tag search looks at every `<` that may open the end tag or run past the end of the buffer,
+// eight bytes at a time past the first: from every start, inputs dense with `<`, `/` and partial end
+// tags give the answer of a plain walk, wherever the deciding `<` falls in a word.
+TEST(ScanIndex, endTagSearchAgreesWithAPlainWalk) {
+    const std::string_view fragments[] = {"<x", "<", "/", "x", "</b", "</a", "</A", "a", "<x/", "</", "ab"};
+    const auto plain = [](const std::string& text, int32_t from) {
+        const auto length = static_cast<int32_t>(text.size());
+        for (int32_t p = from; p < length; ++p) {
+            if (text[p] != '<') continue;
+            for (int32_t i = 0; i < 3; ++i) {
+                if (p + i >= length) return EndTagSearch{EndTagSearch::Outcome::RanPastEnd, p};
+                if ((text[p + i] | (i == 2 ? 0x20 : 0)) != "</a"[i]) break;
+                if (i == 2) return EndTagSearch{EndTagSearch::Outcome::Found, p};
+            }
+        }
+        return EndTagSearch{EndTagSearch::Outcome::Missing, -1};
+    };
+    std::mt19937 random(5);
+    for (int round = 0; round < 1500; ++round) {
+        std::string text;
+        for (size_t count = random() % 24; count > 0; --count) text += fragments[random() % std::size(fragments)];
+        for (int32_t from = 0; from < static_cast<int32_t>(text.size()); ++from) {
+            FeedBuffer buffer;  // nothing remembered: the search itself answers
+            buffer.replace(bytesOf(text), false);
+            const Scanner scan(buffer);
+            const EndTagSearch found = scan.index().nextEndTag(scan.bytes(), from, "a");
+            const EndTagSearch expected = plain(text, from);
+            ASSERT_EQ(found.position, expected.position) << text << " from " << from;
+            ASSERT_EQ(found.outcome, expected.outcome) << text << " from " << from;
+        }
+    }
+}
+
 // A walk's end-tag names keep their place in the index only while it means the same: a rebuilt name
 // table, a new buffer and another buffer's index each make them look it up again.
 TEST(ScanIndex, endTagNamesLookTheirPlaceUpAgainWhenItChanges) {

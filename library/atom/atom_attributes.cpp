@@ -7,8 +7,11 @@
 // and must not scan the rest of the file each time.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "atom/atom_parser.hpp"
@@ -26,6 +29,27 @@ constexpr std::string_view kAttributeNames[] = {
     "version", "xmlns", "xml:lang", "rel",   "type", "length", "href", "hreflang",
     "title",   "term",  "scheme",   "label", "uri",  "src",    "mode",
 };
+
+// The names made ready to be compared a word at a time: the passes below ask at every `=` of a tag.
+constexpr auto kPackedAttributeNames = [] {
+    std::array<PackedPattern, std::size(kAttributeNames)> packed{};
+    for (size_t i = 0; i < packed.size(); ++i) packed[i] = packedPattern(kAttributeNames[i]);
+    return packed;
+}();
+
+// The attribute numbered `name` stands between the white byte at `p` and the `=` right behind it.
+[[gnu::always_inline]] inline bool namesAttribute(ByteView bytes, int32_t p, size_t name) {
+    return isWhiteByte(bytes.data[p]) &&
+           spellsAt(bytes, int64_t{p} + 1, kAttributeNames[name], kPackedAttributeNames[name]) == Spelled::Yes;
+}
+
+// Where the value of the attribute numbered `name`, found at the white byte `p` (namesAttribute said
+// so, and the `=` stands right behind the name), starts: past one double quote right after the `=`.
+int32_t valueStartOf(ByteView bytes, int32_t p, size_t name) {
+    int64_t start = int64_t{p} + 2 + static_cast<int64_t>(kAttributeNames[name].size());
+    if (start < bytes.length && bytes.data[start] == '"') ++start;
+    return static_cast<int32_t>(start);
+}
 
 // The bytes from `pos` spell `word` (ASCII letters in either case, anything else exactly).
 bool spells(ByteView bytes, int64_t pos, std::string_view word) {
@@ -46,17 +70,50 @@ int32_t nearbyValueEnd(ByteView bytes, int32_t valueStart) {
     return -1;
 }
 
+// Most attribute names and values are a few ASCII bytes, which read as themselves unless a character
+// of the file stands behind one of them (see OriginalCharacters): such a text is widened in place,
+// without the code page and without a std::u16string on the way.
+class ShortAsciiText {
+public:
+    // The bytes from `start` to `end`, its last byte.
+    [[gnu::always_inline]] ShortAsciiText(const Scanner& scan, int32_t start, int32_t end) {
+        const ByteView bytes = scan.bytes();
+        const int64_t count = int64_t{end} - start + 1;
+        if (start < 0 || end >= bytes.length || count < 0 || count > kMaxSize) return;
+        if (!scan.buffer().originals().within(start, end).empty()) return;
+        uint8_t high = 0;
+        for (int64_t i = 0; i < count; ++i) {
+            const uint8_t byte = bytes.data[start + i];
+            high |= byte;
+            units_[static_cast<size_t>(i)] = byte;
+        }
+        if (high < 0x80) size_ = static_cast<size_t>(count);
+    }
+    // False when the text is longer, outside the buffer, or not plain ASCII: the code page reads it.
+    bool found() const { return size_ != kNotFound; }
+    std::u16string_view view() const { return {units_.data(), size_}; }
+
+private:
+    static constexpr int64_t kMaxSize = 64;
+    static constexpr size_t kNotFound = SIZE_MAX;
+    std::array<char16_t, kMaxSize> units_;
+    size_t size_ = kNotFound;
+};
+
 }  // namespace
 
 AtomParser::AtomParser(const Scanner& scan, int16_t rootKind, std::vector<uint8_t>& dcPrefix, Typ_AtomInfo& document)
     : scan_(scan), rootKind_(rootKind), dcPrefix_(dcPrefix), document_(document) {}
 
-bool AtomParser::isUnclosedFrom(int32_t start) const { return tagCloseFrom(start) < 0; }
+bool AtomParser::isUnclosedFrom(int32_t start) { return tagCloseFrom(start) < 0; }
 
 // The first `>` at or after `start`, or -1. Most tags end within a few bytes, where a plain search
-// costs less than the bookkeeping of the scan index, which answers for a tag that runs on.
-int32_t AtomParser::tagCloseFrom(int32_t start) const {
+// costs less than the bookkeeping of the scan index, which answers for a tag that runs on; past the
+// buffer's last `>`, as every tag of a run of tags that are never closed is, no search is needed.
+int32_t AtomParser::tagCloseFrom(int32_t start) {
     const ByteView bytes = scan_.bytes();
+    bindTo(bytes);
+    if (start > lastGreater_) return -1;
     constexpr int64_t kNearby = 64;
     if (start >= 0 && start < bytes.length) {
         const auto count = static_cast<size_t>(std::min<int64_t>(bytes.length - int64_t{start}, kNearby));
@@ -66,7 +123,7 @@ int32_t AtomParser::tagCloseFrom(int32_t start) const {
     return scan_.nextByte(start, '>');
 }
 
-AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
+AtomParser::StartTag AtomParser::startTagFrom(int32_t start) {
     const ByteView bytes = scan_.bytes();
     StartTag tag;
     tag.bytes = bytes;
@@ -76,88 +133,91 @@ AtomParser::StartTag AtomParser::startTagFrom(int32_t start) const {
     return tag;
 }
 
-void AtomParser::searchIn(ByteView bytes) {
-    if (bytes.data == searchedData_ && bytes.length == searchedLength_) return;
+void AtomParser::rebind(ByteView bytes) {
     for (RememberedSearch& search : attributeSearches_) search.forget();
-    searchedData_ = bytes.data;
-    searchedLength_ = bytes.length;
+    boundData_ = bytes.data;
+    boundLength_ = bytes.length;
+    const auto last = [&](uint8_t byte) {
+        const void* hit = bytes.length > 0 ? memrchr(bytes.data, byte, static_cast<size_t>(bytes.length)) : nullptr;
+        return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : -1;
+    };
+    lastGreater_ = last('>');
+    lastValueEnd_ = std::max(lastGreater_, last('"'));
 }
 
-std::u16string AtomParser::valueFrom(ByteView bytes, int32_t valueStart) const {
+RecordText AtomParser::valueFrom(ByteView bytes, int32_t valueStart) const {
     int32_t terminator = nearbyValueEnd(bytes, valueStart);
     if (terminator < 0) terminator = scan_.index().nextQuoteOrGreater(bytes, valueStart);
     if (terminator < 0) return {};
-    return attributeValueText(scan_, valueStart, terminator - 1, LineBreaks::Kept);
+    if (const ShortAsciiText ascii(scan_, valueStart, terminator - 1); ascii.found()) return RecordText(ascii.view());
+    return RecordText(attributeValueText(scan_, valueStart, terminator - 1, LineBreaks::Kept));
 }
 
-// A closed tag is read in one pass instead of one search per name. Every wanted attribute has its
-// `=` right behind its name, inside the tag, so the pass hops from `=` to `=` and asks at each which
-// names end there; the first hit of a name is the one its own search would find.
-void AtomParser::readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
+// The first occurrence of each of `names` in the tag, at the white byte before it (-1: none). Every
+// wanted attribute has its `=` right behind its name, inside the tag, so one pass hops from `=` to `=`
+// and asks at each which names end there, instead of one search per name; it ends once each name is
+// found, and the first hit of a name is the one its own search would find.
+inline void AtomParser::findNames(const StartTag& tag, int32_t from, NameSet names, FoundNames& found) const {
     const ByteView bytes = tag.bytes;
-    std::array<int32_t, static_cast<size_t>(Attribute::Count)> valueStarts;
-    valueStarts.fill(-1);
-    size_t missing = wanted.size();
-    for (int32_t equals = tag.start; missing > 0 && equals < tag.close; ++equals) {
-        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(tag.close - equals));
+    for (NameSet rest = names; rest != 0; rest &= rest - 1) found[static_cast<size_t>(std::countr_zero(rest))] = -1;
+    NameSet missing = names;
+    for (int32_t equals = from; missing != 0 && equals < tag.limit; ++equals) {
+        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(tag.limit - equals));
         if (!hit) break;
         equals = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
-        for (const WantedValue& value : wanted) {
-            int32_t& valueStart = valueStarts[static_cast<size_t>(value.name)];
-            if (valueStart >= 0) continue;
-            const std::string_view spelling = kAttributeNames[static_cast<size_t>(value.name)];
-            const int32_t p = equals - 1 - static_cast<int32_t>(spelling.size());
-            if (p < tag.start) continue;
-            valueStart = attributeValueStart(bytes, p, spelling);
-            if (valueStart >= 0) --missing;
+        for (NameSet rest = missing; rest != 0; rest &= rest - 1) {
+            const auto name = static_cast<size_t>(std::countr_zero(rest));
+            const int32_t p = equals - 1 - static_cast<int32_t>(kAttributeNames[name].size());
+            if (p < tag.start || !namesAttribute(bytes, p, name)) continue;
+            found[name] = p;
+            missing &= ~(NameSet{1} << name);
         }
     }
+}
+
+inline void AtomParser::takeValues(const StartTag& tag, std::initializer_list<WantedValue> wanted,
+                                   const FoundNames& found) const {
     for (const WantedValue& value : wanted) {
-        const int32_t valueStart = valueStarts[static_cast<size_t>(value.name)];
-        *value.text = valueStart >= 0 ? RecordText(valueFrom(bytes, valueStart)) : RecordText();
+        const auto name = static_cast<size_t>(value.name);
+        if (found[name] >= 0)
+            *value.text = valueFrom(tag.bytes, valueStartOf(tag.bytes, found[name], name));
+        else
+            value.text->clear();
     }
+}
+
+void AtomParser::readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
+    // Most closed tags the walk reads have no attribute at all.
+    const void* equals = std::memchr(tag.bytes.data + tag.start, '=', static_cast<size_t>(tag.close - tag.start));
+    if (!equals) {
+        for (const WantedValue& value : wanted) value.text->clear();
+        return;
+    }
+    NameSet names = 0;
+    for (const WantedValue& value : wanted) names |= bitOf(value.name);
+    FoundNames found;
+    findNames(tag, static_cast<int32_t>(static_cast<const uint8_t*>(equals) - tag.bytes.data), names, found);
+    takeValues(tag, wanted, found);
 }
 
 // A tag that is never closed runs to the end of the buffer, and the walk reads the next one from a
 // later start. Each name takes what its remembered search already knows; the names it does not know
-// are found together in one pass from `=` to `=`, as in a closed tag, which ends once each of them is
-// found (or at the end of the buffer), and its answers are remembered for the next tag.
+// are found together in one pass, as in a closed tag, which ends once each of them is found (or at
+// the end of the buffer), and its answers are remembered for the next tag.
 void AtomParser::readUnclosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted) {
-    const ByteView bytes = tag.bytes;
-    searchIn(bytes);
-    // The first occurrence of each wanted name, and the names the pass looks for.
-    std::array<int32_t, static_cast<size_t>(Attribute::Count)> found;
-    std::array<size_t, static_cast<size_t>(Attribute::Count)> searched;
-    size_t searchedCount = 0;
+    FoundNames found;
+    NameSet searched = 0;
     for (const WantedValue& value : wanted) {
         const auto name = static_cast<size_t>(value.name);
         found[name] = attributeSearches_[name].known(tag.start, tag.limit);
-        if (found[name] != RememberedSearch::kUnknown) continue;
-        found[name] = -1;
-        searched[searchedCount++] = name;
+        if (found[name] == RememberedSearch::kUnknown) searched |= bitOf(value.name);
     }
-    size_t missing = searchedCount;
-    for (int32_t equals = tag.start; missing > 0 && equals < tag.limit; ++equals) {
-        const void* hit = std::memchr(bytes.data + equals, '=', static_cast<size_t>(tag.limit - equals));
-        if (!hit) break;
-        equals = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data);
-        for (size_t i = 0; i < searchedCount; ++i) {
-            const size_t name = searched[i];
-            if (found[name] >= 0) continue;
-            const int32_t p = equals - 1 - static_cast<int32_t>(kAttributeNames[name].size());
-            if (p < tag.start || attributeValueStart(bytes, p, kAttributeNames[name]) < 0) continue;
-            found[name] = p;
-            --missing;
-        }
+    findNames(tag, tag.start, searched, found);
+    for (NameSet rest = searched; rest != 0; rest &= rest - 1) {
+        const auto name = static_cast<size_t>(std::countr_zero(rest));
+        attributeSearches_[name].remember(tag.start, tag.limit, found[name]);
     }
-    for (size_t i = 0; i < searchedCount; ++i)
-        attributeSearches_[searched[i]].remember(tag.start, tag.limit, found[searched[i]]);
-    for (const WantedValue& value : wanted) {
-        const auto name = static_cast<size_t>(value.name);
-        *value.text = found[name] >= 0
-                          ? RecordText(valueFrom(bytes, attributeValueStart(bytes, found[name], kAttributeNames[name])))
-                          : RecordText();
-    }
+    takeValues(tag, wanted, found);
 }
 
 // Pairs are read one after another: the name runs to the first white byte or `=`, the value starts
@@ -233,8 +293,14 @@ size_t appendPair(TextList& names, TextList& values, int32_t& count, const Scann
     const size_t at = static_cast<size_t>(std::max(count, 0));
     names.resize(at);
     values.resize(at);
-    names.push_back(scan.Fnc_BytesToText(nameStart, nameEnd));
-    values.push_back(scan.Fnc_BytesToText(valueStart, valueEnd));
+    const auto append = [&](TextList& list, int32_t start, int32_t end) {
+        if (const ShortAsciiText ascii(scan, start, end); ascii.found())
+            list.push_back(ascii.view());
+        else
+            list.push_back(scan.Fnc_BytesToText(start, end));
+    };
+    append(names, nameStart, nameEnd);
+    append(values, valueStart, valueEnd);
     count = static_cast<int32_t>(at) + 1;
     return at;
 }
@@ -250,7 +316,7 @@ bool AtomParser::readValues(int32_t start, std::initializer_list<WantedValue> wa
         } else {
             // Without a double quote or `>` anywhere after the tag's start no value ends: all are
             // empty.
-            const bool valuesCanEnd = scan_.index().nextQuoteOrGreater(tag.bytes, tag.start) >= 0;
+            const bool valuesCanEnd = tag.start <= lastValueEnd_;
             if (valuesCanEnd) {
                 readUnclosedTag(tag, wanted);
             } else {

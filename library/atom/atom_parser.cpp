@@ -33,8 +33,12 @@ RootKind rootKindOf(int16_t atomRootKind) {
 }
 
 // An entry start tag that is closed: `<entry>`, `<entry/>`, or `<entry` with attributes (`xml:lang`,
-// `xmlns`, ...).
-markup::StartTag entryStartAt(ByteView bytes, int32_t p) { return markup::startTagNamed(bytes, p, "entry"); }
+// `xmlns`, ...). The first, as most stand, is told by its bytes alone.
+markup::StartTag entryStartAt(ByteView bytes, int32_t p) {
+    static constexpr PackedPattern kEntry = packedPattern("<entry>");
+    if (spellsAt(bytes, p, "<entry>", kEntry) == Spelled::Yes) return {.named = true, .end = p + 6};
+    return markup::startTagNamed(bytes, p, "entry");
+}
 
 // The shape of the file as the pre-pass sees it: every byte outside comments, CDATA sections and
 // processing instructions, inside texts too.
@@ -67,8 +71,8 @@ Shape feedShape(const Scanner& lib) {
 template <typename Element>
 void appendAtCount(RecordArray<Element>& array, int32_t& count, Element&& element) {
     const size_t at = static_cast<size_t>(std::max(count, 0));
-    array.resize(at + 1);
-    array.set(at, std::move(element));
+    array.resize(at);
+    array.push_back(std::move(element));
     count = static_cast<int32_t>(at) + 1;
 }
 
@@ -145,9 +149,22 @@ private:
         if (end > pos_) goTo(end);
     }
 
+    // The start tag holding `start` ends with the `>` right after it, and the scan index already knows
+    // that no end tag of `name` follows: the element text is empty and the read ends at `start`, as
+    // the full read finds at greater cost. A walk over elements without end tags meets one at every
+    // step.
+    bool knownToBeEmpty(int32_t start, EndTagName& name) const {
+        return start >= 0 && int64_t{start} + 2 < bytes_.length && bytes_.data[start + 1] == '>' &&
+               scan_.index().remembersNoEndTag(bytes_, start + 2, name);
+    }
+
     // The element text read from `start` (inside the start tag); the walk continues at its end.
-    std::u16string readText(int32_t start, EndTagName& name) {
+    [[gnu::always_inline]] std::u16string readText(int32_t start, EndTagName& name) {
         std::u16string text;
+        if (knownToBeEmpty(start, name)) {
+            moveTo(start);
+            return text;
+        }
         int32_t end = start;
         scan_.Fnc_GetElementText(start, name, text, end);
         moveTo(end);
@@ -157,6 +174,19 @@ private:
     // Direct reads start on the last letter of the element name.
     std::u16string readTextAfterName(EndTagName& name) {
         return readText(pos_ + static_cast<int32_t>(name.bytes().size()), name);
+    }
+    // The same into a field, which an empty text leaves untouched when it is empty already: a walk
+    // over elements without ends reads one empty text after another.
+    void readTextAfterName(EndTagName& name, RecordText& field) {
+        const int32_t start = pos_ + static_cast<int32_t>(name.bytes().size());
+        if (knownToBeEmpty(start, name)) {
+            field.clear();
+            moveTo(start);
+            return;
+        }
+        int32_t end = start;
+        scan_.Fnc_GetElementText(start, name, field, end);
+        moveTo(end);
     }
 
     Typ_AtomEntry* entryAt(int32_t index) {
@@ -250,13 +280,16 @@ private:
 
     // An element start tag stands at the walk's position: `initial` is the byte after its `<`, and the
     // recognizer decides. Each answer yes is noted in found_.
-    bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&) const) {
+    // Asked a dozen times at every `<`, where most answers come from the first comparison: inline, so
+    // that the others cost nothing more.
+    [[gnu::always_inline]] bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&) const) {
         return noted(after() == initial && (scan_.*isTag)(pos_));
     }
-    bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&, const int32_t&) const, int32_t mode) {
+    [[gnu::always_inline]] bool at(uint8_t initial, bool (Scanner::*isTag)(const int32_t&, const int32_t&) const,
+                                   int32_t mode) {
         return noted(after() == initial && (scan_.*isTag)(pos_, mode));
     }
-    bool noted(bool found) {
+    [[gnu::always_inline]] bool noted(bool found) {
         found_ = found_ || found;
         return found;
     }
@@ -275,7 +308,7 @@ private:
         }
         authorBlock(target);
         contributorBlock(target);
-        if (at('i', &Scanner::Fnc_IsTagId)) target.id.text1 = readTextAfterName(names_.id);
+        if (at('i', &Scanner::Fnc_IsTagId)) readTextAfterName(names_.id, target.id.text1);
         if (at('c', &Scanner::Fnc_IsTagCategory)) {
             Typ_Text3 category;
             int32_t end = pos_;
@@ -283,8 +316,8 @@ private:
             appendAtCount(target.category, target.categoryCount, std::move(category));
             moveTo(end);
         }
-        if (at('u', &Scanner::Fnc_IsTagUpdated)) target.updated = readTextAfterName(names_.updated);
-        if (at('m', &Scanner::Fnc_IsTagModified)) target.modified = readTextAfterName(names_.modified);
+        if (at('u', &Scanner::Fnc_IsTagUpdated)) readTextAfterName(names_.updated, target.updated);
+        if (at('m', &Scanner::Fnc_IsTagModified)) readTextAfterName(names_.modified, target.modified);
         if (at('c', &Scanner::Fnc_IsTagCopyright))
             target.copyright = readTypedText(pos_ + 10, &AtomParser::Fnc_ReadCopyrightType, names_.copyright);
         if (noted(parser_.atomDcDeclared() && after() == lowerCase(parser_.atomDcPrefixBytes().front()) &&
@@ -301,7 +334,7 @@ private:
             int32_t end = pos_;
             parser_.Fnc_ReadIntrospectionHref(pos_ + 14, head.introspection.text1, end);  // the walk stays put
         }
-        if (at('t', &Scanner::Fnc_IsTagTagline)) head.tagline.text1 = readTextAfterName(names_.tagline);
+        if (at('t', &Scanner::Fnc_IsTagTagline)) readTextAfterName(names_.tagline, head.tagline.text1);
         if (at('g', &Scanner::Fnc_IsTagGenerator)) {
             Typ_Text3 generator;
             int32_t end = pos_;
@@ -309,9 +342,9 @@ private:
             generator.text3 = readText(end - 1, names_.generator);
             head.generator = std::move(generator);
         }
-        if (at('i', &Scanner::Fnc_IsTagInfo)) head.info.text1 = readTextAfterName(names_.info);
-        if (at('s', &Scanner::Fnc_IsTagSubtitle)) head.subtitle.text1 = readTextAfterName(names_.subtitle);
-        if (at('r', &Scanner::Fnc_IsTagRights)) head.rights.text1 = readTextAfterName(names_.rights);
+        if (at('i', &Scanner::Fnc_IsTagInfo)) readTextAfterName(names_.info, head.info.text1);
+        if (at('s', &Scanner::Fnc_IsTagSubtitle)) readTextAfterName(names_.subtitle, head.subtitle.text1);
+        if (at('r', &Scanner::Fnc_IsTagRights)) readTextAfterName(names_.rights, head.rights.text1);
     }
 
     void entryElements(Typ_AtomEntry& entry) {
@@ -320,9 +353,9 @@ private:
             parser_.Fnc_ReadEditHref(pos_ + 5, entry.edit.text1, end);
             moveTo(end);
         }
-        if (at('c', &Scanner::Fnc_IsTagCreated)) entry.created = readTextAfterName(names_.created);
-        if (at('i', &Scanner::Fnc_IsTagIssued)) entry.issued = readTextAfterName(names_.issued);
-        if (at('p', &Scanner::Fnc_IsTagPublished)) entry.published = readTextAfterName(names_.published);
+        if (at('c', &Scanner::Fnc_IsTagCreated)) readTextAfterName(names_.created, entry.created);
+        if (at('i', &Scanner::Fnc_IsTagIssued)) readTextAfterName(names_.issued, entry.issued);
+        if (at('p', &Scanner::Fnc_IsTagPublished)) readTextAfterName(names_.published, entry.published);
         if (at('s', &Scanner::Fnc_IsTagSummary))
             entry.summary = readTypedText(pos_ + 8, &AtomParser::Fnc_ReadSummaryType, names_.summary);
         if (at('c', &Scanner::Fnc_IsTagContent)) readContent(pos_ + 8);
@@ -332,10 +365,15 @@ private:
     // value (`type="text/html"`) does not make the element count as empty: the attribute first, then
     // the text from the byte before the `>` that closes the start tag.
     using TypeReader = bool (AtomParser::*)(const int32_t&, RecordText&, int32_t&);
+    // A start tag that `>` closes right after the name (`<title>`, as most are) has no type to read.
     Typ_Text2 readTypedText(int32_t start, TypeReader readType, EndTagName& name) {
         Typ_Text2 typed;
         int32_t end = start;
-        (parser_.*readType)(start, typed.text1, end);
+        const int32_t afterName = pos_ + 1 + static_cast<int32_t>(name.bytes().size());
+        if (afterName < bytes_.length && bytes_.data[afterName] == '>')
+            end = afterName;
+        else
+            (parser_.*readType)(start, typed.text1, end);
         typed.text2 = readText(end - 1, name);
         return typed;
     }
@@ -365,9 +403,9 @@ private:
             if (at('/', &Scanner::Fnc_IsTagAuthorGroup, kClosingTag)) {
                 inAuthor_ = false;
             } else {
-                if (at('n', &Scanner::Fnc_IsTagName)) target.author.text1 = readTextAfterName(names_.name);
-                if (at('u', &Scanner::Fnc_IsTagUri)) target.author.text2 = readTextAfterName(names_.uri);
-                if (at('e', &Scanner::Fnc_IsTagEmail)) target.author.text3 = readTextAfterName(names_.email);
+                if (at('n', &Scanner::Fnc_IsTagName)) readTextAfterName(names_.name, target.author.text1);
+                if (at('u', &Scanner::Fnc_IsTagUri)) readTextAfterName(names_.uri, target.author.text2);
+                if (at('e', &Scanner::Fnc_IsTagEmail)) readTextAfterName(names_.email, target.author.text3);
             }
         }
         if (!inAuthor_ && at('a', &Scanner::Fnc_IsTagAuthorGroup, kOpeningTag)) inAuthor_ = true;
@@ -429,7 +467,8 @@ private:
 }  // namespace
 
 bool AtomParser::parse() {
-    for (RememberedSearch& search : attributeSearches_) search.forget();
+    // Whatever was learned of the buffer is learned again: it may have changed in place.
+    boundData_ = nullptr;
     Typ_AtomInfo& document = document_;
     try {
         document = Typ_AtomInfo{};

@@ -102,7 +102,7 @@ public:
     std::u16string atomDcPrefix() const;
 
     // True when no `>` follows LngPara_Start: such a start tag runs to the end of the buffer.
-    bool isUnclosedFrom(int32_t start) const;
+    bool isUnclosedFrom(int32_t start);
 
 private:
     // Attribute names the readers look for; each has its own remembered search.
@@ -124,6 +124,13 @@ private:
         Mode,
         Count  // the number of names
     };
+    static constexpr size_t kAttributeCount = static_cast<size_t>(Attribute::Count);
+    // Per attribute name, where a pass found it first: the white byte before the name, or -1.
+    using FoundNames = std::array<int32_t, kAttributeCount>;
+    // A set of attribute names, one bit each.
+    using NameSet = uint32_t;
+    static_assert(kAttributeCount <= 32);
+    static constexpr NameSet bitOf(Attribute name) { return NameSet{1} << static_cast<unsigned>(name); }
 
     // One walk of a start tag: from `start` to `close`, its first `>` (-1: none, the walk runs to
     // the end of the buffer). Attribute names are looked for before `limit`.
@@ -141,14 +148,22 @@ private:
         Attribute name;
     };
 
-    StartTag startTagFrom(int32_t start) const;
-    int32_t tagCloseFrom(int32_t start) const;
+    StartTag startTagFrom(int32_t start);
+    int32_t tagCloseFrom(int32_t start);
     // The value starting at valueStart, up to the next double quote or `>`; empty when none follows.
-    std::u16string valueFrom(ByteView bytes, int32_t valueStart) const;
+    RecordText valueFrom(ByteView bytes, int32_t valueStart) const;
+    // Sets the wanted texts to the values of the attributes a pass found (empty where one found none).
+    [[gnu::always_inline]] void takeValues(const StartTag& tag, std::initializer_list<WantedValue> wanted,
+                                           const FoundNames& found) const;
+    // The names are looked for in the tag at the `=` from `from` on.
+    [[gnu::always_inline]] void findNames(const StartTag& tag, int32_t from, NameSet names, FoundNames& found) const;
     void readClosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted);
     void readUnclosedTag(const StartTag& tag, std::initializer_list<WantedValue> wanted);
-    // The remembered searches belong to the buffer of `bytes` from now on.
-    void searchIn(ByteView bytes);
+    // The remembered searches and the last positions below belong to the buffer of `bytes` from now on.
+    void bindTo(ByteView bytes) {
+        if (bytes.data != boundData_ || bytes.length != boundLength_) rebind(bytes);
+    }
+    void rebind(ByteView bytes);
     // The frame of every reader: each wanted text in turn, then `alsoRead(tag)` for what else the
     // reader takes from the tag.
     template <typename AlsoRead>
@@ -166,8 +181,10 @@ private:
     std::vector<uint8_t>& dcPrefix_;
     Typ_AtomInfo& document_;
     // The buffer the remembered searches belong to; another one makes them start afresh.
-    const uint8_t* searchedData_ = nullptr;
-    int32_t searchedLength_ = -1;
+    const uint8_t* boundData_ = nullptr;
+    int32_t boundLength_ = -1;
+    int32_t lastGreater_ = -1;   // the buffer's last `>`: a start tag after it is never closed
+    int32_t lastValueEnd_ = -1;  // its last double quote or `>`: no value that starts after it ends
     std::array<RememberedSearch, static_cast<size_t>(Attribute::Count)> attributeSearches_{};
 };
 
