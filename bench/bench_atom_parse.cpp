@@ -1,10 +1,10 @@
 // Atom parse throughput: an ordinary generated feed, hostile inputs of the same size that once made
 // the walk rescan the rest of the file at every step, and Japanese feeds in Shift_JIS. Only the
-// parse is timed: the buffer is set and the format detected beforehand, as a load leaves them.
+// parse is timed, in CPU time of the parsing thread: the buffer is set and the format detected
+// beforehand, as a load leaves them.
 //
 //   bench_atom_parse [repetitions] [only inputs whose name contains this]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +13,7 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "load/host.hpp"
+#include "thread_time.hpp"
 #include "warm_heap.hpp"
 
 namespace {
@@ -108,10 +109,9 @@ double secondsToParse(const std::string& bytes, int repetitions) {
         lib.setBuffer(std::vector<uint8_t>(bytes.begin(), bytes.end()), true);
         int16_t format = 0;
         lib.Fnc_GetFeedFormat(format);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         lib.Fnc_ParseAtom();
-        const auto stop = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(stop - start).count());
+        best = std::min(best, threadSeconds() - start);
     }
     return best;
 }

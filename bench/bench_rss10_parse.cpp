@@ -4,7 +4,6 @@
 // byte, since a reader that walks to the end of the buffer again at every position would make a
 // load quadratic. Also measures generated Shift_JIS feeds with Japanese texts.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,11 +11,10 @@
 
 #include "Mdl_Rss_Ex.hpp"
 #include "load/host.hpp"
+#include "thread_time.hpp"
 #include "warm_heap.hpp"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr size_t kHostileSize = 4u << 20;
 
@@ -71,15 +69,15 @@ std::string repeated(const std::string& head, const std::string& unit, const std
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
-// Best of a few runs, in seconds.
+// Best of a few runs, in seconds of the thread's CPU time.
 double timeParse(const std::vector<uint8_t>& bytes, int runs) {
     double best = 1e9;
     for (int r = 0; r < runs; ++r) {
         rssex::Mdl_Rss_Ex lib;
         lib.setBuffer(bytes, true);
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         lib.Fnc_ParseRSS10();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        best = std::min(best, threadSeconds() - start);
     }
     return best;
 }

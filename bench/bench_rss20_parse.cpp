@@ -6,22 +6,16 @@
 // machine does not distort them.
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Mdl_Rss_Ex.hpp"
 #include "load/host.hpp"
+#include "thread_time.hpp"
 #include "warm_heap.hpp"
 
 namespace {
-
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 constexpr size_t kMegabyte = 1024 * 1024;
 
