@@ -1,7 +1,6 @@
 #include "scan/kept_elements.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -81,28 +80,34 @@ void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
         bytes += static_cast<size_t>(endOf(start) - start) + 1;
     });
     into.elements.reserve(count, bytes);
-    parent.forEachKept([&](int32_t start) {
-        const std::u16string text = scan_.rawText(start, endOf(start));
-        notePrefixesUsed(text);
-        into.elements.push_back(text);
-    });
+    parent.forEachKept([&](int32_t start) { keepText(start, endOf(start), into.elements); });
     parent = Parent{};
 }
 
-// The prefixes of a text whose prefixes were noted lately are noted already. Only short texts are
-// remembered: a copy of a long one would cost as much memory as the element, and noting it again
-// costs no more than converting it did.
-void ElementKeeper::notePrefixesUsed(const std::u16string& text) {
-    constexpr size_t kRememberedUnits = 256;
-    const auto same = [&](const std::u16string& noted) {
-        return noted.size() == text.size() &&
-               std::memcmp(noted.data(), text.data(), text.size() * sizeof(char16_t)) == 0;
-    };
-    if (std::any_of(notedTexts_.begin(), notedTexts_.end(), same)) return;
+// An element whose bytes were converted lately takes the text they gave. Only short elements are
+// remembered (a copy of a long one would cost as much memory as the element), and only those whose
+// bytes hold no stand-in, since the character a stand-in replaces is not in the bytes.
+void ElementKeeper::keepText(int32_t start, int32_t end, TextList& into) {
+    constexpr size_t kRememberedBytes = 256;
+    const ByteView bytes = scan_.bytes();
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data) + start, static_cast<size_t>(end - start) + 1);
+    const bool bytesTellText = raw.size() <= kRememberedBytes && scan_.buffer().originals().within(start, end).empty();
+    if (bytesTellText) {
+        for (const Converted& converted : converted_) {
+            if (converted.bytes == raw) {
+                into.push_back(converted.text);
+                return;
+            }
+        }
+    }
+    std::u16string text = scan_.rawText(start, end);
     markup::notePrefixesUsed(text, prefixesUsed_);
-    if (text.size() > kRememberedUnits) return;
-    notedTexts_[nextNotedText_] = text;
-    nextNotedText_ = (nextNotedText_ + 1) % notedTexts_.size();
+    into.push_back(text);
+    if (!bytesTellText) return;
+    Converted& remembered = converted_[nextConverted_];
+    nextConverted_ = (nextConverted_ + 1) % converted_.size();
+    remembered.bytes.assign(raw);
+    remembered.text = std::move(text);
 }
 
 void ElementKeeper::moveInto(Typ_KeptElements& into, Typ_KeptElements&& from) {

@@ -95,8 +95,8 @@ private:
     // same few elements again and again.
     EndTagName& endTagName(std::string_view name);
 
-    // Notes the prefixes that `text`, a kept element, uses.
-    void notePrefixesUsed(const std::u16string& text);
+    // Appends the text of the kept element from `start` to `end` to `into`, and notes its prefixes.
+    void keepText(int32_t start, int32_t end, TextList& into);
 
     const Scanner& scan_;
     std::unique_ptr<markup::ElementExtents> extents_;  // made when first needed
@@ -107,10 +107,14 @@ private:
     std::string_view endlessName_;
     int32_t endlessFrom_ = -1;
     std::vector<std::u16string> prefixesUsed_;
-    // The texts whose prefixes were noted last: a parent may keep millions of elements that are a few
-    // texts over and over. Empty at first, which no element is.
-    std::array<std::u16string, 2> notedTexts_;
-    size_t nextNotedText_ = 0;
+    // The kept elements converted last, as bytes and as text, their prefixes noted: a parent may keep
+    // millions of elements that are a few texts over and over. Empty at first, which no element is.
+    struct Converted {
+        std::string bytes;
+        std::u16string text;
+    };
+    std::array<Converted, 2> converted_;
+    size_t nextConverted_ = 0;
     std::vector<std::pair<std::u16string, std::u16string>> declarations_;  // prefix, declaration as written
 };
 
