@@ -49,7 +49,7 @@ EndTagName& ElementKeeper::endTagName(std::string_view name) {
     return added = EndTagName(name);
 }
 
-void ElementKeeper::Parent::note(int32_t start) {
+void ElementKeeper::Parent::note(int32_t start, int32_t end) {
     // Elements are mostly kept in the order they stand in; an earlier occurrence of a field held once
     // may come later, and may stand before the first start noted.
     const int32_t word = start / 64 * 64;
@@ -61,26 +61,24 @@ void ElementKeeper::Parent::note(int32_t start) {
     }
     const auto bit = static_cast<size_t>(start - firstByte_);
     if (bit / 64 >= kept_.size()) kept_.resize(bit / 64 + 1);
-    kept_[bit / 64] |= uint64_t{1} << (bit % 64);
+    const uint64_t mask = uint64_t{1} << (bit % 64);
+    if (kept_[bit / 64] & mask) return;
+    kept_[bit / 64] |= mask;
+    ++keptCount_;
+    keptBytes_ += static_cast<size_t>(end - start) + 1;
 }
 
 int32_t ElementKeeper::keepFound(Parent& parent, int32_t start) {
     const int32_t end = elementEnd(start);
-    if (end != markup::kNoPosition) parent.note(start);
+    if (end != markup::kNoPosition) parent.note(start, end);
     return end;
 }
 
 void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
-    // Only elements with an end are kept, and the table that told their ends is made by then.
-    const auto endOf = [&](int32_t start) { return extents_->endOf(start); };
-    size_t count = 0;
-    size_t bytes = 0;  // as many units at most, but for line breaks made CR LF
-    parent.forEachKept([&](int32_t start) {
-        ++count;
-        bytes += static_cast<size_t>(endOf(start) - start) + 1;
-    });
-    into.elements.reserve(count, bytes);
-    parent.forEachKept([&](int32_t start) { keepText(start, endOf(start), into.elements); });
+    // Only elements with an end are kept, and the table that told their ends is made by then. As many
+    // units as bytes at most, but for line breaks made CR LF.
+    into.elements.reserve(parent.keptCount_, parent.keptBytes_);
+    parent.forEachKept([&](int32_t start) { keepText(start, extents_->endOf(start), into.elements); });
     parent = Parent{};
 }
 

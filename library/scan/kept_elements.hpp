@@ -30,8 +30,9 @@ public:
         friend class ElementKeeper;
         static constexpr size_t kFields = 64;  // more than any record has fields read from elements
 
-        // Notes the `<` of a kept element; its end is asked of the table again when the parent closes.
-        void note(int32_t start);
+        // Notes the `<` and the last byte of a kept element; its end is asked of the table again when
+        // the parent closes.
+        void note(int32_t start, int32_t end);
         // Calls `visit` with each noted start, in the order of the buffer.
         template <typename Visit>
         void forEachKept(Visit&& visit) const {
@@ -45,6 +46,10 @@ public:
         int32_t firstByte_ = 0;
         std::vector<uint64_t> kept_;
         std::array<int32_t, kFields> lastHeld_;  // the start of the field's occurrence held
+        // How many elements are kept, and their bytes: the room their texts take, known before the
+        // table is asked for each end again.
+        size_t keptCount_ = 0;
+        size_t keptBytes_ = 0;
     };
 
     explicit ElementKeeper(const Scanner& scan) : scan_(scan) {}
