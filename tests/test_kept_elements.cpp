@@ -321,19 +321,29 @@ TEST(KeptElements, everyPrefixOfRepeatedKeptTextsIsNoted) {
 }
 
 // Kept elements of the same bytes give the same text, unless the bytes hold a stand-in: in this
-// Latin-1 feed the é of the second element is a stand-in spelled like the first element's `?`.
+// Latin-1 feed each é is a stand-in spelled like the `?` of the element before it. Empty-element
+// tags and elements with content alike, each met again after another one.
 TEST(KeptElements, repeatedKeptBytesGiveTheirTextUnlessAStandInStandsForAnother) {
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"<a:x>caf?</a:x>", "<a:x>caf?</a:x>"},         {"<b:y v=\"caf?\"/>", "<b:y v=\"caf?\"/>"},
+        {"<a:x>caf\xe9</a:x>", "<a:x>caf\u00e9</a:x>"}, {"<b:y v=\"caf\xe9\"/>", "<b:y v=\"caf\u00e9\"/>"},
+        {"<a:x>caf?</a:x>", "<a:x>caf?</a:x>"},         {"<b:y v=\"caf?\"/>", "<b:y v=\"caf?\"/>"},
+        {"<a:x>caf\xe9</a:x>", "<a:x>caf\u00e9</a:x>"}, {"<b:y v=\"caf\xe9\"/>", "<b:y v=\"caf\u00e9\"/>"},
+    };
+    std::string feed =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\" xmlns:a=\"http://a/\" "
+        "xmlns:b=\"http://b/\"><channel><title>T</title>";
+    std::vector<std::string> expected;
+    for (const auto& [bytes, text] : kept) {
+        feed += bytes;
+        expected.push_back(text);
+    }
+    feed += "</channel></rss>";
     const ScratchFolder scratch;
     Mdl_Rss_Ex lib;
-    const std::string feed =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\" xmlns:a=\"http://a/\" "
-        "xmlns:b=\"http://b/\"><channel><title>T</title>"
-        "<a:x>caf?</a:x><b:y/><a:x>caf\xe9</a:x><b:y/><a:x>caf?</a:x><a:x>caf\xe9</a:x></channel></rss>";
     int32_t format = 0;
     ASSERT_TRUE(lib.Fnc_ReadFeedFile(u16path(scratch.write("latin1.xml", feed)), format, 0, false));
-    EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().kept.elements),
-              (std::vector<std::string>{"<a:x>caf?</a:x>", "<b:y/>", "<a:x>caf\u00e9</a:x>", "<b:y/>",
-                                        "<a:x>caf?</a:x>", "<a:x>caf\u00e9</a:x>"}));
+    EXPECT_EQ(utf8s(lib.Fnc_GetRSS20Info().kept.elements), expected);
 }
 
 // ---- RSS 1.0 --------------------------------------------------------------------------------------------

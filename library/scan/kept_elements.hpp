@@ -101,7 +101,7 @@ private:
     EndTagName& endTagName(std::string_view name);
 
     // Appends the text of the kept element from `start` to `end` to `into`, and notes its prefixes.
-    void keepText(int32_t start, int32_t end, TextList& into);
+    void keepText(int32_t start, TextList& into);
 
     const Scanner& scan_;
     std::unique_ptr<markup::ElementExtents> extents_;  // made when first needed
@@ -117,6 +117,7 @@ private:
     struct Converted {
         std::string bytes;
         std::u16string text;
+        bool emptyElement = false;
     };
     std::array<Converted, 2> converted_;
     size_t nextConverted_ = 0;

@@ -100,13 +100,13 @@ public:
     // The last byte of the element whose start tag's `<` is at `start` (its end tag's `>`, or the `>`
     // of an empty-element tag); kNoPosition when it has no end.
     int32_t endOf(int32_t start) const;
-
-private:
+    // Whether an empty-element tag starts at `start`.
     bool isEmptyElement(int32_t start) const {
         return start >= 0 && start < bytes_.length &&
                (emptyElements_[static_cast<size_t>(start) / 64] >> (static_cast<size_t>(start) % 64) & 1);
     }
 
+private:
     ByteView bytes_;
     // An empty-element tag ends with its own `>`, which its start finds again, so such elements are one
     // bit each, by the position of their `<`: a buffer of millions of `<x/>` would otherwise hold twice
