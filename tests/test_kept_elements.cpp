@@ -92,15 +92,18 @@ TEST(Markup, endTagsTellNamesApartByEveryByte) {
     }
 }
 
-// The answers do not depend on the order of the questions (each search starts from the last answer).
+// The answers do not depend on the order of the questions (each search starts from the last answer,
+// and an empty-element tag may be told by the bytes of one asked before: these share their first bytes).
 TEST(Markup, elementEndsAreTheSameInWhateverOrderTheyAreAsked) {
+    const std::string_view emptyTags[] = {"<a/>", R"(<a x="1"/>)", R"(<a x="12"/>)", R"(<a x='>'/>)", R"(<a x="1" />)"};
     std::string text;
     std::vector<std::pair<int32_t, int32_t>> expected;  // every `<` with the end of its element, if any
     for (int i = 0; i < 3000; ++i) {
         const auto at = static_cast<int32_t>(text.size());
         if (i % 3 == 0) {
-            text += "<a/>";
-            expected.emplace_back(at, at + 3);
+            const std::string_view tag = emptyTags[static_cast<size_t>(i / 3 * 7 % 5)];
+            text += tag;
+            expected.emplace_back(at, at + static_cast<int32_t>(tag.size()) - 1);
         } else {
             text += "<bb>x</bb>";
             expected.emplace_back(at, at + 9);

@@ -374,8 +374,22 @@ ElementExtents::ElementExtents(ByteView bytes)
     std::erase_if(extents_, [](const std::pair<int32_t, int32_t>& extent) { return extent.second == kNoPosition; });
 }
 
+int32_t ElementExtents::emptyElementEnd(int32_t start) const {
+    constexpr size_t kRememberedBytes = 256;
+    const auto left = static_cast<size_t>(bytes_.length - start);
+    for (const std::string& tag : recentEmptyTags_)
+        if (!tag.empty() && tag.size() <= left && std::memcmp(bytes_.data + start, tag.data(), tag.size()) == 0)
+            return start + static_cast<int32_t>(tag.size()) - 1;
+    const int32_t end = startTagEnd(bytes_, start);
+    if (end == kNoPosition || static_cast<size_t>(end - start) >= kRememberedBytes) return end;
+    recentEmptyTags_[nextRecentEmptyTag_].assign(reinterpret_cast<const char*>(bytes_.data) + start,
+                                                 static_cast<size_t>(end - start) + 1);
+    nextRecentEmptyTag_ = (nextRecentEmptyTag_ + 1) % recentEmptyTags_.size();
+    return end;
+}
+
 int32_t ElementExtents::endOf(int32_t start) const {
-    if (isEmptyElement(start)) return startTagEnd(bytes_, start);
+    if (isEmptyElement(start)) return emptyElementEnd(start);
     const auto before = [start](const std::pair<int32_t, int32_t>& extent) { return extent.first < start; };
     const size_t count = extents_.size();
     // The answer lies in [low, high]; the steps double away from the cursor until they pass it.

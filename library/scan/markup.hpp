@@ -4,6 +4,7 @@
 // into the buffer; kNoPosition stands for "none".
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -107,6 +108,8 @@ public:
     }
 
 private:
+    int32_t emptyElementEnd(int32_t start) const;
+
     ByteView bytes_;
     // An empty-element tag ends with its own `>`, which its start finds again, so such elements are one
     // bit each, by the position of their `<`: a buffer of millions of `<x/>` would otherwise hold twice
@@ -116,6 +119,10 @@ private:
     // The index of the last answer: the walks ask at nearby positions, mostly growing, so the next
     // search gallops outward from there instead of bisecting the whole array.
     mutable size_t cursor_ = 0;
+    // The last empty-element tags whose ends were found, as bytes: a tag of the same bytes ends at the
+    // same distance, since its end is found over those bytes alone. Walks keep the same few over and over.
+    mutable std::array<std::string, 2> recentEmptyTags_;
+    mutable size_t nextRecentEmptyTag_ = 0;
 };
 
 }  // namespace rssex::markup
