@@ -100,7 +100,7 @@ private:
     // same few elements again and again.
     EndTagName& endTagName(std::string_view name);
 
-    // Appends the text of the kept element from `start` to `end` to `into`, and notes its prefixes.
+    // Appends the text of the kept element whose `<` is at `start` to `into`, and notes its prefixes.
     void keepText(int32_t start, TextList& into);
 
     const Scanner& scan_;
