@@ -84,28 +84,13 @@ void ElementKeeper::close(Parent& parent, Typ_KeptElements& into) {
 
 // An element whose bytes were converted lately takes the text they gave. Only short elements are
 // remembered (a copy of a long one would cost as much memory as the element), and only those whose
-// bytes hold no stand-in, since the character a stand-in replaces is not in the bytes. An empty-element
-// tag is known by its bytes before its end is asked for: the tag's end is found from its `<` over
-// those bytes alone, so the same bytes end at the same place.
+// bytes hold no stand-in, since the character a stand-in replaces is not in the bytes.
 void ElementKeeper::keepText(int32_t start, TextList& into) {
     constexpr size_t kRememberedBytes = 256;
-    const ByteView bytes = scan_.bytes();
-    const auto noStandIn = [&](int32_t end) { return scan_.buffer().originals().within(start, end).empty(); };
-    const auto bytesFrom = [&](size_t count) {
-        return std::string_view(reinterpret_cast<const char*>(bytes.data) + start, count);
-    };
-    const size_t left = static_cast<size_t>(bytes.length - start);
-    for (const Converted& converted : converted_) {
-        const size_t count = converted.bytes.size();
-        if (converted.emptyElement && count <= left && bytesFrom(count) == converted.bytes &&
-            noStandIn(start + static_cast<int32_t>(count) - 1)) {
-            into.push_back(converted.text);
-            return;
-        }
-    }
     const int32_t end = extents_->endOf(start);
-    const std::string_view raw = bytesFrom(static_cast<size_t>(end - start) + 1);
-    const bool bytesTellText = raw.size() <= kRememberedBytes && noStandIn(end);
+    const std::string_view raw(reinterpret_cast<const char*>(scan_.bytes().data) + start,
+                               static_cast<size_t>(end - start) + 1);
+    const bool bytesTellText = raw.size() <= kRememberedBytes && scan_.buffer().originals().within(start, end).empty();
     if (bytesTellText) {
         for (const Converted& converted : converted_) {
             if (converted.bytes == raw) {
@@ -122,7 +107,6 @@ void ElementKeeper::keepText(int32_t start, TextList& into) {
     nextConverted_ = (nextConverted_ + 1) % converted_.size();
     remembered.bytes.assign(raw);
     remembered.text = std::move(text);
-    remembered.emptyElement = extents_->isEmptyElement(start);
 }
 
 void ElementKeeper::moveInto(Typ_KeptElements& into, Typ_KeptElements&& from) {

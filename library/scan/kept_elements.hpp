@@ -117,7 +117,6 @@ private:
     struct Converted {
         std::string bytes;
         std::u16string text;
-        bool emptyElement = false;
     };
     std::array<Converted, 2> converted_;
     size_t nextConverted_ = 0;

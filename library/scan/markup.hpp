@@ -101,13 +101,12 @@ public:
     // The last byte of the element whose start tag's `<` is at `start` (its end tag's `>`, or the `>`
     // of an empty-element tag); kNoPosition when it has no end.
     int32_t endOf(int32_t start) const;
-    // Whether an empty-element tag starts at `start`.
+
+private:
     bool isEmptyElement(int32_t start) const {
         return start >= 0 && start < bytes_.length &&
                (emptyElements_[static_cast<size_t>(start) / 64] >> (static_cast<size_t>(start) % 64) & 1);
     }
-
-private:
     int32_t emptyElementEnd(int32_t start) const;
 
     ByteView bytes_;
