@@ -44,11 +44,9 @@ constexpr auto kPackedAttributeNames = [] {
 }
 
 // Where the value of the attribute numbered `name`, found at the white byte `p` (namesAttribute said
-// so, and the `=` stands right behind the name), starts: past one double quote right after the `=`.
+// so, and the `=` stands right behind the name), starts.
 int32_t valueStartOf(ByteView bytes, int32_t p, size_t name) {
-    int64_t start = int64_t{p} + 2 + static_cast<int64_t>(kAttributeNames[name].size());
-    if (start < bytes.length && bytes.data[start] == '"') ++start;
-    return static_cast<int32_t>(start);
+    return valueStartAfterEquals(bytes, int64_t{p} + 1 + static_cast<int64_t>(kAttributeNames[name].size()));
 }
 
 // The bytes from `pos` spell `word` (ASCII letters in either case, anything else exactly).

@@ -30,15 +30,20 @@
 
 namespace rssex {
 
+// Where an attribute's value starts, given the `=` after its name: past one double quote right after it.
+inline int32_t valueStartAfterEquals(ByteView bytes, int64_t equals) {
+    int64_t start = equals + 1;
+    if (start < bytes.length && bytes.data[start] == '"') ++start;
+    return static_cast<int32_t>(start);
+}
+
 // Where the value of the attribute `name` starts if that attribute stands after the white byte at q;
 // -1 when it does not.
 inline int32_t attributeValueStart(ByteView bytes, int32_t q, std::string_view name) {
     if (q < 0 || q >= bytes.length || !isWhiteByte(bytes.data[q])) return -1;
     const int64_t equals = int64_t{q} + 1 + static_cast<int64_t>(name.size());
     if (spellsAt(bytes, q + 1, name) != Spelled::Yes || equals >= bytes.length || bytes.data[equals] != '=') return -1;
-    int64_t start = equals + 1;
-    if (start < bytes.length && bytes.data[start] == '"') ++start;
-    return static_cast<int32_t>(start);
+    return valueStartAfterEquals(bytes, equals);
 }
 
 constexpr bool endsAttributeValue(uint8_t byte) { return byte == '"' || byte == '>'; }
