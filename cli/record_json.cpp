@@ -89,8 +89,8 @@ bool leftOut(const AField& field, const Member& member) {
 // for the generic text records, so that a file of a million bare start tags gives a dump of a few
 // bytes per tag.
 template <typename Entry>
-bool isBlankEntry(const RecordArray<Entry>& entries, size_t i) {
-    return !entries.isHeld(i) || entries[i] == RecordArray<Entry>::blank();
+bool isBlankEntry(const Entry& entry) {
+    return entry == RecordArray<Entry>::blank();
 }
 
 template <typename Entry>
@@ -104,8 +104,9 @@ Json blankEntryValue() {
 template <typename Entry>
 Json value(const RecordArray<Entry>& entries) {
     Json list = Json::array();
-    for (size_t i = 0; i < entries.size(); ++i)
-        list.push_back(isBlankEntry(entries, i) ? blankEntryValue<Entry>() : value(entries[i]));
+    entries.first(entries.size()).forEach([&](const Entry& entry) {
+        list.push_back(isBlankEntry(entry) ? blankEntryValue<Entry>() : value(entry));
+    });
     return list;
 }
 
@@ -149,13 +150,15 @@ public:
     template <typename Entry>
     void print(const RecordArray<Entry>& entries, int depth) {
         printList(entries.size(), depth, [&](size_t i) {
-            if (isBlankEntry(entries, i)) {
-                out_ << (ObjectRecord<Entry> ? "{}" : "[]");
-                return;
-            }
-            const bool compactAround = std::exchange(compact_, true);
-            print(entries[i], depth + 1);
-            compact_ = compactAround;
+            entries.read(i, [&](const Entry& entry) {
+                if (isBlankEntry(entry)) {
+                    out_ << (ObjectRecord<Entry> ? "{}" : "[]");
+                    return;
+                }
+                const bool compactAround = std::exchange(compact_, true);
+                print(entry, depth + 1);
+                compact_ = compactAround;
+            });
         });
     }
 

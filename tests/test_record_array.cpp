@@ -12,6 +12,7 @@
 #include "Mdl_Rss_Ex.hpp"
 #include "core/record_array.hpp"
 #include "core/records.hpp"
+#include "field_filling.hpp"
 
 namespace rssex {
 namespace {
@@ -83,6 +84,57 @@ TEST(RecordArray, insertEraseAndIterationKeepTheOrder) {
     EXPECT_EQ(people, RecordArray<Typ_Text3>{person(u"B")});
 }
 
+// ---- Packed entries ------------------------------------------------------------------------------
+
+// A record with every field set, its texts both long and short (held inline), packed and then read
+// in each way there is: it reads as it was, and a write makes it whole with every field.
+template <typename Record>
+void expectPackedEntryReadsAsWritten(RecordText Record::*shortText) {
+    Record filled;
+    testing_support::EveryFieldFilled().fill(filled);
+    filled.*shortText = u"ab";
+    RecordArray<Record> array{Record{}, filled};
+    array.pack(0);
+    array.pack(1);
+    EXPECT_FALSE(array.isHeld(0));
+    ASSERT_TRUE(array.isPacked(1));
+    EXPECT_TRUE(array.read(1, [&](const Record& lent) { return lent == filled; }));
+    const Record& byReference = std::as_const(array)[1];
+    EXPECT_EQ(byReference, filled);
+    EXPECT_EQ(&std::as_const(array)[1], &byReference);  // one whole copy, kept
+
+    RecordArray<Record> copy = array;
+    copy[1].*shortText = u"changed";  // the copy's entry alone is made whole
+    EXPECT_TRUE(array.isPacked(1));
+    EXPECT_FALSE(copy.isPacked(1));
+    EXPECT_EQ(std::as_const(array)[1], filled);
+    EXPECT_EQ(copy[1].*shortText, u"changed");
+
+    Record& whole = array[1];
+    EXPECT_FALSE(array.isPacked(1));
+    EXPECT_EQ(whole, filled);
+    array.pack(1);
+    EXPECT_EQ(array, (RecordArray<Record>{Record{}, filled}));
+}
+
+TEST(RecordArray, packedEntriesReadAndWriteAsWholeOnes) {
+    expectPackedEntryReadsAsWritten(&Typ_RSS20Item::title);
+    expectPackedEntryReadsAsWritten(&Typ_RSS10Item::link);
+    expectPackedEntryReadsAsWritten(&Typ_AtomEntry::updated);
+}
+
+// An entry another array shares is left whole: packing it would take it from under the other.
+TEST(RecordArray, anEntryHeldByACopyIsNotPacked) {
+    RecordArray<Typ_Text3> array{person(u"A")};
+    const RecordArray<Typ_Text3> copy = array;
+    array.pack(0);
+    EXPECT_FALSE(array.isPacked(0));
+    array = RecordArray<Typ_Text3>{person(u"A")};
+    array.pack(0);
+    EXPECT_TRUE(array.isPacked(0));
+    EXPECT_EQ(array, copy);
+}
+
 // ---- What the parsers hold -----------------------------------------------------------------------
 
 std::string repeated(std::string_view unit, int times) {
@@ -148,6 +200,7 @@ TEST(ParsedArrays, bareItemTagsGiveCountedEntriesWithoutStorage) {
     ASSERT_EQ(doc.items.size(), static_cast<size_t>(2 * kTags + 1));
     EXPECT_EQ(doc.items[kTags].title, u"T");
     EXPECT_EQ(heldCount(doc.items), 1u);
+    EXPECT_TRUE(doc.items.isPacked(kTags));
 }
 
 TEST(ParsedArrays, listedRss10ItemsWithoutItemElementsStayUnheld) {
@@ -164,6 +217,7 @@ TEST(ParsedArrays, listedRss10ItemsWithoutItemElementsStayUnheld) {
     EXPECT_EQ(doc.items.size(), static_cast<size_t>(kTags));
     EXPECT_EQ(doc.items[2].title, u"T");
     EXPECT_EQ(heldCount(doc.items), 1u);
+    EXPECT_TRUE(doc.items.isPacked(2));
 }
 
 TEST(ParsedArrays, emptyAtomEntriesAndValuelessLinksStayUnheld) {
@@ -179,6 +233,7 @@ TEST(ParsedArrays, emptyAtomEntriesAndValuelessLinksStayUnheld) {
     EXPECT_EQ(doc.entryCount, kTags);
     EXPECT_EQ(doc.entry[kTags - 1].id.text1, u"I");
     EXPECT_EQ(heldCount(doc.entry), 1u);
+    EXPECT_TRUE(doc.entry.isPacked(kTags - 1));
     EXPECT_EQ(doc.head.linkCount, kTags);
     EXPECT_EQ(doc.head.link.size(), static_cast<size_t>(kTags));
     EXPECT_EQ(heldCount(doc.head.link), 0u);

@@ -130,8 +130,10 @@ template <typename Array, typename Text>
 ListEntries::Caption captionsOf(const Array& array, Text text) {
     return [&array, text](int32_t index) {
         if (index < 0 || static_cast<size_t>(index) >= array.size()) return QString();
-        const std::u16string& caption = text(array[static_cast<size_t>(index)]);
-        return QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size())).simplified();
+        return array.read(static_cast<size_t>(index), [&](const auto& record) {
+            const std::u16string_view caption = text(record);
+            return QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size())).simplified();
+        });
     };
 }
 

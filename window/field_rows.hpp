@@ -57,7 +57,7 @@ QStringList keptEntries(const Record& record) {
 template <typename Array>
 QStringList keptEntriesAt(const Array& array, int index) {
     if (index < 0 || static_cast<size_t>(index) >= array.size()) return {};
-    return keptEntries(array[static_cast<size_t>(index)]);
+    return array.read(static_cast<size_t>(index), [](const auto& record) { return keptEntries(record); });
 }
 
 template <typename Record>

@@ -234,15 +234,22 @@ private:
                 }
                 goTo(entry.end + 1);
                 if (entry.empty)
-                    ++entryIndex_;
+                    leaveEntry();
                 else
                     inEntry_ = true;
             }
         }
         if (inEntry_ && after() == '/' && scan_.Fnc_IsTagEntry(pos_, kClosingTag)) {
             inEntry_ = false;
-            ++entryIndex_;
+            leaveEntry();
         }
+    }
+
+    // A finished entry is packed: a feed holds thousands, each with a few of its many fields.
+    void leaveEntry() {
+        if (entryIndex_ >= 0 && static_cast<size_t>(entryIndex_) < doc_.entry.size())
+            doc_.entry.pack(static_cast<size_t>(entryIndex_));
+        ++entryIndex_;
     }
 
     bool entryDocumentStructure() {

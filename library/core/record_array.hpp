@@ -15,14 +15,25 @@
 // other way round, comparison goes entry by entry, and a blank entry compares equal to a blank record
 // whether it is held or not. Writing through a non-const accessor gives the entry storage of its own
 // first; the reference it returns is valid until the array is next changed, copied or destroyed.
+//
+// An entry may also be held packed: only the words of its record's storage that are not zero. An item
+// is a score of handles, most of them empty, so an item with a title alone packs into a few words
+// where the whole record takes a hundred and more bytes; the parsers pack each item as they finish it.
+// A packed entry reads like any other. read() and View::forEach() lend it for the length of a call,
+// unpacked on the stack; a reference from operator[] is to a whole copy that the entry keeps from its
+// first such read on, so walks over every entry go through the two that lend. A write unpacks the
+// entry for good.
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -107,6 +118,19 @@ public:
         const T& operator[](size_t index) const { return (*array_)[index]; }
         const_iterator begin() const { return const_iterator(array_, 0); }
         const_iterator end() const { return const_iterator(array_, count_); }
+        // Calls `visit(entry)` for each entry in order, lent as read() lends it. A visit may answer
+        // whether to go on; false if one answered no.
+        template <typename Visit>
+        bool forEach(Visit&& visit) const {
+            for (size_t i = 0; i < count_; ++i) {
+                if constexpr (std::is_same_v<std::invoke_result_t<Visit&, const T&>, bool>) {
+                    if (!array_->read(i, visit)) return false;
+                } else {
+                    array_->read(i, visit);
+                }
+            }
+            return true;
+        }
 
     private:
         const RecordArray* array_;
@@ -147,7 +171,8 @@ public:
 
     const T& operator[](size_t index) const {
         const Slot& slot = (*slots_)[index];
-        return slot ? *slot : blank();
+        if (!slot) return blank();
+        return slot.packed() ? wholeCopyOf(*slot.packed()) : slot.whole()->value;
     }
     T& operator[](size_t index) { return own(ownSlots()[index]); }
     const T& at(size_t index) const { return (*this)[checked(index)]; }
@@ -165,7 +190,7 @@ public:
     void pop_back() { ownSlots().pop_back(); }
     T& emplace_back() {
         insertHeld(size(), Slot::make());
-        return *slots_->back();
+        return slots_->back().whole()->value;
     }
     // Inserts `value` before `index` (at the end when index == size()). When the value can be held,
     // the array is left as it was if the insertion fails.
@@ -199,7 +224,7 @@ public:
             return;
         }
         if (!spare.slot_) spare.slot_ = Slot::make();
-        T& entry = *spare.slot_;
+        T& entry = spare.slot_.whole()->value;
         const auto keepIfFilled = [&] {
             if (!(entry == blank())) slot = std::move(spare.slot_);
         };
@@ -224,6 +249,28 @@ public:
 
     bool isHeld(size_t index) const { return static_cast<bool>((*slots_)[checked(index)]); }
 
+    // Calls `read(entry)` and gives its answer. A packed entry is lent unpacked: the record, and every
+    // view of its texts, is valid for the length of the call only.
+    template <typename Read>
+    decltype(auto) read(size_t index, Read&& reader) const {
+        const Slot& slot = (*slots_)[index];
+        if (slot.packed()) return lend(*slot.packed(), reader);
+        return reader(slot ? slot.whole()->value : blank());
+    }
+
+    // Packs entry `index` when this array alone holds it whole; a blank one loses its storage. An entry
+    // that a copy can reach is left as it is, since a reference from there may be in use. Records
+    // whose storage is not a run of at most 64 words are never packed.
+    void pack(size_t index) {
+        if constexpr (kPackable) {
+            if (slots_.use_count() != 1) return;
+            Slot& slot = (*slots_)[index];
+            if (!slot || slot.packed() || slot.shared()) return;
+            slot = slot.whole()->value == blank() ? Slot() : Slot::packedFrom(std::move(slot));
+        }
+    }
+    bool isPacked(size_t index) const { return static_cast<bool>((*slots_)[checked(index)].packed()); }
+
     friend bool operator==(const RecordArray& a, const RecordArray& b) {
         if (a.slots_ == b.slots_) return true;
         if (a.size() != b.size()) return false;
@@ -231,48 +278,155 @@ public:
             const Slot& x = (*a.slots_)[i];
             const Slot& y = (*b.slots_)[i];
             if (x == y) continue;
-            if (!(a[i] == b[i])) return false;
+            const bool same =
+                a.read(i, [&](const T& left) { return b.read(i, [&](const T& right) { return left == right; }); });
+            if (!same) return false;
         }
         return true;
     }
 
 private:
-    // One held entry and the number of slots, in this array and its copies, that share it. A slot is
-    // one pointer, as small as a slot that shares nothing: a file of bare tags makes millions of them.
+    // A record's storage as words: moved word for word, it is the same record. Every record here is
+    // made of handles one or two words long (texts, lists of texts, arrays), counts and flags, none of
+    // which points into the record or is known by its address.
+    static constexpr size_t kWords = sizeof(T) / sizeof(uint64_t);
+    static constexpr bool kPackable =
+        sizeof(T) % sizeof(uint64_t) == 0 && alignof(T) <= alignof(uint64_t) && kWords <= 64;
+    using Mask = std::conditional_t<(kWords <= 32), uint32_t, uint64_t>;  // a bit for each word held
+
+    // A held entry, shared by the slots in this array and its copies that hold it, and counting them.
+    struct Node {
+        std::atomic<uint32_t> users{1};
+    };
+    struct Whole : Node {
+        union {
+            T value;  // begun and ended by the slot, since a packed record is moved in as words
+        };
+        Whole() {}
+        ~Whole() {}
+    };
+    struct Packed : Node {
+        Mask mask = 0;
+        mutable std::atomic<const T*> wholeCopy{nullptr};  // made on the first read by reference
+        // The words follow the node, in the order of their bits in `mask`.
+        uint64_t* words() { return reinterpret_cast<uint64_t*>(this + 1); }
+        const uint64_t* words() const { return reinterpret_cast<const uint64_t*>(this + 1); }
+    };
+
+    // One pointer, as small as a slot that shares nothing: a file of bare tags makes millions of them.
+    // Its lowest bit tells a packed node.
     class Slot {
     public:
         Slot() = default;  // a blank entry
-        Slot(const Slot& other) noexcept : node_(other.node_) {
-            if (node_) node_->users.fetch_add(1, std::memory_order_relaxed);
+        Slot(const Slot& other) noexcept : bits_(other.bits_) {
+            if (bits_) node()->users.fetch_add(1, std::memory_order_relaxed);
         }
-        Slot(Slot&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+        Slot(Slot&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
         Slot& operator=(Slot other) noexcept {
-            std::swap(node_, other.node_);
+            std::swap(bits_, other.bits_);
             return *this;
         }
         ~Slot() {
-            if (node_ && node_->users.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
+            if (bits_ && node()->users.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
         }
+
         template <typename... Args>
         static Slot make(Args&&... args) {
-            return Slot(new Node(std::forward<Args>(args)...));
+            auto* whole = new Whole;
+            try {
+                new (&whole->value) T(std::forward<Args>(args)...);
+            } catch (...) {
+                delete whole;
+                throw;
+            }
+            return Slot(reinterpret_cast<uintptr_t>(whole));
+        }
+        // The record of a whole node that no other slot holds, packed; `whole` is left blank.
+        static Slot packedFrom(Slot&& whole) {
+            uint64_t words[kWords];
+            std::memcpy(words, static_cast<const void*>(&whole.whole()->value), sizeof words);
+            Mask mask = 0;
+            for (size_t i = 0; i < kWords; ++i)
+                if (words[i] != 0) mask |= Mask{1} << i;
+            void* memory = ::operator new(sizeof(Packed) + sizeof(uint64_t) * static_cast<size_t>(std::popcount(mask)));
+            auto* packed = new (memory) Packed;
+            packed->mask = mask;
+            uint64_t* held = packed->words();
+            for (Mask m = mask; m != 0; m &= m - 1) *held++ = words[static_cast<size_t>(std::countr_zero(m))];
+            delete std::exchange(whole, Slot()).releaseWhole();  // its record now lives in the words
+            return Slot(reinterpret_cast<uintptr_t>(packed) | kPackedBit);
+        }
+        // A whole node for the record of a packed one: moved when this slot alone holds it, copied when
+        // it is shared.
+        static Slot wholeFrom(Slot&& packed) {
+            if (packed.shared()) return lend(*packed.packed(), [](const T& record) { return make(record); });
+            auto* whole = new Whole;
+            unpack(*packed.packed(), &whole->value);
+            freePacked(std::exchange(packed.bits_, 0));
+            return Slot(reinterpret_cast<uintptr_t>(whole));
         }
 
-        explicit operator bool() const { return node_ != nullptr; }
-        T& operator*() const { return node_->value; }
-        bool shared() const { return node_->users.load(std::memory_order_acquire) > 1; }
-        friend bool operator==(const Slot& a, const Slot& b) { return a.node_ == b.node_; }
+        explicit operator bool() const { return bits_ != 0; }
+        Whole* whole() const { return bits_ & kPackedBit ? nullptr : reinterpret_cast<Whole*>(bits_); }
+        Packed* packed() const { return bits_ & kPackedBit ? reinterpret_cast<Packed*>(bits_ & ~kPackedBit) : nullptr; }
+        bool shared() const { return node()->users.load(std::memory_order_acquire) > 1; }
+        friend bool operator==(const Slot& a, const Slot& b) { return a.bits_ == b.bits_; }
 
     private:
-        struct Node {
-            template <typename... Args>
-            explicit Node(Args&&... args) : value(std::forward<Args>(args)...) {}
-            std::atomic<uint32_t> users{1};
-            T value;
-        };
-        explicit Slot(Node* node) : node_(node) {}
-        Node* node_ = nullptr;
+        static constexpr uintptr_t kPackedBit = 1;
+        explicit Slot(uintptr_t bits) : bits_(bits) {}
+        Node* node() const { return reinterpret_cast<Node*>(bits_ & ~kPackedBit); }
+        // The whole node, no longer this slot's; its record is the caller's to end or to move.
+        Whole* releaseWhole() { return reinterpret_cast<Whole*>(std::exchange(bits_, 0)); }
+        void destroy() {
+            if (Whole* whole = this->whole()) {
+                whole->value.~T();
+                delete whole;
+                return;
+            }
+            alignas(T) unsigned char storage[sizeof(T)];
+            unpack(*packed(), storage);
+            std::launder(reinterpret_cast<T*>(storage))->~T();
+            freePacked(bits_);
+        }
+        // Frees a packed node whose record has been ended or moved elsewhere.
+        static void freePacked(uintptr_t bits) {
+            auto* packed = reinterpret_cast<Packed*>(bits & ~kPackedBit);
+            delete packed->wholeCopy.load(std::memory_order_acquire);
+            packed->~Packed();
+            ::operator delete(packed);
+        }
+
+        uintptr_t bits_ = 0;
     };
+
+    // Writes the storage of a packed record to `storage`, zero where it holds no word.
+    static void unpack(const Packed& packed, void* storage) {
+        auto* bytes = static_cast<unsigned char*>(storage);
+        std::memset(bytes, 0, sizeof(T));
+        const uint64_t* held = packed.words();
+        for (Mask m = packed.mask; m != 0; m &= m - 1)
+            std::memcpy(bytes + sizeof(uint64_t) * static_cast<size_t>(std::countr_zero(m)), held++, sizeof(uint64_t));
+    }
+    // Calls `read` with a packed record unpacked on the stack. The words stay the node's: the lent
+    // record is never ended, only forgotten.
+    template <typename Read>
+    static decltype(auto) lend(const Packed& packed, Read&& reader) {
+        alignas(T) unsigned char storage[sizeof(T)];
+        unpack(packed, storage);
+        return reader(*std::launder(reinterpret_cast<const T*>(storage)));
+    }
+    // The whole copy a packed entry keeps for reads by reference. Two threads reading at once may both
+    // make one; the first to store it wins.
+    static const T& wholeCopyOf(const Packed& packed) {
+        if (const T* copy = packed.wholeCopy.load(std::memory_order_acquire)) return *copy;
+        auto made = lend(packed, [](const T& record) { return std::make_unique<const T>(record); });
+        const T* expected = nullptr;
+        if (packed.wholeCopy.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+            return *made.release();
+        return *expected;
+    }
+
     using Slots = std::vector<Slot>;
 
 public:
@@ -298,13 +452,15 @@ private:
             slots_ = std::make_shared<Slots>(*slots_);
         return *slots_;
     }
-    // The entry of a slot of this array's own list, made the slot's own first.
+    // The entry of a slot of this array's own list, made the slot's own first, and whole.
     static T& own(Slot& slot) {
         if (!slot)
             slot = Slot::make();
+        else if (slot.packed())
+            slot = Slot::wholeFrom(std::move(slot));
         else if (slot.shared())
-            slot = Slot::make(*slot);
-        return *slot;
+            slot = Slot::make(slot.whole()->value);
+        return slot.whole()->value;
     }
     template <typename Value>
     static Slot held(Value&& value) {

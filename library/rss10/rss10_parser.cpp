@@ -386,8 +386,11 @@ void Rss10Parser::closeItem() {
     Typ_KeptElements kept;
     keeper_->close(itemKept_, kept);
     const int32_t index = itemsSeen_ - 1;
-    if (kept.elements.empty() || itemsSeen_ > listedItems_ || !isListedItem(index)) return;
-    ElementKeeper::moveInto(document_.items[static_cast<size_t>(index)].kept, std::move(kept));
+    if (itemsSeen_ > listedItems_ || !isListedItem(index)) return;
+    if (!kept.elements.empty())
+        ElementKeeper::moveInto(document_.items[static_cast<size_t>(index)].kept, std::move(kept));
+    // A finished item is packed: a feed holds thousands, each with a few of its many fields.
+    document_.items.pack(static_cast<size_t>(index));
 }
 
 // The parents still open at the end of the buffer close there; then the root's and the channel's

@@ -94,10 +94,7 @@ bool countsFitArrays(const Typ_RSS10Info& doc) {
         !dublinCoreFits(doc.textinput.dublinCore))
         return false;
     const auto items = entriesInUse(doc.items, doc.itemCount);
-    if (!items) return false;
-    for (const Typ_RSS10Item& item : *items)
-        if (!dublinCoreFits(item.dublinCore)) return false;
-    return true;
+    return items && items->forEach([](const Typ_RSS10Item& item) { return dublinCoreFits(item.dublinCore); });
 }
 
 // Calls `broken(index)` for each subject in use that has a topic and no value, and for each the array
@@ -188,8 +185,12 @@ bool walkRules(const Typ_RSS10Info& doc, RuleSink& sink) {
     if (!countsFitArrays(doc)) return false;
     channelRules(doc, sink);
     if (doc.itemCount <= 0) sink.report(Rule::Rss10NoItem);
-    for (int32_t i = 0; i < doc.itemCount && !sink.satisfied(); ++i)
-        itemRules(doc.items.at(static_cast<size_t>(i)), i, sink);
+    int32_t itemNo = 0;
+    entriesInUse(doc.items, doc.itemCount)->forEach([&](const Typ_RSS10Item& item) {
+        if (sink.satisfied()) return false;
+        itemRules(item, itemNo++, sink);
+        return true;
+    });
     if (sink.satisfied()) return true;
     imageRules(doc.image, sink);
     textInputRules(doc.textinput, sink);

@@ -171,13 +171,13 @@ void Rss10Writer::appendItemSequence(OutputText& output, std::u16string_view ind
     std::u16string& text = output.pending();
     appendLine(text, indent, u"<items>");
     appendLine(text, twice, u"<rdf:Seq>");
-    for (const Typ_RSS10Item& item : inUse(doc.items, doc.itemCount)) {
+    inUse(doc.items, doc.itemCount).forEach([&](const Typ_RSS10Item& item) {
         text += thrice;
         text += u"<rdf:li rdf:resource=";
         appendQuoted(text, item.link);
         text += u"/>\n";
         output.settle();
-    }
+    });
     appendLine(text, twice, u"</rdf:Seq>");
     appendLine(text, indent, u"</items>");
 }
@@ -234,7 +234,7 @@ void Rss10Writer::appendItems(OutputText& output, ModulesUsed& used, bool indent
     std::vector<std::u16string> names = keptFieldNames({u"title", u"link", u"description"});
     const std::u16string encodedName = prefixed(namespaces_.Fnc_GetContentPrefix(), u"encoded");
     names.push_back(encodedName);
-    for (const Typ_RSS10Item& item : inUse(doc.items, doc.itemCount)) {
+    inUse(doc.items, doc.itemCount).forEach([&](const Typ_RSS10Item& item) {
         std::u16string& text = output.pending();
         // The Dublin Core comes before the content here, unlike in the record, so the item's layout is
         // written out.
@@ -253,7 +253,7 @@ void Rss10Writer::appendItems(OutputText& output, ModulesUsed& used, bool indent
         appendKept(text, indent, item.kept, KeptPart::Others, names);
         text += u"</item>\n";
         output.settle();
-    }
+    });
 }
 
 std::optional<std::u16string> Rss10Writer::Fnc_MakeRSS10TextInput(bool& BlnPara_DublinCoreUsed,

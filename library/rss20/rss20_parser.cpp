@@ -362,11 +362,13 @@ void Rss20Parser::closeItem() {
     WalkState& w = *walk_;
     Typ_KeptElements kept;
     w.keeper.close(w.itemKept, kept);
+    const std::optional<size_t> index = currentItemIndex();
     if (!kept.elements.empty()) {
-        const std::optional<size_t> index = currentItemIndex();
         Typ_RSS20Item& item = index ? document_.items[*index] : w.strayItem;
         ElementKeeper::moveInto(item.kept, std::move(kept));
     }
+    // A finished item is packed: a feed holds thousands, each with a few of its many fields.
+    if (index) document_.items.pack(*index);
     w.inItem = false;
 }
 

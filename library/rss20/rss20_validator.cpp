@@ -294,10 +294,9 @@ bool dateHolds(const std::u16string& date) {
 bool countsFitArrays(const Typ_RSS20Info& doc) {
     if (!countFitsArray(doc.category.names, doc.category.nameCount)) return false;
     const auto items = entriesInUse(doc.items, doc.itemCount);
-    if (!items) return false;
-    for (const Typ_RSS20Item& item : *items)
-        if (!countFitsArray(item.category.names, item.category.nameCount)) return false;
-    return true;
+    return items && items->forEach([](const Typ_RSS20Item& item) {
+        return countFitsArray(item.category.names, item.category.nameCount);
+    });
 }
 
 int blankCount(std::initializer_list<const RecordText*> fields) {
@@ -353,8 +352,12 @@ void itemRules(const Typ_RSS20Item& item, int32_t itemNo, RuleSink& sink) {
 bool walkRules(const Typ_RSS20Info& doc, RuleSink& sink) {
     if (!countsFitArrays(doc)) return false;
     channelRules(doc, sink);
-    for (int32_t i = 0; i < doc.itemCount && !sink.satisfied(); ++i)
-        itemRules(doc.items.at(static_cast<size_t>(i)), i, sink);
+    int32_t itemNo = 0;
+    entriesInUse(doc.items, doc.itemCount)->forEach([&](const Typ_RSS20Item& item) {
+        if (sink.satisfied()) return false;
+        itemRules(item, itemNo++, sink);
+        return true;
+    });
     return true;
 }
 

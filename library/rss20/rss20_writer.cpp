@@ -215,10 +215,10 @@ void Rss20Writer::appendChannel(OutputText& output, bool indent) {
 void Rss20Writer::appendItems(OutputText& output, std::u16string_view indent, bool indentOn) const {
     const std::u16string lineIndent = std::u16string(indent) + writer_text::indentUnit(indentOn);
     const std::vector<std::u16string> itemNames = fieldElementNames<Typ_RSS20Item>();
-    for (const Typ_RSS20Item& item : inUse(document_.items, document_.itemCount)) {
+    inUse(document_.items, document_.itemCount).forEach([&](const Typ_RSS20Item& item) {
         appendItem(output.pending(), item, itemNames, indent, lineIndent);
         output.settle();
-    }
+    });
 }
 
 // The channel's dates are the only values rewritten: into their RFC 822 normal form, when the check
