@@ -178,15 +178,14 @@ std::u16string utf16ByIconv(const std::string& bytes) {
 TEST(Cp932, decodingMatchesIconvForMixedBytes) {
     // Pairs, unassigned pairs, lone lead bytes before ASCII or at the end, single-byte kana, bytes
     // that are never a character, and ASCII markup, in every arrangement.
-    const char* pieces[] = {"x",        "<",    "\x82\xa0", "\x88\x9f", "\x85\x40", "\x81",
-                            "\xb1",     "\x80", "\xfd",     "\xa0",     "\xfc\xfc", "\x81\x81"};
+    const char* pieces[] = {"x",    "<",    "\x82\xa0", "\x88\x9f", "\x85\x40", "\x81",
+                            "\xb1", "\x80", "\xfd",     "\xa0",     "\xfc\xfc", "\x81\x81"};
     std::mt19937 random(932);
     for (int round = 0; round < 4000; ++round) {
         std::string bytes;
         const int length = static_cast<int>(random() % 12);
         for (int i = 0; i < length; ++i) bytes += pieces[random() % std::size(pieces)];
-        ASSERT_EQ(host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                  utf16ByIconv(bytes))
+        ASSERT_EQ(host::cp932ToUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), utf16ByIconv(bytes))
             << "round " << round;
     }
 }
@@ -357,6 +356,30 @@ TEST(HostClock, realNameNumbersAreUnpredictable) {
     }
     EXPECT_GE(seen.size(), 63u);
     EXPECT_LE(successors, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Only the whole pages inside the block go back: they read as zero afterwards, and not a byte around
+// them changes, whatever the block's alignment.
+TEST(HostMemory, returnedPagesAreThoseWhollyInsideTheBlock) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (const size_t offset : {size_t{0}, size_t{1}, page - 1}) {
+        std::vector<unsigned char> memory(6 * page, 0xAB);
+        const auto aligned = (reinterpret_cast<uintptr_t>(memory.data()) + page - 1) & ~(page - 1);
+        unsigned char* block = reinterpret_cast<unsigned char*>(aligned) + offset;
+        const size_t size = 3 * page;
+        host::returnPagesOf(block, size);
+        const auto at = [&](const unsigned char* p) { return static_cast<size_t>(p - memory.data()); };
+        const size_t firstWhole = at(block) + (page - offset) % page;
+        const size_t endWhole = at(block) + size - (offset + size) % page;
+        for (size_t i = 0; i < memory.size(); ++i) {
+            const bool returned = i >= firstWhole && i < endWhole;
+            ASSERT_EQ(memory[i], returned ? 0 : 0xAB) << "offset " << offset << ", byte " << i;
+        }
+    }
 }
 
 }  // namespace

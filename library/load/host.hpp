@@ -24,6 +24,12 @@ namespace host {
 // process allocates.
 void backHeapWithLargePages();
 
+// Gives the whole pages of a block that is about to be freed back to the system. A freed block's
+// pages stay with the heap for the blocks that come next, and the file as read, freed once it is
+// converted, is larger than any block a parse asks for after it: it would count in the process's
+// memory as long as the process lives.
+void returnPagesOf(const void* block, size_t size);
+
 // Paths arrive as UTF-16 texts and reach the file system as UTF-8.
 std::string toNativePath(const std::u16string& path);
 std::u16string fromNativePath(const std::string& path);

@@ -40,4 +40,12 @@ void backHeapWithLargePages() {
     for (size_t i = 0; i < count; ++i) std::free(held[i]);
 }
 
+void returnPagesOf(const void* block, size_t size) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = (start + page - 1) & ~(page - 1);
+    const uintptr_t last = (start + size) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 }  // namespace rssex::host

@@ -159,6 +159,7 @@ bool FeedLoader::convert(int32_t encoding) {
         return fail(Failure::ConversionFailed);
     }
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return fail(Failure::FileTooLarge);
+    host::returnPagesOf(buffer_.bytes().data(), buffer_.bytes().capacity());  // the file as read goes next
     buffer_.replace(std::move(bytes), buffer_.newlineFlag(), std::move(originals));
     return true;
 }
