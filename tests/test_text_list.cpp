@@ -92,15 +92,23 @@ TEST(TextList, editsAgreeWithTheSameEditsOfAVector) {
         {"resize up", [](TextList& l) { l.resize(5); }, [](Texts& v) { v.resize(5); }},
         {"resize to none", [](TextList& l) { l.resize(0); }, [](Texts& v) { v.resize(0); }},
     };
-    const Texts start{u"ab", u"", u"日本語テキスト", u"x"};
-    for (const Edit& edit : edits) {
-        SCOPED_TRACE(edit.name);
-        TextList list(start.begin(), start.end());
-        Texts expected = start;
-        edit.onList(list);
-        edit.onVector(expected);
-        EXPECT_EQ(elementsOf(list), expected);
-        EXPECT_EQ(list, TextList(expected.begin(), expected.end()));
+    // Short texts; texts whose ends pass a multiple of 65536 units near the edits, where a list keeps
+    // the high bits of its ends; and a text longer than two such multiples.
+    const Texts starts[] = {
+        {u"ab", u"", u"日本語テキスト", u"x"},
+        {std::u16string(65530, u'a'), u"", u"日本語テキスト", u"x"},
+        {u"ab", std::u16string(140000, u'b'), u"日本語テキスト", u"x"},
+    };
+    for (const Texts& start : starts) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(testing::Message() << edit.name << ", first text of " << start[0].size() << " units");
+            TextList list(start.begin(), start.end());
+            Texts expected = start;
+            edit.onList(list);
+            edit.onVector(expected);
+            EXPECT_EQ(elementsOf(list), expected);
+            EXPECT_EQ(list, TextList(expected.begin(), expected.end()));
+        }
     }
     EXPECT_THROW(TextList{u"a"}.set(1, u"b"), std::out_of_range);
     EXPECT_EQ(elementsOf(TextList(2)), (Texts{u"", u""}));

@@ -170,11 +170,11 @@ public:
     void push_back(std::u16string_view text) {
         Texts& t = own();
         checkRoom(text.size());
-        t.ends.push_back(static_cast<uint32_t>(t.units.size() + text.size()));
+        t.ends.push_back(t.units.size() + text.size());
         try {
             t.units.append(text);
         } catch (...) {
-            t.ends.pop_back();
+            t.ends.truncate(t.ends.size() - 1);
             throw;
         }
     }
@@ -184,8 +184,14 @@ public:
         checkIndex(index);
         const size_t oldSize = std::as_const(*this)[index].size();
         checkRoom(text.size() - std::min(text.size(), oldSize));
+        const int64_t delta = static_cast<int64_t>(text.size()) - static_cast<int64_t>(oldSize);
+        if (delta == 0) {
+            replaceUnits(index, oldSize, text);
+            return;
+        }
+        Ends::Shift shift = texts_->ends.prepareShift(index, delta);
         replaceUnits(index, oldSize, text);
-        if (text.size() != oldSize) shiftEnds(index, static_cast<int64_t>(text.size()) - static_cast<int64_t>(oldSize));
+        texts_->ends.apply(std::move(shift));
     }
     // Inserts `text` before `position`; the iterator of the inserted text.
     const_iterator insert(const_iterator position, std::u16string_view text) {
@@ -194,9 +200,11 @@ public:
         Texts& t = own();
         checkRoom(text.size());
         t.ends.reserve(t.ends.size() + 1);
+        // The new text first ends where it starts; then it and every text after it move by its size.
+        Ends::Shift shift = t.ends.prepareShift(index, static_cast<int64_t>(text.size()));
         replaceUnits(index, 0, text);
-        t.ends.insert(t.ends.begin() + static_cast<std::ptrdiff_t>(index), static_cast<uint32_t>(startOf(index)));
-        shiftEnds(index, static_cast<int64_t>(text.size()));
+        t.ends.insert(index, startOf(index));
+        t.ends.apply(std::move(shift));
         return const_iterator(this, index);
     }
     const_iterator erase(const_iterator position) {
@@ -205,9 +213,10 @@ public:
         Texts& t = *texts_;
         const size_t start = startOf(index);
         const size_t length = t.ends[index] - start;
+        Ends::Shift shift = t.ends.prepareShift(index, -static_cast<int64_t>(length));
         t.units.erase(start, length);
-        t.ends.erase(t.ends.begin() + static_cast<std::ptrdiff_t>(index));
-        shiftEnds(index, -static_cast<int64_t>(length));
+        t.ends.erase(index);
+        t.ends.apply(std::move(shift));
         return const_iterator(this, index);
     }
     // Drops the texts from `count` on, or adds empty ones up to it.
@@ -215,10 +224,11 @@ public:
         if (count == size()) return;
         Texts& t = own();
         if (count > t.ends.size()) {
-            t.ends.resize(count, static_cast<uint32_t>(t.units.size()));
+            t.ends.reserve(count);
+            while (t.ends.size() < count) t.ends.push_back(t.units.size());
         } else {
             t.units.resize(startOf(count));
-            t.ends.resize(count);
+            t.ends.truncate(count);
         }
     }
     void clear() noexcept { texts_.reset(); }
@@ -231,9 +241,98 @@ public:
 private:
     static constexpr size_t kMostUnits = std::numeric_limits<uint32_t>::max();
 
+    // Where each text ends, in two parts: the low 16 bits of each end, and for each multiple of 65536
+    // units the first text that ends at or past it. Ends only grow along the list, so the high bits
+    // of an end are the number of those multiples its text has reached: half the memory of whole
+    // ends, for lists of millions of texts a few units long.
+    class Ends {
+    public:
+        size_t size() const noexcept { return lows_.size(); }
+        size_t operator[](size_t index) const noexcept { return highOf(index) << 16 | lows_[index]; }
+        void reserve(size_t count) { lows_.reserve(count); }
+        void push_back(size_t end) {
+            const size_t reachedBefore = reached_.size();
+            try {
+                while (reached_.size() < (end >> 16)) reached_.push_back(static_cast<uint32_t>(lows_.size()));
+                lows_.push_back(static_cast<uint16_t>(end));
+            } catch (...) {
+                reached_.resize(reachedBefore);
+                throw;
+            }
+        }
+        void truncate(size_t count) noexcept {
+            lows_.resize(count);
+            reached_.erase(std::lower_bound(reached_.begin(), reached_.end(), count), reached_.end());
+        }
+        // An end for a new text before `index`, the end of the text before it (the new text is empty
+        // until a shift moves it and the texts after it); room for it must be reserved.
+        void insert(size_t index, size_t end) noexcept {
+            lows_.insert(lows_.begin() + static_cast<std::ptrdiff_t>(index), static_cast<uint16_t>(end));
+            for (uint32_t& first : reached_) first += first >= index ? 1 : 0;
+        }
+        // Drops the end of text `index`; a shift then moves the ends after it back.
+        void erase(size_t index) noexcept {
+            lows_.erase(lows_.begin() + static_cast<std::ptrdiff_t>(index));
+            for (uint32_t& first : reached_) first -= first > index ? 1 : 0;
+        }
+
+        // A move of the ends of the texts from `index` on by `delta` units, in two steps so that the
+        // units can change in between with nothing left to fail after them: prepareShift() allocates
+        // what the move needs and changes nothing, and apply() cannot fail. Only a move on needs
+        // memory: ends that move back reach fewer multiples, each where an old one was or before.
+        struct Shift {
+            size_t index;
+            int64_t delta;
+            std::vector<uint32_t> reached;  // room for the multiples the ends reach after a move on
+        };
+        Shift prepareShift(size_t index, int64_t delta) const {
+            Shift shift{index, delta, {}};
+            if (delta > 0) {
+                const size_t lastEnd = size() == 0 ? 0 : (*this)[size() - 1];
+                shift.reached.reserve(((lastEnd + static_cast<size_t>(delta)) >> 16) + 1);
+            }
+            return shift;
+        }
+        void apply(Shift&& shift) noexcept {
+            // The texts before the index keep their ends, and the multiples they reached.
+            const size_t from = std::min(shift.index, size());
+            const auto keptCount =
+                static_cast<size_t>(std::lower_bound(reached_.begin(), reached_.end(), from) - reached_.begin());
+            const bool movesOn = shift.delta > 0;
+            std::vector<uint32_t>& reached = movesOn ? shift.reached : reached_;
+            if (movesOn) reached.assign(reached_.begin(), reached_.begin() + static_cast<std::ptrdiff_t>(keptCount));
+            size_t count = keptCount;  // the multiples the moved ends reach so far
+            size_t oldHigh = keptCount;
+            for (size_t i = from; i < size(); ++i) {
+                while (oldHigh < reached_.size() && reached_[oldHigh] <= i) ++oldHigh;
+                const size_t end = static_cast<size_t>(static_cast<int64_t>(oldHigh << 16 | lows_[i]) + shift.delta);
+                for (; count < (end >> 16); ++count) {
+                    if (movesOn)
+                        reached.push_back(static_cast<uint32_t>(i));
+                    else
+                        reached[count] = static_cast<uint32_t>(i);
+                }
+                lows_[i] = static_cast<uint16_t>(end);
+            }
+            if (movesOn)
+                reached_.swap(reached);
+            else
+                reached_.resize(count);
+        }
+        bool operator==(const Ends&) const = default;
+
+    private:
+        size_t highOf(size_t index) const noexcept {
+            return static_cast<size_t>(std::upper_bound(reached_.begin(), reached_.end(), index) - reached_.begin());
+        }
+
+        std::vector<uint16_t> lows_;
+        std::vector<uint32_t> reached_;  // [k]: the first text whose end is at least (k + 1) << 16
+    };
+
     struct Texts {
-        std::u16string units;        // every text, one after the other
-        std::vector<uint32_t> ends;  // where each text ends in `units`
+        std::u16string units;  // every text, one after the other
+        Ends ends;             // where each text ends in `units`
     };
     Texts& own() {
         if (!texts_) texts_ = std::make_unique<Texts>();
@@ -253,12 +352,6 @@ private:
     void replaceUnits(size_t index, size_t length, std::u16string_view text) {
         texts_->units.replace(startOf(index), length, text);
     }
-    // Moves the ends of the texts from `index` on by `delta` units.
-    void shiftEnds(size_t index, int64_t delta) noexcept {
-        for (size_t i = index; i < texts_->ends.size(); ++i)
-            texts_->ends[i] = static_cast<uint32_t>(static_cast<int64_t>(texts_->ends[i]) + delta);
-    }
-
     std::unique_ptr<Texts> texts_;  // null: no texts
 };
 
