@@ -123,6 +123,25 @@ TEST(RecordArray, packedEntriesReadAndWriteAsWholeOnes) {
     expectPackedEntryReadsAsWritten(&Typ_AtomEntry::updated);
 }
 
+// A parser fills entry after entry in one record: packing an entry hands its storage, blank again,
+// to the spare, and the next entry filled starts from a blank record.
+TEST(RecordArray, packingHandsTheStorageBackToTheSpareBlank) {
+    RecordArray<Typ_Text3> array(3);
+    RecordArray<Typ_Text3>::Spare spare;
+    const std::u16string longName = u"a name long enough to live on the heap";
+    array.update(0, spare, [&](Typ_Text3& entry) { entry.text1 = longName; });
+    array.pack(0, spare);
+    array.update(1, spare, [](Typ_Text3& entry) {
+        EXPECT_EQ(entry, Typ_Text3{});
+        entry.text2 = u"B";
+    });
+    array.pack(1, spare);
+    array.hold(2, spare).text3 = u"C";
+    EXPECT_EQ(array,
+              (RecordArray<Typ_Text3>{person(longName.c_str()), Typ_Text3{u"", u"B", u""}, Typ_Text3{u"", u"", u"C"}}));
+    EXPECT_TRUE(array.isPacked(0) && array.isPacked(1));
+}
+
 // An entry another array shares is left whole: packing it would take it from under the other.
 TEST(RecordArray, anEntryHeldByACopyIsNotPacked) {
     RecordArray<Typ_Text3> array{person(u"A")};

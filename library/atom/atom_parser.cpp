@@ -248,7 +248,7 @@ private:
     // A finished entry is packed: a feed holds thousands, each with a few of its many fields.
     void leaveEntry() {
         if (entryIndex_ >= 0 && static_cast<size_t>(entryIndex_) < doc_.entry.size())
-            doc_.entry.pack(static_cast<size_t>(entryIndex_));
+            doc_.entry.pack(static_cast<size_t>(entryIndex_), spareEntry_);
         ++entryIndex_;
     }
 

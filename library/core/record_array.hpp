@@ -261,13 +261,16 @@ public:
     // Packs entry `index` when this array alone holds it whole; a blank one loses its storage. An entry
     // that a copy can reach is left as it is, since a reference from there may be in use. Records
     // whose storage is not a run of at most 64 words are never packed.
-    void pack(size_t index) {
-        if constexpr (kPackable) {
-            if (slots_.use_count() != 1) return;
-            Slot& slot = (*slots_)[index];
-            if (!slot || slot.packed() || slot.shared()) return;
-            slot = slot.whole()->value == blank() ? Slot() : Slot::packedFrom(std::move(slot));
-        }
+    void pack(size_t index) { packInto(index, nullptr); }
+    // The same; the storage the entry leaves, blank again, becomes the spare's when it has none, so
+    // that a parser filling entry after entry reuses one record.
+    void pack(size_t index, Spare& spare) { packInto(index, &spare.slot_); }
+    // Entry `index` made this array's own and whole, for writing; one without storage takes the
+    // spare's record when there is one.
+    T& hold(size_t index, Spare& spare) {
+        Slot& slot = ownSlots().at(index);
+        if (!slot && spare.slot_) slot = std::move(spare.slot_);
+        return own(slot);
     }
     bool isPacked(size_t index) const { return static_cast<bool>((*slots_)[checked(index)].packed()); }
 
@@ -341,8 +344,9 @@ private:
             }
             return Slot(reinterpret_cast<uintptr_t>(whole));
         }
-        // The record of a whole node that no other slot holds, packed; `whole` is left blank.
-        static Slot packedFrom(Slot&& whole) {
+        // The record of a whole node that no other slot holds, packed; `whole` is left blank, and its
+        // node, made blank, goes to `spare` when that is blank too.
+        static Slot packedFrom(Slot&& whole, Slot* spare) {
             uint64_t words[kWords];
             std::memcpy(words, static_cast<const void*>(&whole.whole()->value), sizeof words);
             Mask mask = 0;
@@ -353,7 +357,13 @@ private:
             packed->mask = mask;
             uint64_t* held = packed->words();
             for (Mask m = mask; m != 0; m &= m - 1) *held++ = words[static_cast<size_t>(std::countr_zero(m))];
-            delete std::exchange(whole, Slot()).releaseWhole();  // its record now lives in the words
+            Whole* emptied = std::exchange(whole, Slot()).releaseWhole();  // its record lives in the words
+            if (spare && !*spare) {
+                new (&emptied->value) T();
+                *spare = Slot(reinterpret_cast<uintptr_t>(emptied));
+            } else {
+                delete emptied;
+            }
             return Slot(reinterpret_cast<uintptr_t>(packed) | kPackedBit);
         }
         // A whole node for the record of a packed one: moved when this slot alone holds it, copied when
@@ -444,6 +454,15 @@ public:
     };
 
 private:
+    void packInto(size_t index, Slot* spare) {
+        if constexpr (kPackable) {
+            if (slots_.use_count() != 1) return;
+            Slot& slot = (*slots_)[index];
+            if (!slot || slot.packed() || slot.shared()) return;
+            slot = slot.whole()->value == blank() ? Slot() : Slot::packedFrom(std::move(slot), spare);
+        }
+    }
+
     // The slot list, made this array's own first.
     Slots& ownSlots() {
         if (!slots_)

@@ -390,7 +390,7 @@ void Rss10Parser::closeItem() {
     if (!kept.elements.empty())
         ElementKeeper::moveInto(document_.items[static_cast<size_t>(index)].kept, std::move(kept));
     // A finished item is packed: a feed holds thousands, each with a few of its many fields.
-    document_.items.pack(static_cast<size_t>(index));
+    document_.items.pack(static_cast<size_t>(index), spareItem_);
 }
 
 // The parents still open at the end of the buffer close there; then the root's and the channel's

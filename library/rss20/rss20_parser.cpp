@@ -215,7 +215,8 @@ struct Rss20Parser::WalkState {
     // The start of the last call of each reader whose field is still to be filled.
     std::array<int32_t, static_cast<size_t>(Reader::Count)> channelReads;
     std::array<int32_t, static_cast<size_t>(Reader::Count)> itemReads;
-    Typ_RSS20Item strayItem;  // takes an item's texts should its number ever lie outside the array
+    Typ_RSS20Item strayItem;                      // takes an item's texts should its number ever lie outside the array
+    RecordArray<Typ_RSS20Item>::Spare spareItem;  // the record each item is filled in, until packed
     ElementKeeper keeper;
     ElementKeeper::Parent channelKept, itemKept, imageKept, textinputKept;
     std::vector<EndTagName> channelNames = channelRows().endTagNames(), itemNames = itemRows().endTagNames(),
@@ -352,7 +353,7 @@ int32_t Rss20Parser::stepInItem(int32_t p) {
             const std::optional<size_t> index = currentItemIndex();
             if (!index) return &walk_->strayItem;
             RecordArray<Typ_RSS20Item>& items = document_.items;
-            return create || items.isHeld(*index) ? &items[*index] : nullptr;
+            return create || items.isHeld(*index) ? &items.hold(*index, walk_->spareItem) : nullptr;
         },
         walk_->itemKept);
 }
@@ -364,11 +365,11 @@ void Rss20Parser::closeItem() {
     w.keeper.close(w.itemKept, kept);
     const std::optional<size_t> index = currentItemIndex();
     if (!kept.elements.empty()) {
-        Typ_RSS20Item& item = index ? document_.items[*index] : w.strayItem;
+        Typ_RSS20Item& item = index ? document_.items.hold(*index, w.spareItem) : w.strayItem;
         ElementKeeper::moveInto(item.kept, std::move(kept));
     }
     // A finished item is packed: a feed holds thousands, each with a few of its many fields.
-    if (index) document_.items.pack(*index);
+    if (index) document_.items.pack(*index, w.spareItem);
     w.inItem = false;
 }
 
@@ -430,7 +431,7 @@ std::optional<size_t> Rss20Parser::currentItemIndex() const {
 
 Typ_RSS20Item* Rss20Parser::currentItem() {
     const std::optional<size_t> index = currentItemIndex();
-    return index ? &document_.items[*index] : nullptr;
+    return index ? &document_.items.hold(*index, walk_->spareItem) : nullptr;
 }
 
 // ---- Deferred element readers ----------------------------------------------------------------------
