@@ -185,10 +185,6 @@ public:
         const size_t oldSize = std::as_const(*this)[index].size();
         checkRoom(text.size() - std::min(text.size(), oldSize));
         const int64_t delta = static_cast<int64_t>(text.size()) - static_cast<int64_t>(oldSize);
-        if (delta == 0) {
-            replaceUnits(index, oldSize, text);
-            return;
-        }
         Ends::Shift shift = texts_->ends.prepareShift(index, delta);
         replaceUnits(index, oldSize, text);
         texts_->ends.apply(std::move(shift));
@@ -294,6 +290,7 @@ private:
             return shift;
         }
         void apply(Shift&& shift) noexcept {
+            if (shift.delta == 0) return;
             // The texts before the index keep their ends, and the multiples they reached.
             const size_t from = std::min(shift.index, size());
             const auto keptCount =

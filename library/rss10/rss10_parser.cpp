@@ -388,7 +388,7 @@ void Rss10Parser::closeItem() {
     const int32_t index = itemsSeen_ - 1;
     if (itemsSeen_ > listedItems_ || !isListedItem(index)) return;
     if (!kept.elements.empty())
-        ElementKeeper::moveInto(document_.items[static_cast<size_t>(index)].kept, std::move(kept));
+        ElementKeeper::moveInto(document_.items.hold(static_cast<size_t>(index), spareItem_).kept, std::move(kept));
     // A finished item is packed: a feed holds thousands, each with a few of its many fields.
     document_.items.pack(static_cast<size_t>(index), spareItem_);
 }
