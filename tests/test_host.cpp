@@ -362,11 +362,12 @@ TEST(HostClock, realNameNumbersAreUnpredictable) {
 
 namespace {
 
-// Only the whole pages inside the block go back: they read as zero afterwards, and not a byte around
-// them changes, whatever the block's alignment.
+// Only the whole large pages inside the block go back: they read as zero afterwards, and not a byte
+// around them changes, whatever the block's alignment.
 TEST(HostMemory, returnedPagesAreThoseWhollyInsideTheBlock) {
-    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    for (const size_t offset : {size_t{0}, size_t{1}, page - 1}) {
+    const size_t page = host::kLargePageSize;
+    const auto smallPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (const size_t offset : {size_t{0}, size_t{1}, smallPage, page - 1}) {
         std::vector<unsigned char> memory(6 * page, 0xAB);
         const auto aligned = (reinterpret_cast<uintptr_t>(memory.data()) + page - 1) & ~(page - 1);
         unsigned char* block = reinterpret_cast<unsigned char*>(aligned) + offset;
@@ -375,10 +376,10 @@ TEST(HostMemory, returnedPagesAreThoseWhollyInsideTheBlock) {
         const auto at = [&](const unsigned char* p) { return static_cast<size_t>(p - memory.data()); };
         const size_t firstWhole = at(block) + (page - offset) % page;
         const size_t endWhole = at(block) + size - (offset + size) % page;
-        for (size_t i = 0; i < memory.size(); ++i) {
-            const bool returned = i >= firstWhole && i < endWhole;
-            ASSERT_EQ(memory[i], returned ? 0 : 0xAB) << "offset " << offset << ", byte " << i;
-        }
+        const auto wrong = [&](size_t i) { return memory[i] != (i >= firstWhole && i < endWhole ? 0 : 0xAB); };
+        size_t i = 0;
+        while (i < memory.size() && !wrong(i)) ++i;
+        EXPECT_EQ(i, memory.size()) << "offset " << offset << ": byte " << i << " is wrong";
     }
 }
 

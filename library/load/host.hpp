@@ -24,10 +24,15 @@ namespace host {
 // process allocates.
 void backHeapWithLargePages();
 
-// Gives the whole pages of a block that is about to be freed back to the system. A freed block's
+// The kernel's large pages on x86-64 and arm64 with 4 KiB base pages.
+inline constexpr size_t kLargePageSize = size_t{2} << 20;
+
+// Gives the whole large pages of a block that is about to be freed back to the system. A freed block's
 // pages stay with the heap for the blocks that come next, and the file as read, freed once it is
 // converted, is larger than any block a parse asks for after it: it would count in the process's
-// memory as long as the process lives.
+// memory as long as the process lives. Only whole large pages go: returning part of one splits it, and
+// the heap, reusing the rest of the block, takes each of its small pages back with a fault of its
+// own, which costs a load of 10 MB a sixth of its time.
 void returnPagesOf(const void* block, size_t size);
 
 // Paths arrive as UTF-16 texts and reach the file system as UTF-8.

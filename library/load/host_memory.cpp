@@ -15,7 +15,6 @@ namespace {
 
 // How much of the heap gets large pages; beyond it the heap grows as usual.
 constexpr size_t kLargePageHeap = size_t{256} << 20;
-constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
 // Blocks up to this size come from the heap too, and so get large pages; the glibc ceiling.
 constexpr int kLargestHeapBlock = 32 << 20;
 
@@ -35,13 +34,13 @@ void backHeapWithLargePages() {
     size_t count = 0;
     while (count < held.size() && heapEnd() == start) held[count++] = std::malloc(64 << 10);
     const uintptr_t end = heapEnd();
-    const uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t first = (start + kLargePageSize - 1) & ~(kLargePageSize - 1);
     if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
     for (size_t i = 0; i < count; ++i) std::free(held[i]);
 }
 
 void returnPagesOf(const void* block, size_t size) {
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    constexpr uintptr_t page = kLargePageSize;
     const auto start = reinterpret_cast<uintptr_t>(block);
     const uintptr_t first = (start + page - 1) & ~(page - 1);
     const uintptr_t last = (start + size) & ~(page - 1);
