@@ -132,8 +132,8 @@ StartTag startTagNamed(ByteView bytes, int32_t p, std::string_view name) {
     return tag;
 }
 
-int32_t endTagClose(ByteView bytes, int32_t p, std::string_view name) {
-    if (!spells(bytes, p, "</") || !spells(bytes, p + 2, name, true)) return kNoPosition;
+int32_t endTagCloseAfterSlash(ByteView bytes, int32_t p, std::string_view name) {
+    if (!spells(bytes, p + 2, name, true)) return kNoPosition;
     int32_t q = p + 2 + static_cast<int32_t>(name.size());
     while (q < bytes.length && isWhiteByte(bytes.data[q])) ++q;
     return q < bytes.length && bytes.data[q] == '>' ? q : kNoPosition;

@@ -76,9 +76,16 @@ struct NamespaceDeclaration {
     int32_t end = kNoPosition;
 };
 
+// endTagClose for an end tag whose `</` is known to be at `p`.
+int32_t endTagCloseAfterSlash(ByteView bytes, int32_t p, std::string_view name);
+
 // The `>` of the end tag `</name>` (letters in either case, white space allowed before the `>`) whose
-// `<` is at `p`; kNoPosition when there is none there.
-int32_t endTagClose(ByteView bytes, int32_t p, std::string_view name);
+// `<` is at `p`; kNoPosition when there is none there. The readers ask it at every tag of an item,
+// and most of those are start tags: they are answered here, without a call.
+inline int32_t endTagClose(ByteView bytes, int32_t p, std::string_view name) {
+    if (p < 0 || p + 1 >= bytes.length || bytes.data[p] != '<' || bytes.data[p + 1] != '/') return kNoPosition;
+    return endTagCloseAfterSlash(bytes, p, name);
+}
 
 // The prefixed namespace declarations of the start tag whose `<` is at `p`, in their order.
 std::vector<NamespaceDeclaration> namespaceDeclarations(ByteView bytes, int32_t p);
