@@ -463,12 +463,15 @@ private:
         }
     }
 
-    // The slot list, made this array's own first.
+    // The slot list, made this array's own first. Every change asks for it, and the list is nearly
+    // always this array's already: that answer takes no call.
     Slots& ownSlots() {
-        if (!slots_)
-            slots_ = std::make_shared<Slots>();
-        else if (slots_.use_count() > 1)
-            slots_ = std::make_shared<Slots>(*slots_);
+        if (slots_ && slots_.use_count() == 1) [[likely]]
+            return *slots_;
+        return makeSlotsOwn();
+    }
+    [[gnu::noinline]] Slots& makeSlotsOwn() {
+        slots_ = slots_ ? std::make_shared<Slots>(*slots_) : std::make_shared<Slots>();
         return *slots_;
     }
     // The entry of a slot of this array's own list, made the slot's own first, and whole.
