@@ -495,10 +495,8 @@ bool Rss10Parser::readDublinCore(int32_t& pos, Typ_DublinCore& target, ElementKe
                                      target.*element.field, pos);
             storedText_ = !(target.*element.field).empty();
         } else {
-            Typ_DublinCoreSubject subject;
             int32_t end = pos;
-            readSubject(pos, subject, end);
-            target.subjects.push_back(std::move(subject));
+            target.subjects.push_back(readSubject(pos, end));
             storedText_ = true;
             ++target.subjectCount;
             pos = end;
@@ -564,17 +562,17 @@ Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
 // the topic), each taken once, and the end tag; a subject with neither takes its whole content as the
 // value. Positions skipped by a read are not looked at again. The marks answer "where is the next of
 // these from here", which gives the same walk without visiting each byte.
-void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int32_t& end) {
-    subject = Typ_DublinCoreSubject{};
+Typ_DublinCoreSubject Rss10Parser::readSubject(int32_t start, int32_t& end) {
+    Typ_DublinCoreSubject subject;
     end = start;
     const ByteView bytes = scan_.bytes();
-    if (start < 0 || start >= bytes.length) return;
+    if (start < 0 || start >= bytes.length) return subject;
     SubjectMarks& marks = subjectMarks();
     const int32_t startTagEnd = scan_.nextByte(start, '>');
-    if (startTagEnd < 0) return;
+    if (startTagEnd < 0) return subject;
     if (startTagEnd > 0 && bytes.data[startTagEnd - 1] == '/') {
         end = startTagEnd;
-        return;
+        return subject;
     }
     bool valueRead = false;
     bool topicRead = false;
@@ -586,7 +584,7 @@ void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int
         int32_t next = -1;
         for (const int32_t candidate : {value, topic, endTag})
             if (candidate >= 0 && (next < 0 || candidate < next)) next = candidate;
-        if (next < 0) return;  // no end tag: what was read stays, the end stays at the start
+        if (next < 0) return subject;  // no end tag: what was read stays, the end stays at the start
 
         int32_t readEnd = next;
         if (next == value) {
@@ -599,7 +597,7 @@ void Rss10Parser::readSubject(int32_t start, Typ_DublinCoreSubject& subject, int
             if (!valueRead && !topicRead)
                 scan_.Fnc_GetElementText(startTagEnd, marks.endTagName, subject.value, readEnd);
             end = endTag;
-            return;
+            return subject;
         }
         k = std::max(readEnd, next) + 1;
     }
@@ -609,7 +607,8 @@ bool Rss10Parser::Fnc_ParseDublinCoreSubject(const int32_t& LngPara_Pos, Typ_Dub
                                              int32_t& LngPara_End) {
     const int32_t start = LngPara_Pos;
     try {
-        readSubject(start, TypPara_Subject, LngPara_End);
+        TypPara_Subject = Typ_DublinCoreSubject{};
+        TypPara_Subject = readSubject(start, LngPara_End);
         return true;
     } catch (...) {
         LngPara_End = start;

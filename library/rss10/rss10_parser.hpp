@@ -101,7 +101,7 @@ private:
     bool keepUnknown(int32_t& pos, ElementKeeper::Parent& kept);
     void closeItem();
     void closeOpenParents();
-    void readSubject(int32_t start, Typ_DublinCoreSubject& subject, int32_t& end);
+    Typ_DublinCoreSubject readSubject(int32_t start, int32_t& end);
     void readContentEncoded(int32_t start, std::u16string& text, int32_t& end);
     bool isListedItem(int32_t index) const;
 

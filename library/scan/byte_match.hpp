@@ -116,25 +116,32 @@ constexpr uint64_t zeroBytes(uint64_t word) {
     return ~(((word & kLow7) + kLow7) | word | kLow7);
 }
 
-// The first `<` at or after `from`, or -1. Tags often follow each other without a byte between, or
-// after a name of a few bytes (the walks ask from the byte after a tag's `<`), where a call of memchr
-// would cost more than the bytes it reads: the first sixteen are read here, eight at a time.
-inline int32_t nextLessThan(ByteView bytes, int32_t from) {
+// The first `byte` among the sixteen bytes from `from` on (fewer at the end of the buffer), or -1.
+// Tags often follow each other without a byte between, or after a name of a few bytes, where a call
+// that searches costs more than the bytes it reads: they are read here, eight at a time.
+inline int32_t byteNearby(ByteView bytes, int32_t from, uint8_t byte) {
     if (from < 0 || from >= bytes.length) return -1;
-    if (bytes.data[from] == '<') return from;
+    if (bytes.data[from] == byte) return from;
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kEach = 0x0101010101010101;
         for (int word = 0; word < 2 && from + 8 <= bytes.length; ++word, from += 8) {
             uint64_t actual;
             std::memcpy(&actual, bytes.data + from, sizeof actual);
-            // A `<` becomes a zero byte; the lowest byte that borrows in the subtraction is the first
-            // zero byte (the usual test for one; bytes above it may borrow too, and are not asked).
-            const uint64_t flipped = actual ^ (kEach * '<');
+            // The byte sought becomes a zero byte; the lowest byte that borrows in the subtraction is
+            // the first zero byte (the usual test for one; bytes above it may borrow too, and are not
+            // asked).
+            const uint64_t flipped = actual ^ (kEach * byte);
             const uint64_t zeros = (flipped - kEach) & ~flipped & (kEach * 0x80);
             if (zeros != 0) return from + std::countr_zero(zeros) / 8;
         }
-        if (from >= bytes.length) return -1;
     }
+    return -1;
+}
+
+// The first `<` at or after `from`, or -1.
+inline int32_t nextLessThan(ByteView bytes, int32_t from) {
+    if (from < 0 || from >= bytes.length) return -1;
+    if (const int32_t near = byteNearby(bytes, from, '<'); near >= 0) return near;
     const void* hit = std::memchr(bytes.data + from, '<', static_cast<size_t>(bytes.length - from));
     return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes.data) : -1;
 }

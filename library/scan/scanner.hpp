@@ -42,8 +42,12 @@ public:
     ScanIndex& index() const { return buffer_->index(); }
 
     // Position of the next `byte` at or after `from`, or -1. Remembered between calls, so a loop
-    // that asks again from each following position stays linear (see scan_index.hpp).
-    int32_t nextByte(int32_t from, uint8_t byte) const { return index().nextByte(bytes(), from, byte); }
+    // that asks again from each following position stays linear (see scan_index.hpp); one that is a
+    // few bytes on is found without asking the memory.
+    int32_t nextByte(int32_t from, uint8_t byte) const {
+        if (const int32_t near = byteNearby(bytes(), from, byte); near >= 0) return near;
+        return index().nextByte(bytes(), from, byte);
+    }
 
     // The keyword starts at `pos` and its follow rule holds. Any byte the comparison would need past
     // the end of the buffer (or before its start) makes the answer false.
