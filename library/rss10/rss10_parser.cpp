@@ -1,6 +1,8 @@
 #include "rss10/rss10_parser.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <span>
@@ -531,8 +533,8 @@ Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
         marks.endTagName = Scanner::endTagName(prefixed(dublinCorePrefix, u"subject"));
         marks.topicEqualsSign = static_cast<int32_t>(topicStart.size()) - 2;
         const ByteView bytes = scan_.bytes();
-        // Most `<` fail all three on the byte after them; the others are compared a word at a time for
-        // their first sixteen bytes.
+        // Most `<` fail all three on the byte after them, which a table answers; the others are
+        // compared a word at a time for their first sixteen bytes.
         struct Mark {
             std::string_view pattern;
             PackedPattern head;
@@ -543,10 +545,15 @@ Rss10Parser::SubjectMarks& Rss10Parser::subjectMarks() {
         };
         const Mark marked[] = {mark("<rdf:value", marks.valueStarts), mark(topicStart, marks.topicStarts),
                                mark(endTag, marks.endTags)};
+        std::array<uint8_t, 256> marksByNextByte{};  // a bit for each mark whose second byte it matches
+        for (size_t i = 0; i < std::size(marked); ++i)
+            for (size_t byte = 0; byte < marksByNextByte.size(); ++byte)
+                if (asciiMatches(static_cast<uint8_t>(byte), static_cast<uint8_t>(marked[i].pattern[1])))
+                    marksByNextByte[byte] |= static_cast<uint8_t>(1u << i);
         forEachOpenBracket(bytes, [&](int32_t p) {
-            for (const Mark& m : marked) {
-                if (p + 1 >= bytes.length || !asciiMatches(bytes.data[p + 1], static_cast<uint8_t>(m.pattern[1])))
-                    continue;
+            if (p + 1 >= bytes.length) return true;
+            for (unsigned which = marksByNextByte[bytes.data[p + 1]]; which != 0; which &= which - 1) {
+                const Mark& m = marked[std::countr_zero(which)];
                 const size_t headSize = std::min(m.pattern.size(), PackedPattern::kMaxSize);
                 if (spellsAt(bytes, p, m.pattern.substr(0, headSize), m.head) == Spelled::Yes &&
                     spellsAt(bytes, p + static_cast<int64_t>(headSize), m.pattern.substr(headSize)) == Spelled::Yes)
