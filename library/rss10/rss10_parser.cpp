@@ -614,7 +614,7 @@ bool Rss10Parser::Fnc_ParseDublinCoreSubject(const int32_t& LngPara_Pos, Typ_Dub
                                              int32_t& LngPara_End) {
     const int32_t start = LngPara_Pos;
     try {
-        TypPara_Subject = Typ_DublinCoreSubject{};
+        TypPara_Subject = Typ_DublinCoreSubject{};  // what a failure leaves
         TypPara_Subject = readSubject(start, LngPara_End);
         return true;
     } catch (...) {
