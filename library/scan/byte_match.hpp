@@ -127,12 +127,9 @@ inline int32_t byteNearby(ByteView bytes, int32_t from, uint8_t byte) {
         for (int word = 0; word < 2 && from + 8 <= bytes.length; ++word, from += 8) {
             uint64_t actual;
             std::memcpy(&actual, bytes.data + from, sizeof actual);
-            // The byte sought becomes a zero byte; the lowest byte that borrows in the subtraction is
-            // the first zero byte (the usual test for one; bytes above it may borrow too, and are not
-            // asked).
-            const uint64_t flipped = actual ^ (kEach * byte);
-            const uint64_t zeros = (flipped - kEach) & ~flipped & (kEach * 0x80);
-            if (zeros != 0) return from + std::countr_zero(zeros) / 8;
+            // The byte sought becomes a zero byte.
+            if (const uint64_t zeros = zeroBytes(actual ^ (kEach * byte)); zeros != 0)
+                return from + std::countr_zero(zeros) / 8;
         }
     }
     return -1;
