@@ -121,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                   rdf("<channel><rdf:li rdf:resource=\"out\"/><items><rdf:Seq><rdf:li/>"
                       "<rdf:li rdf:resource=\"a\"/><RDF:LI\trdf:resource=\"b\"/></rdf:Seq></items></channel>"),
                   true, R"({"itemCount":2,"items":[{},{}]})"},
+        ParseCase{"channelChildrenInAnyCase",
+                  rdf("<channel rdf:about=\"c\"><TITLE>t</TITLE><Link>l</Link><DESCRIPTION>d</DESCRIPTION>"
+                      "<IMAGE rdf:resource=\"i\"/><TextInput rdf:resource=\"s\"/><x:other>o</x:other>"
+                      "<ITEMS><rdf:Seq><rdf:li rdf:resource=\"a\"/></rdf:Seq></ITEMS></CHANNEL>" +
+                      item(1)),
+                  true,
+                  R"({"title":"t","link":"l","description":"d","itemCount":1,"items":[{"title":"T1"}],
+                      "image":{"url":""},"textinput":{"about":""}})"},
         ParseCase{"laterChannelTitleWins", rdf(channel("<title>first</title><title>second</title>", 0)), true,
                   R"({"title":"second"})"},
         ParseCase{"laterEmptyTitleEmptiesIt", rdf(channel("<title>first</title><title></title>", 0)), true,

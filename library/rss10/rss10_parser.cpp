@@ -91,6 +91,40 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return markup::startTagNamed(bytes, p, "item");
 }
 
+// The tags of fixed name that a channel's child may be, as bits, and which of them the byte after a
+// `<` can begin (in either case). A channel that keeps many unknown children would otherwise ask each
+// of their recognizers at every tag. Prefixed names depend on the file and are asked as before.
+enum ChannelTag : unsigned {
+    kChannelEnd = 1 << 0,
+    kTitleTag = 1 << 1,
+    kLinkTag = 1 << 2,
+    kDescriptionTag = 1 << 3,
+    kTextinputTag = 1 << 4,
+    kImageTag = 1 << 5,
+    kItemsTag = 1 << 6,
+};
+
+constexpr std::array<uint8_t, 256> kChannelTagsByNextByte = [] {
+    std::array<uint8_t, 256> table{};
+    const auto add = [&](char letter, unsigned tags) {
+        table[static_cast<uint8_t>(letter)] |= static_cast<uint8_t>(tags);
+        table[static_cast<uint8_t>(letter) & ~0x20u] |= static_cast<uint8_t>(tags);  // its upper case
+    };
+    table['/'] = kChannelEnd;
+    add('t', kTitleTag | kTextinputTag);
+    add('l', kLinkTag);
+    add('d', kDescriptionTag);
+    add('i', kImageTag | kItemsTag);
+    return table;
+}();
+
+// The fixed-name tags that may stand at the `<` at p; all of them where the buffer ends after it, so
+// that their comparisons meet the end as they would without this.
+unsigned channelTagsAt(ByteView bytes, int32_t p) {
+    if (p + 1 >= bytes.length) return ~0u;
+    return kChannelTagsByNextByte[bytes.data[p + 1]];
+}
+
 // The first of the sorted positions at or after `from`, or -1. `cursor` is where the last answer
 // was found: the reader mostly asks again at the same answer or the one after it, and only otherwise
 // searches the whole array.
@@ -249,28 +283,31 @@ bool Rss10Parser::keepUnknown(int32_t& pos, ElementKeeper::Parent& kept) {
 
 bool Rss10Parser::readChannelElement(int32_t& pos) {
     Typ_RSS10Info& document = document_;
-    if (scan_.Fnc_IsTagChannel(pos, kClosingTag)) {
+    const unsigned named = channelTagsAt(scan_.bytes(), pos);
+    if ((named & kChannelEnd) && scan_.Fnc_IsTagChannel(pos, kClosingTag)) {
         closeChannel();
         pos += 8;
         return true;
     }
     if (inItems_) return readItemList(pos);
-    if (readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, document.title, channelKept_, kTitleField) ||
-        readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, document.link, channelKept_, kLinkField) ||
-        readChild(pos, &Scanner::Fnc_IsTagDescription, names_.description, document.description, channelKept_,
-                  kDescriptionField) ||
+    if (((named & kTitleTag) &&
+         readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, document.title, channelKept_, kTitleField)) ||
+        ((named & kLinkTag) &&
+         readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, document.link, channelKept_, kLinkField)) ||
+        ((named & kDescriptionTag) && readChild(pos, &Scanner::Fnc_IsTagDescription, names_.description,
+                                                document.description, channelKept_, kDescriptionField)) ||
         readDublinCore(pos, document.dublinCore, &channelKept_) || readSyndication(pos))
         return true;
     // The channel's references to the text input and the image: only their tags are passed over.
-    if (scan_.Fnc_IsTagTextinput(pos, kOpeningTag)) {
+    if ((named & kTextinputTag) && scan_.Fnc_IsTagTextinput(pos, kOpeningTag)) {
         scan_.Fnc_FindTagEnd(pos + 9, pos);
         return true;
     }
-    if (scan_.Fnc_IsTagImage(pos, kOpeningTag)) {
+    if ((named & kImageTag) && scan_.Fnc_IsTagImage(pos, kOpeningTag)) {
         scan_.Fnc_FindTagEnd(pos + 5, pos);
         return true;
     }
-    const Spelled items = spellsAt(scan_.bytes(), int64_t{pos} + 1, "items");
+    const Spelled items = (named & kItemsTag) ? spellsAt(scan_.bytes(), int64_t{pos} + 1, "items") : Spelled::No;
     if (items == Spelled::No && keepUnknown(pos, channelKept_)) return true;
     return readItemList(pos);
 }

@@ -277,10 +277,21 @@ private:
         if (name.empty()) return 0;
         return (name.size() * 7 + static_cast<uint8_t>(name.front()) * 3 + static_cast<uint8_t>(name.back())) % 16;
     }
-    // sameName, eight bytes at a time wherever both names have eight bytes before the buffer's end.
+    // sameName, eight bytes at a time wherever both names have eight bytes before the buffer's end;
+    // most names have sixteen bytes or fewer, compared as two words without a loop.
     bool same(std::string_view a, std::string_view b) const {
         if (a.size() != b.size()) return false;
         if constexpr (std::endian::native == std::endian::little) {
+            const auto word = [](const char* at) {
+                uint64_t bytes;
+                std::memcpy(&bytes, at, sizeof bytes);
+                return bytes;
+            };
+            const auto used = [](size_t count) { return count >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1; };
+            const size_t size = a.size();
+            if (size <= 16 && a.data() + 16 <= end_ && b.data() + 16 <= end_)
+                return (((word(a.data()) ^ word(b.data())) & used(size)) |
+                        ((word(a.data() + 8) ^ word(b.data() + 8)) & used(size > 8 ? size - 8 : 0))) == 0;
             size_t i = 0;
             for (; i < a.size(); i += 8) {
                 if (a.data() + i + 8 > end_ || b.data() + i + 8 > end_) return sameName(a.substr(i), b.substr(i));
