@@ -59,14 +59,6 @@ std::u16string prefixInUse(PrefixEntry& entry, std::string_view defaultPrefix) {
     }
 }
 
-// `<`, the entry's prefix byte for byte, then `:`. An entry of length 0 has the `:` right after `<`.
-bool startsPrefixedTag(ByteView bytes, int32_t pos, const PrefixEntry& entry) {
-    const std::span<const uint8_t> prefix = prefixBytes(entry);
-    const int64_t colon = int64_t{pos} + 1 + static_cast<int64_t>(prefix.size());
-    return spellsAt(bytes, pos, "<") == Spelled::Yes && equalsAt(bytes, int64_t{pos} + 1, prefix) == Spelled::Yes &&
-           spellsAt(bytes, colon, ":") == Spelled::Yes;
-}
-
 // One pass over the root start tag, reading its `xmlns:prefix="uri"` declarations. Only double quotes
 // delimit a value, the first declaration of a namespace wins, and a `>` anywhere (even inside a value)
 // ends the tag. A comparison that runs off the end of the buffer stops the pass with false, before
@@ -181,9 +173,11 @@ private:
 
 }  // namespace
 
-std::span<const uint8_t> prefixBytes(const PrefixEntry& entry) {
-    if (entry.length <= 0 || static_cast<size_t>(entry.length) > entry.bytes.size()) return {};
-    return {entry.bytes.data(), static_cast<size_t>(entry.length)};
+// An unset prefix (length 0) has the `:` right after `<`.
+bool Rss10Namespaces::startsPrefixedTag(ByteView bytes, int32_t pos, std::span<const uint8_t> prefix) {
+    const int64_t colon = int64_t{pos} + 1 + static_cast<int64_t>(prefix.size());
+    return spellsAt(bytes, pos, "<") == Spelled::Yes && equalsAt(bytes, int64_t{pos} + 1, prefix) == Spelled::Yes &&
+           spellsAt(bytes, colon, ":") == Spelled::Yes;
 }
 
 bool Rss10Namespaces::parse(ByteView bytes) {
@@ -208,18 +202,6 @@ std::u16string Rss10Namespaces::Fnc_GetContentPrefix() {
 
 std::u16string Rss10Namespaces::Fnc_GetTaxonomyPrefix() {
     return prefixInUse(table_.taxonomy, kModules[kTaxonomy].defaultPrefix);
-}
-
-bool Rss10Namespaces::Fnc_IsTagDcPrefix(ByteView bytes, int32_t pos) const {
-    return startsPrefixedTag(bytes, pos, table_.dublinCore);
-}
-
-bool Rss10Namespaces::Fnc_IsTagSyPrefix(ByteView bytes, int32_t pos) const {
-    return startsPrefixedTag(bytes, pos, table_.syndication);
-}
-
-bool Rss10Namespaces::Fnc_IsTagContentPrefix(ByteView bytes, int32_t pos) const {
-    return startsPrefixedTag(bytes, pos, table_.content);
 }
 
 }  // namespace rssex

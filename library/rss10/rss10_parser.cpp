@@ -618,12 +618,15 @@ Typ_DublinCoreSubject Rss10Parser::readSubject(int32_t start, int32_t& end) {
         end = startTagEnd;
         return subject;
     }
+    // The next mark of each kind from k on, -1 for none (or for a kind already read). A mark at or
+    // after the next k is still the first from there, so only those that k passes are looked up again.
+    int32_t k = startTagEnd + 1;
+    int32_t value = nextMark(marks.valueStarts, marks.valueCursor, k);
+    int32_t topic = nextMark(marks.topicStarts, marks.topicCursor, k);
+    int32_t endTag = nextMark(marks.endTags, marks.endTagCursor, k);
     bool valueRead = false;
     bool topicRead = false;
-    for (int32_t k = startTagEnd + 1;;) {
-        const int32_t value = valueRead ? -1 : nextMark(marks.valueStarts, marks.valueCursor, k);
-        const int32_t topic = topicRead ? -1 : nextMark(marks.topicStarts, marks.topicCursor, k);
-        const int32_t endTag = nextMark(marks.endTags, marks.endTagCursor, k);
+    for (;;) {
         // At one position the tests go value, topic, end tag.
         int32_t next = -1;
         for (const int32_t candidate : {value, topic, endTag})
@@ -634,9 +637,11 @@ Typ_DublinCoreSubject Rss10Parser::readSubject(int32_t start, int32_t& end) {
         if (next == value) {
             scan_.Fnc_GetElementText(value + 1, names_.rdfValue, subject.value, readEnd);
             valueRead = true;
+            value = -1;
         } else if (next == topic) {
             scan_.Fnc_GetAttributeValue(topic + marks.topicEqualsSign, subject.topic, readEnd);
             topicRead = true;
+            topic = -1;
         } else {
             if (!valueRead && !topicRead)
                 scan_.Fnc_GetElementText(startTagEnd, marks.endTagName, subject.value, readEnd);
@@ -644,6 +649,9 @@ Typ_DublinCoreSubject Rss10Parser::readSubject(int32_t start, int32_t& end) {
             return subject;
         }
         k = std::max(readEnd, next) + 1;
+        if (value >= 0 && value < k) value = nextMark(marks.valueStarts, marks.valueCursor, k);
+        if (topic >= 0 && topic < k) topic = nextMark(marks.topicStarts, marks.topicCursor, k);
+        if (endTag >= 0 && endTag < k) endTag = nextMark(marks.endTags, marks.endTagCursor, k);
     }
 }
 

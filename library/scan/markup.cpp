@@ -279,7 +279,7 @@ private:
     }
     // sameName, eight bytes at a time wherever both names have eight bytes before the buffer's end;
     // most names have sixteen bytes or fewer, compared as two words without a loop.
-    bool same(std::string_view a, std::string_view b) const {
+    [[gnu::always_inline]] bool same(std::string_view a, std::string_view b) const {
         if (a.size() != b.size()) return false;
         if constexpr (std::endian::native == std::endian::little) {
             const auto word = [](const char* at) {
@@ -326,7 +326,7 @@ ElementExtents::ElementExtents(ByteView bytes)
     NameNumbers names(bytes);
     std::vector<int32_t> openByName;  // how many of each name are open, by its number
     const std::string_view text = asChars(bytes);
-    const auto nameAt = [&](int32_t from) { return text.substr(from, nameEnd(bytes, from) - from); };
+    const auto nameAt = [&](int32_t from) { return text.substr(from, firstOf(bytes, from, kNameEnds) - from); };
 
     for (int32_t p = nextLessThan(bytes, 0); p != kNoPosition; p = nextLessThan(bytes, p + 1)) {
         if (const int32_t end = opaqueEnd(bytes, p); end != kNoPosition) {
