@@ -121,14 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
                   rdf("<channel><rdf:li rdf:resource=\"out\"/><items><rdf:Seq><rdf:li/>"
                       "<rdf:li rdf:resource=\"a\"/><RDF:LI\trdf:resource=\"b\"/></rdf:Seq></items></channel>"),
                   true, R"({"itemCount":2,"items":[{},{}]})"},
-        ParseCase{"channelChildrenInAnyCase",
+        ParseCase{"fixedNameChildrenInAnyCase",
                   rdf("<channel rdf:about=\"c\"><TITLE>t</TITLE><Link>l</Link><DESCRIPTION>d</DESCRIPTION>"
                       "<IMAGE rdf:resource=\"i\"/><TextInput rdf:resource=\"s\"/><x:other>o</x:other>"
                       "<ITEMS><rdf:Seq><rdf:li rdf:resource=\"a\"/></rdf:Seq></ITEMS></CHANNEL>" +
-                      item(1)),
+                      item(1) +
+                      "<image rdf:about=\"i\"><Title>I</Title><URL>u</URL><LINK>il</LINK></IMAGE>"
+                      "<textinput rdf:about=\"s\"><TITLE>S</TITLE><Description>D</Description><NAME>q</NAME>"
+                      "<Link>sl</Link></TEXTINPUT><title>out</title><name>out</name>"),
                   true,
                   R"({"title":"t","link":"l","description":"d","itemCount":1,"items":[{"title":"T1"}],
-                      "image":{"url":""},"textinput":{"about":""}})"},
+                      "image":{"title":"I","url":"u","link":"il"},
+                      "textinput":{"about":"s","title":"S","description":"D","name":"q","link":"sl"}})"},
         ParseCase{"laterChannelTitleWins", rdf(channel("<title>first</title><title>second</title>", 0)), true,
                   R"({"title":"second"})"},
         ParseCase{"laterEmptyTitleEmptiesIt", rdf(channel("<title>first</title><title></title>", 0)), true,

@@ -91,38 +91,43 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return markup::startTagNamed(bytes, p, "item");
 }
 
-// The tags of fixed name that a channel's child may be, as bits, and which of them the byte after a
-// `<` can begin (in either case). A channel that keeps many unknown children would otherwise ask each
-// of their recognizers at every tag. Prefixed names depend on the file and are asked as before.
-enum ChannelTag : unsigned {
-    kChannelEnd = 1 << 0,
+// The tags of fixed name that a child of the channel, the image or the text input may be, as bits,
+// and which of them the byte after a `<` can begin (in either case). A parent that keeps many unknown
+// children, or repeats one child, would otherwise ask every recognizer at each tag. Prefixed names
+// depend on the file and are asked as before.
+enum FixedTag : unsigned {
+    kEndTag = 1 << 0,  // the parent's own
     kTitleTag = 1 << 1,
     kLinkTag = 1 << 2,
     kDescriptionTag = 1 << 3,
     kTextinputTag = 1 << 4,
     kImageTag = 1 << 5,
     kItemsTag = 1 << 6,
+    kUrlTag = 1 << 7,
+    kNameTag = 1 << 8,
 };
 
-constexpr std::array<uint8_t, 256> kChannelTagsByNextByte = [] {
-    std::array<uint8_t, 256> table{};
+constexpr std::array<uint16_t, 256> kFixedTagsByNextByte = [] {
+    std::array<uint16_t, 256> table{};
     const auto add = [&](char letter, unsigned tags) {
-        table[static_cast<uint8_t>(letter)] |= static_cast<uint8_t>(tags);
-        table[static_cast<uint8_t>(letter) & ~0x20u] |= static_cast<uint8_t>(tags);  // its upper case
+        table[static_cast<uint8_t>(letter)] |= static_cast<uint16_t>(tags);
+        table[static_cast<uint8_t>(letter) & ~0x20u] |= static_cast<uint16_t>(tags);  // its upper case
     };
-    table['/'] = kChannelEnd;
+    table['/'] = kEndTag;
     add('t', kTitleTag | kTextinputTag);
     add('l', kLinkTag);
     add('d', kDescriptionTag);
     add('i', kImageTag | kItemsTag);
+    add('u', kUrlTag);
+    add('n', kNameTag);
     return table;
 }();
 
 // The fixed-name tags that may stand at the `<` at p; all of them where the buffer ends after it, so
 // that their comparisons meet the end as they would without this.
-unsigned channelTagsAt(ByteView bytes, int32_t p) {
+unsigned fixedTagsAt(ByteView bytes, int32_t p) {
     if (p + 1 >= bytes.length) return ~0u;
-    return kChannelTagsByNextByte[bytes.data[p + 1]];
+    return kFixedTagsByNextByte[bytes.data[p + 1]];
 }
 
 // The first of the sorted positions at or after `from`, or -1. `cursor` is where the last answer
@@ -283,8 +288,8 @@ bool Rss10Parser::keepUnknown(int32_t& pos, ElementKeeper::Parent& kept) {
 
 bool Rss10Parser::readChannelElement(int32_t& pos) {
     Typ_RSS10Info& document = document_;
-    const unsigned named = channelTagsAt(scan_.bytes(), pos);
-    if ((named & kChannelEnd) && scan_.Fnc_IsTagChannel(pos, kClosingTag)) {
+    const unsigned named = fixedTagsAt(scan_.bytes(), pos);
+    if ((named & kEndTag) && scan_.Fnc_IsTagChannel(pos, kClosingTag)) {
         closeChannel();
         pos += 8;
         return true;
@@ -457,16 +462,19 @@ bool Rss10Parser::readItemContent(int32_t& pos, Typ_RSS10Item& item, ElementKeep
 }
 
 void Rss10Parser::readImageElement(int32_t& pos) {
-    if (scan_.Fnc_IsTagImage(pos, kClosingTag)) {
+    const unsigned named = fixedTagsAt(scan_.bytes(), pos);
+    if ((named & kEndTag) && scan_.Fnc_IsTagImage(pos, kClosingTag)) {
         keeper_->close(imageKept_, document_.image.kept);
         inImage_ = false;
         pos += 7;
         return;
     }
     Typ_RSS10Image& image = document_.image;
-    readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, image.title, imageKept_, kTitleField) ||
-        readChild(pos, &Scanner::Fnc_IsTagUrl, names_.url, image.url, imageKept_, kUrlField) ||
-        readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, image.link, imageKept_, kLinkField) ||
+    ((named & kTitleTag) &&
+     readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, image.title, imageKept_, kTitleField)) ||
+        ((named & kUrlTag) && readChild(pos, &Scanner::Fnc_IsTagUrl, names_.url, image.url, imageKept_, kUrlField)) ||
+        ((named & kLinkTag) &&
+         readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, image.link, imageKept_, kLinkField)) ||
         readDublinCore(pos, image.dublinCore, &imageKept_) || keepUnknown(pos, imageKept_);
 }
 
@@ -490,18 +498,22 @@ void Rss10Parser::startTextinput(int32_t& pos) {
 }
 
 void Rss10Parser::readTextinputElement(int32_t& pos) {
-    if (scan_.Fnc_IsTagTextinput(pos, kClosingTag)) {
+    const unsigned named = fixedTagsAt(scan_.bytes(), pos);
+    if ((named & kEndTag) && scan_.Fnc_IsTagTextinput(pos, kClosingTag)) {
         keeper_->close(textinputKept_, document_.textinput.kept);
         inTextinput_ = false;
         pos += 11;
         return;
     }
     Typ_RSS10TextInput& textinput = document_.textinput;
-    readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, textinput.title, textinputKept_, kTitleField) ||
-        readChild(pos, &Scanner::Fnc_IsTagDescription, names_.description, textinput.description, textinputKept_,
-                  kDescriptionField) ||
-        readChild(pos, &Scanner::Fnc_IsTagName, names_.name, textinput.name, textinputKept_, kNameField) ||
-        readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, textinput.link, textinputKept_, kLinkField) ||
+    ((named & kTitleTag) &&
+     readChild(pos, &Scanner::Fnc_IsTagTitle, names_.title, textinput.title, textinputKept_, kTitleField)) ||
+        ((named & kDescriptionTag) && readChild(pos, &Scanner::Fnc_IsTagDescription, names_.description,
+                                                textinput.description, textinputKept_, kDescriptionField)) ||
+        ((named & kNameTag) &&
+         readChild(pos, &Scanner::Fnc_IsTagName, names_.name, textinput.name, textinputKept_, kNameField)) ||
+        ((named & kLinkTag) &&
+         readChild(pos, &Scanner::Fnc_IsTagLink, names_.link, textinput.link, textinputKept_, kLinkField)) ||
         readDublinCore(pos, textinput.dublinCore, &textinputKept_) || keepUnknown(pos, textinputKept_);
 }
 
