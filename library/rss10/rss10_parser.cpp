@@ -257,9 +257,15 @@ bool Rss10Parser::step(int32_t& pos) {
 void Rss10Parser::readChannelStartTag(int32_t& pos) {
     if (scan_.bytes().data[pos] == '>') {
         channelTagOpen_ = false;
-    } else if (!channelAboutRead_ && scan_.Fnc_IsNameRdfAbout(pos)) {
-        scan_.Fnc_GetAttributeValue(pos + 9, document_.about, pos);
-        channelAboutRead_ = true;
+    } else if (!channelAboutRead_) {
+        if (scan_.Fnc_IsNameRdfAbout(pos)) {
+            scan_.Fnc_GetAttributeValue(pos + 9, document_.about, pos);
+            channelAboutRead_ = true;
+        }
+    } else {
+        // Nothing more is read from the tag: on to the byte before its `>`, which the next step takes.
+        const int32_t close = scan_.nextByte(pos, '>');
+        pos = (close < 0 ? scan_.bytes().length : close) - 1;
     }
 }
 
