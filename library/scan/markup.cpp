@@ -125,7 +125,9 @@ StartTag startTagNamed(ByteView bytes, int32_t p, std::string_view name) {
         return {};
     StartTag tag;
     tag.named = true;
-    tag.end = startTagEnd(bytes, p);
+    // The name holds no byte the tag's end is looked for at, and mostly the `>` follows it.
+    tag.end = bytes.data[nameEnd] == '>' ? static_cast<int32_t>(nameEnd)
+                                         : startTagEndFrom(bytes, static_cast<int32_t>(nameEnd));
     if (tag.end == kNoPosition) return tag;
     tag.empty = bytes.data[tag.end - 1] == '/';
     tag.hasAttributes = tag.end > nameEnd + (tag.empty ? 1 : 0);
