@@ -294,16 +294,9 @@ private:
             if (size <= 16 && a.data() + 16 <= end_ && b.data() + 16 <= end_)
                 return (((word(a.data()) ^ word(b.data())) & used(size)) |
                         ((word(a.data() + 8) ^ word(b.data() + 8)) & used(size > 8 ? size - 8 : 0))) == 0;
-            size_t i = 0;
-            for (; i < a.size(); i += 8) {
+            for (size_t i = 0; i < size; i += 8) {
                 if (a.data() + i + 8 > end_ || b.data() + i + 8 > end_) return sameName(a.substr(i), b.substr(i));
-                uint64_t left;
-                uint64_t right;
-                std::memcpy(&left, a.data() + i, sizeof left);
-                std::memcpy(&right, b.data() + i, sizeof right);
-                const size_t count = std::min<size_t>(a.size() - i, 8);
-                const uint64_t used = count == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
-                if (((left ^ right) & used) != 0) return false;
+                if (((word(a.data() + i) ^ word(b.data() + i)) & used(size - i)) != 0) return false;
             }
             return true;
         }
